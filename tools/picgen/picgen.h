@@ -1,0 +1,38 @@
+// The picture generator: sprite text sources and procedural drawings become
+// the PNG files of the picture catalogue.
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "render/catalogue_table.h"
+#include "render/png_codec.h"
+
+// Every generated picture, keyed by set and index.
+class PictureBook {
+ public:
+  // Stores a picture; a second picture for the same place is an error.
+  void Put(Img set, int index, RgbaImage image);
+  const RgbaImage* Find(Img set, int index) const;
+  const std::map<std::pair<int, int>, RgbaImage>& All() const { return pictures_; }
+  std::vector<std::string>& Errors() { return errors_; }
+
+ private:
+  std::map<std::pair<int, int>, RgbaImage> pictures_;
+  std::vector<std::string> errors_;
+};
+
+// Reads assets/pictures/palette.txt and every assets/pictures/sprites/*.pic.
+void LoadSpriteSources(const std::string& assetsDir, PictureBook& book);
+
+// Procedural pictures, one function per source file.
+void DrawStagePictures(PictureBook& book);   // stages.cpp: the four stage sets
+void DrawScreenPictures(PictureBook& book);  // screens.cpp: title, card, ending, scenery, radar
+
+// Runs every source and checks sizes and completeness against the catalogue.
+void GenerateAllPictures(const std::string& assetsDir, PictureBook& book);
+
+// "img_enemy_07.png"
+std::string PictureFileName(Img set, int index);
