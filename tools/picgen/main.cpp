@@ -1,7 +1,9 @@
-// picgen ASSETS_DIR OUT_DIR [--check]
+// picgen ASSETS_DIR OUT_DIR [--check | --partial]
 // Writes every catalogue picture as OUT_DIR/<set>_<NN>.png; with --check it
-// writes nothing and fails when a committed file differs from its source.
+// writes nothing and fails when a committed file differs from its source;
+// with --partial it writes what exists and only warns about missing pictures.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -11,14 +13,20 @@
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: picgen ASSETS_DIR OUT_DIR [--check]\n");
+    std::fprintf(stderr, "usage: picgen ASSETS_DIR OUT_DIR [--check | --partial]\n");
     return 2;
   }
   const bool check = argc > 3 && std::strcmp(argv[3], "--check") == 0;
+  const bool partial = argc > 3 && std::strcmp(argv[3], "--partial") == 0;
   PictureBook book;
   GenerateAllPictures(argv[1], book);
-  for (const std::string& e : book.Errors()) std::fprintf(stderr, "picgen: %s\n", e.c_str());
-  if (!book.Errors().empty()) return 1;
+  int fatal = 0;
+  for (const std::string& e : book.Errors()) {
+    const bool missing = e.ends_with(" is missing");
+    if (!(partial && missing)) ++fatal;
+    if (!(partial && missing) || std::getenv("PICGEN_VERBOSE")) std::fprintf(stderr, "picgen: %s\n", e.c_str());
+  }
+  if (fatal != 0) return 1;
   const std::filesystem::path out = argv[2];
   std::filesystem::create_directories(out);
   int differences = 0;

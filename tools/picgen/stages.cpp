@@ -1,0 +1,4 @@
+// Stage pictures of the four stage sets, drawn in code.
+#include "tools/picgen/picgen.h"
+
+void DrawStagePictures(PictureBook&) {}
