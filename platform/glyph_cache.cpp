@@ -1,0 +1,108 @@
+// Glyph rendering with SDL_ttf: bold, 24 pixels (18 points), alpha-blended.
+#include "platform/glyph_cache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+
+#include "assets/embedded.h"
+
+namespace {
+
+constexpr const char* kFontAsset = "fonts/VL-Gothic-Regular-subset.ttf";
+constexpr int kFontPixels = 24;
+
+// Decodes one code point; malformed bytes become U+FFFD and are skipped over.
+uint32_t NextCodePoint(std::string_view s, size_t& i) {
+  const unsigned char c = static_cast<unsigned char>(s[i]);
+  size_t len = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+  if (i + len > s.size()) {
+    i = s.size();
+    return 0xFFFD;
+  }
+  uint32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+  for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+  i += len;
+  return cp;
+}
+
+}  // namespace
+
+GlyphCache::GlyphCache() {
+  if (TTF_WasInit() == 0) {
+    if (TTF_Init() != 0) return;
+    ownsTtf_ = true;
+  }
+  const auto bytes = FindEmbeddedAsset(kFontAsset);
+  if (bytes.empty()) return;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  TTF_Font* font = TTF_OpenFontRW(rw, 1, kFontPixels);
+  if (font == nullptr) return;
+  TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+  TTF_SetFontHinting(font, TTF_HINTING_MONO);
+  font_ = font;
+}
+
+GlyphCache::~GlyphCache() {
+  if (font_ != nullptr) TTF_CloseFont(static_cast<TTF_Font*>(font_));
+  if (ownsTtf_) TTF_Quit();
+}
+
+const GlyphCache::Glyph& GlyphCache::Get(uint32_t codepoint) {
+  auto it = glyphs_.find(codepoint);
+  if (it != glyphs_.end()) return it->second;
+  Glyph glyph;
+  TTF_Font* font = static_cast<TTF_Font*>(font_);
+  int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+  if (TTF_GlyphMetrics32(font, codepoint, &minx, &maxx, &miny, &maxy, &advance) == 0) glyph.advance = advance;
+  SDL_Color white{255, 255, 255, 255};
+  if (SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, codepoint, white)) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(rendered);
+    if (argb != nullptr) {
+      glyph.width = argb->w;
+      glyph.height = argb->h;
+      glyph.alpha.resize(static_cast<size_t>(argb->w) * argb->h);
+      for (int y = 0; y < argb->h; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x) glyph.alpha[static_cast<size_t>(y) * argb->w + x] = static_cast<uint8_t>(row[x] >> 24);
+      }
+      if (glyph.advance == 0) glyph.advance = argb->w;
+      SDL_FreeSurface(argb);
+    }
+  }
+  return glyphs_.emplace(codepoint, std::move(glyph)).first->second;
+}
+
+void GlyphCache::Draw(Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
+                      uint32_t colour) {
+  if (font_ == nullptr) return;
+  right = std::min(right, target.width);
+  bottom = std::min(bottom, target.height);
+  const int clipTop = std::max(top, 0);
+  const uint32_t cr = (colour >> 16) & 0xFF, cg = (colour >> 8) & 0xFF, cb = colour & 0xFF;
+  int penX = left;
+  for (size_t i = 0; i < utf8.size();) {
+    const uint32_t cp = NextCodePoint(utf8, i);
+    const Glyph& g = Get(cp);
+    for (int y = 0; y < g.height; ++y) {
+      const int dy = top + y;
+      if (dy < clipTop || dy >= bottom) continue;
+      for (int x = 0; x < g.width; ++x) {
+        const int dx = penX + x;
+        if (dx < std::max(left, 0) || dx >= right) continue;
+        const uint32_t a = g.alpha[static_cast<size_t>(y) * g.width + x];
+        if (a == 0) continue;
+        uint32_t& d = target.At(dx, dy);
+        const uint32_t dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
+        const uint32_t r = (cr * a + dr * (255 - a)) / 255;
+        const uint32_t gg = (cg * a + dg * (255 - a)) / 255;
+        const uint32_t b = (cb * a + db * (255 - a)) / 255;
+        d = (r << 16) | (gg << 8) | b;
+      }
+    }
+    penX += g.advance;
+    if (penX >= right) break;
+  }
+}

@@ -1,0 +1,35 @@
+// Text glyphs from the embedded font through SDL_ttf, cached per character,
+// blended into a surface. Shared by the windowed and the headless platform.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string_view>
+#include <vector>
+
+#include "render/screen.h"
+
+class GlyphCache {
+ public:
+  GlyphCache();
+  ~GlyphCache();
+  GlyphCache(const GlyphCache&) = delete;
+  GlyphCache& operator=(const GlyphCache&) = delete;
+
+  bool Ready() const { return font_ != nullptr; }
+  // Draws UTF-8 text from (left, top), clipped to [left, right) x [top, bottom).
+  void Draw(Surface& target, std::string_view utf8, int left, int top, int right, int bottom, uint32_t colour);
+
+ private:
+  struct Glyph {
+    int width = 0;
+    int height = 0;
+    int advance = 0;
+    std::vector<uint8_t> alpha;
+  };
+  const Glyph& Get(uint32_t codepoint);
+
+  void* font_ = nullptr;  // TTF_Font
+  bool ownsTtf_ = false;
+  std::map<uint32_t, Glyph> glyphs_;
+};

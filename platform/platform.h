@@ -1,0 +1,95 @@
+// The platform interface: everything the game reaches outside itself (time,
+// window, input, text glyphs, settings file, files, sound and music). The SDL
+// build and the headless build each implement it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/audio_device.h"
+#include "render/screen.h"
+
+// Modifier mask of key-down events.
+constexpr int16_t kShiftMask = 1;
+constexpr int16_t kCtrlMask = 2;
+constexpr int16_t kAltMask = 4;
+
+// Handlers the game registers for window events; they run only inside
+// DispatchEvents.
+struct EventHandlers {
+  std::function<void(int16_t keyCode, int16_t shift)> keyDown;
+  std::function<void(int16_t button, int16_t shift, float xUnits, float yUnits)> mouseDown;
+  std::function<void()> resize;
+  std::function<void()> close;
+};
+
+// Thrown to end the process from inside an event handler; the executable's
+// main catches it and exits with the code.
+struct ProcessEnd {
+  int exitCode = 0;
+};
+
+// Where the zoomed copy of the back buffer goes, in units of the window.
+struct ZoomCopy {
+  bool visible = false;
+  double left = 0;
+  double width = 0;   // may be negative: a mirrored copy
+  double height = 0;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Time: a millisecond timer, sleep and event dispatch.
+  virtual int32_t TimeMs() = 0;
+  virtual void Sleep(int32_t ms) = 0;
+  virtual void DispatchEvents() = 0;
+  EventHandlers& Handlers() { return handlers_; }
+
+  // Polled keys (Windows virtual-key numbers): true when the key is down now
+  // or was pressed since the last query of that key.
+  virtual bool GetAsyncKey(int16_t virtualKey) = 0;
+
+  // Window.
+  virtual void SetCaption(const std::string& utf8) = 0;
+  virtual std::string Caption() const = 0;
+  virtual void ShowWindow() = 0;
+  // Outer size in units.
+  virtual double WindowWidthUnits() const = 0;
+  virtual double WindowHeightUnits() const = 0;
+  virtual bool IsMaximized() const = 0;
+  virtual void Maximize() = 0;
+  virtual void Restore() = 0;
+  virtual void ResetWindowSize() = 0;  // back to the normal size at its place
+  // Shows the back buffer; with zoom.visible also the scaled copy over it.
+  virtual void Present(const Surface& back, const ZoomCopy& zoom) = 0;
+  virtual int64_t FramesPresented() const = 0;
+  // Visibility of the two zoom surfaces as the game last set it.
+  bool zoompicVisible = false;
+  bool zoompictitleVisible = false;
+
+  // Text: draws UTF-8 text with its glyphs' left edge at left, top at top,
+  // clipped to the rectangle, in colour, on a transparent background.
+  virtual void DrawGlyphs(Surface& target, std::string_view utf8, int left, int top, int right,
+                          int bottom, uint32_t colour) = 0;
+
+  // Settings file.
+  virtual std::string SettingsPath() const = 0;
+
+  // Folders and files.
+  virtual std::string TempFolder() const = 0;
+
+  // Sound and music.
+  virtual SoundKit& Sound() = 0;
+  virtual MusicDevice& Music() = 0;
+
+  // Ends the process after the game's shut-down ran; does not return.
+  [[noreturn]] void EndProcess(int exitCode = 0) { throw ProcessEnd{exitCode}; }
+
+ private:
+  EventHandlers handlers_;
+};

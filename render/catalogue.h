@@ -1,0 +1,13 @@
+// The sprite catalogue: every picture set loaded by name and index from the
+// embedded picture files.
+#pragma once
+
+#include "render/catalogue_table.h"
+#include "render/png_codec.h"
+
+// A picture of the catalogue. A missing index (img_tome 6) or an unreadable
+// file gives an empty picture, which draws nothing.
+const RgbaImage& Pic(Img set, int index);
+
+// True when every picture of the catalogue decoded at its catalogue size.
+bool CatalogueComplete();

@@ -1,0 +1,254 @@
+// Drawing primitives: nearest-neighbour scaled sprites with their own
+// transparency, raster copies through masks, outlined text, boxes and lines.
+#include "render/primitives.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/platform.h"
+
+namespace {
+
+int ToPx(double units) { return RoundHalfEven(units / kUnitsPerPixel); }
+
+// Draws img scaled into the pixel columns [x0, x1) and rows [y0, y1) of the
+// back buffer, mirrored when asked; only opaque pixels are copied.
+void StretchSprite(Surface& dst, const RgbaImage& img, int x0, int y0, int x1, int y1, bool mirror) {
+  const int w = x1 - x0;
+  const int h = y1 - y0;
+  if (w <= 0 || h <= 0 || img.width <= 0 || img.height <= 0) return;
+  const int cx0 = std::max(x0, 0), cx1 = std::min(x1, dst.width);
+  const int cy0 = std::max(y0, 0), cy1 = std::min(y1, dst.height);
+  for (int y = cy0; y < cy1; ++y) {
+    const int sy = static_cast<int>((static_cast<int64_t>(y - y0) * img.height) / h);
+    const uint32_t* srcRow = &img.pixels[static_cast<size_t>(sy) * img.width];
+    uint32_t* dstRow = &dst.pixels[static_cast<size_t>(y) * dst.width];
+    for (int x = cx0; x < cx1; ++x) {
+      int sx = static_cast<int>((static_cast<int64_t>(x - x0) * img.width) / w);
+      if (mirror) sx = img.width - 1 - sx;
+      const uint32_t p = srcRow[sx];
+      if ((p >> 24) >= 0x80) dstRow[x] = p & 0xFFFFFFu;
+    }
+  }
+}
+
+// Scales an opaque picture into a whole buffer; dest spans pixel columns
+// [dx0, dx0 + dw) (mirrored when dw < 0) and likewise rows.
+void StretchOpaque(Surface& dst, const RgbaImage& img, int dx0, int dw, int dy0, int dh) {
+  const bool mirrorX = dw < 0, mirrorY = dh < 0;
+  const int w = std::abs(dw), h = std::abs(dh);
+  const int left = mirrorX ? dx0 - w : dx0;
+  const int top = mirrorY ? dy0 - h : dy0;
+  if (w == 0 || h == 0 || img.width <= 0 || img.height <= 0) return;
+  for (int y = std::max(top, 0); y < std::min(top + h, dst.height); ++y) {
+    int sy = static_cast<int>((static_cast<int64_t>(y - top) * img.height) / h);
+    if (mirrorY) sy = img.height - 1 - sy;
+    for (int x = std::max(left, 0); x < std::min(left + w, dst.width); ++x) {
+      int sx = static_cast<int>((static_cast<int64_t>(x - left) * img.width) / w);
+      if (mirrorX) sx = img.width - 1 - sx;
+      dst.At(x, y) = img.At(sx, sy) & 0xFFFFFFu;
+    }
+  }
+}
+
+uint32_t ApplyMode(DrawMode mode, uint32_t screen, uint32_t pen) {
+  switch (mode) {
+    case DrawMode::Copy: return pen;
+    case DrawMode::MaskPen: return screen & pen;
+    case DrawMode::MergeNotPen: return (screen | ~pen) & 0xFFFFFFu;
+    case DrawMode::MaskPenNot: return pen & ~screen & 0xFFFFFFu;
+  }
+  return pen;
+}
+
+void PlotDisc(Surface& s, DrawMode mode, int cx, int cy, int width, uint32_t colour) {
+  if (width <= 1) {
+    if (cx >= 0 && cy >= 0 && cx < s.width && cy < s.height) s.At(cx, cy) = ApplyMode(mode, s.At(cx, cy), colour);
+    return;
+  }
+  const double r = width / 2.0;
+  const int ri = static_cast<int>(std::ceil(r));
+  for (int dy = -ri; dy <= ri; ++dy) {
+    for (int dx = -ri; dx <= ri; ++dx) {
+      if ((dx + 0.5) * (dx + 0.5) + (dy + 0.5) * (dy + 0.5) > r * r) continue;
+      const int x = cx + dx, y = cy + dy;
+      if (x >= 0 && y >= 0 && x < s.width && y < s.height) s.At(x, y) = ApplyMode(mode, s.At(x, y), colour);
+    }
+  }
+}
+
+}  // namespace
+
+void DrawPicProc(World& world, const RgbaImage& img, Single x, Single y, Boolean piclr) {
+  if (x < -480 || x > world.screenWidth || y < -480 || y > world.screenHeight) return;
+  const double left = piclr ? x - 225.0 : x - 240.0;
+  StretchSprite(world.screen.back, img, ToPx(left), ToPx(y), ToPx(left + 480.0), ToPx(y + 480.0), !piclr);
+}
+
+void DrawPicProc2(World& world, const RgbaImage& img, Single x, Single y, Boolean piclr, Single xsize, Single,
+                  Single xsize2, Single ysize2) {
+  const Single right = x + xsize2, leftEdge = x - xsize2, bottom = y + ysize2, topEdge = y - ysize2;
+  if (right < -480 || leftEdge > world.screenWidth || bottom < -480 || topEdge > world.screenHeight) return;
+  double left = 0;
+  if (piclr) {
+    left = x - 2.0 * xsize;
+  } else {
+    const double r = x + (xsize - 1.0) + 2.0 * xsize;
+    left = r - xsize2;
+  }
+  StretchSprite(world.screen.back, img, ToPx(left), ToPx(y), ToPx(left + xsize2), ToPx(y + ysize2), !piclr);
+}
+
+void BuildMaskPairProc(World& world, Single widthPx, Single heightPx, const RgbaImage& image,
+                       const RgbaImage& mask, Boolean flipX, Boolean flipY, Integer pair) {
+  if (pair != 0 && pair != 2) return;
+  const double W = widthPx * 30.0, H = heightPx * 30.0;
+  const int wPx = ToPx(W), hPx = ToPx(H);
+  double ox = 0, oy = 0, dw = W, dh = H;
+  if (flipX) {
+    ox = W;
+    dw = -W - 15.0;
+  }
+  if (flipY) {
+    oy = H;
+    dh = -H - 15.0;
+  }
+  Surface& maskBuffer = world.screen.picture1[pair];
+  Surface& imageBuffer = world.screen.picture1[pair + 1];
+  maskBuffer.Resize(wPx, hPx, 0xFFFFFFu);
+  imageBuffer.Resize(wPx, hPx, 0);
+  StretchOpaque(maskBuffer, mask, ToPx(ox), ToPx(dw), ToPx(oy), ToPx(dh));
+  StretchOpaque(imageBuffer, image, ToPx(ox), ToPx(dw), ToPx(oy), ToPx(dh));
+}
+
+void MaskBlitProc(World& world, Single x, Single y, Single offsetXPx, Single offsetYPx, Single widthPx,
+                  Single heightPx, Single sourceXPx, Single sourceYPx, Integer pair) {
+  if (pair != 0 && pair != 2) return;
+  const int left = RoundHalfEven(x / 15.0 - offsetXPx);
+  const int top = RoundHalfEven(y / 15.0 - offsetYPx);
+  const int w = RoundHalfEven(2.0 * widthPx);
+  const int h = RoundHalfEven(2.0 * heightPx);
+  const int sx0 = RoundHalfEven(sourceXPx), sy0 = RoundHalfEven(sourceYPx);
+  const Surface& mask = world.screen.picture1[pair];
+  const Surface& image = world.screen.picture1[pair + 1];
+  Surface& back = world.screen.back;
+  for (int j = 0; j < h; ++j) {
+    const int dy = top + j, sy = sy0 + j;
+    if (dy < 0 || dy >= back.height) continue;
+    for (int i = 0; i < w; ++i) {
+      const int dx = left + i, sx = sx0 + i;
+      if (dx < 0 || dx >= back.width) continue;
+      // Outside its buffer a source reads as white mask and black image.
+      const bool inside = sx >= 0 && sy >= 0 && sx < mask.width && sy < mask.height;
+      const uint32_t m = inside ? mask.At(sx, sy) : 0xFFFFFFu;
+      const uint32_t p = inside && sx < image.width && sy < image.height ? image.At(sx, sy) : 0u;
+      uint32_t& d = back.At(dx, dy);
+      d = (d & m) ^ p;
+    }
+  }
+}
+
+int AnsiLength(std::string_view utf8) {
+  int n = 0;
+  for (size_t i = 0; i < utf8.size();) {
+    const unsigned char c = static_cast<unsigned char>(utf8[i]);
+    uint32_t cp = c;
+    size_t len = 1;
+    if (c >= 0xF0) {
+      len = 4;
+      cp = c & 0x07;
+    } else if (c >= 0xE0) {
+      len = 3;
+      cp = c & 0x0F;
+    } else if (c >= 0xC0) {
+      len = 2;
+      cp = c & 0x1F;
+    }
+    for (size_t k = 1; k < len && i + k < utf8.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    i += len;
+    // ASCII and half-width katakana are single bytes in the code page.
+    n += (cp < 0x80 || (cp >= 0xFF61 && cp <= 0xFF9F)) ? 1 : 2;
+  }
+  return n;
+}
+
+void DrawTextProc(World& world, std::string_view text, uint32_t colour, uint32_t shadowColour, Single leftPx,
+                  Single topPx) {
+  const int n = AnsiLength(text);
+  const double f = 18.0;
+  struct Pass {
+    uint32_t colour;
+    double dx;
+  };
+  const Pass passes[3] = {{shadowColour, 2.0}, {Rgb(0, 255, 255), -1.0}, {colour, 0.0}};
+  for (const Pass& pass : passes) {
+    const int l = RoundHalfEven(leftPx + pass.dx);
+    const int t = RoundHalfEven(topPx + pass.dx);
+    const int r = RoundHalfEven(l + n * 25.0 * f / 32.0);
+    const int b = RoundHalfEven(t + f / 32.0 * 50.0);
+    world.textRect[0] = l;
+    world.textRect[1] = t;
+    world.textRect[2] = r;
+    world.textRect[3] = b;
+    world.screen.textColour = pass.colour;
+    if (world.platform != nullptr) world.platform->DrawGlyphs(world.screen.back, text, l, t, r, b, pass.colour);
+  }
+}
+
+void FillBoxProc(World& world, Single x1, Single y1, Single x2, Single y2, uint32_t colour) {
+  Surface& s = world.screen.back;
+  int ax = ToPx(x1), bx = ToPx(x2), ay = ToPx(y1), by = ToPx(y2);
+  if (ax > bx) std::swap(ax, bx);
+  if (ay > by) std::swap(ay, by);
+  ax = std::max(ax, 0);
+  ay = std::max(ay, 0);
+  bx = std::min(bx, s.width - 1);
+  by = std::min(by, s.height - 1);
+  const DrawMode mode = world.screen.drawMode;
+  for (int y = ay; y <= by; ++y) {
+    uint32_t* row = &s.pixels[static_cast<size_t>(y) * s.width];
+    for (int x = ax; x <= bx; ++x) row[x] = ApplyMode(mode, row[x], colour);
+  }
+}
+
+void LineProc(World& world, Single x1, Single y1, Single x2, Single y2, uint32_t colour) {
+  Surface& s = world.screen.back;
+  int ax = ToPx(x1), ay = ToPx(y1);
+  const int bx = ToPx(x2), by = ToPx(y2);
+  const int width = world.screen.penWidth;
+  const DrawMode mode = world.screen.drawMode;
+  const int dx = std::abs(bx - ax), dy = -std::abs(by - ay);
+  const int stepX = ax < bx ? 1 : -1, stepY = ay < by ? 1 : -1;
+  int err = dx + dy;
+  // A long line far off screen is cut short rather than walked pixel by pixel.
+  for (int guard = 0; guard < 20000; ++guard) {
+    PlotDisc(s, mode, ax, ay, width, colour);
+    if (ax == bx && ay == by) break;
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      ax += stepX;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      ay += stepY;
+    }
+  }
+}
+
+void SetDrawModeProc(World& world, DrawMode mode) { world.screen.drawMode = mode; }
+void SetPenWidthProc(World& world, int widthPx) { world.screen.penWidth = std::max(widthPx, 1); }
+void ResetPenProc(World& world) {
+  world.screen.penWidth = 1;
+  world.screen.drawMode = DrawMode::Copy;
+}
+
+void SetBackColourProc(World& world, uint32_t colour) {
+  world.screen.backColour = colour;
+  ClearBackBufferProc(world);
+}
+
+void ClearBackBufferProc(World& world) {
+  Surface& s = world.screen.back;
+  std::fill(s.pixels.begin(), s.pixels.end(), world.screen.backColour);
+}

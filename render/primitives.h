@@ -1,0 +1,49 @@
+// Drawing primitives into the back buffer: sprites, masked copies of large
+// pictures through a buffer pair, outlined text, filled boxes and thick lines.
+// Positions are in units (15 to a pixel) unless a name says Px.
+#pragma once
+
+#include <string_view>
+
+#include "core/world.h"
+#include "render/catalogue.h"
+
+// A sprite in a 480 x 480 box; piclr true draws it as stored (facing left),
+// false mirrored.
+void DrawPicProc(World& world, const RgbaImage& img, Single x, Single y, Boolean piclr);
+
+// A sprite in an xsize2 x ysize2 box, shifted by xsize (ysize has no effect).
+void DrawPicProc2(World& world, const RgbaImage& img, Single x, Single y, Boolean piclr, Single xsize,
+                  Single ysize, Single xsize2, Single ysize2);
+
+// Fills buffers pair (mask) and pair + 1 (image) with the pictures doubled.
+void BuildMaskPairProc(World& world, Single widthPx, Single heightPx, const RgbaImage& image,
+                       const RgbaImage& mask, Boolean flipX, Boolean flipY, Integer pair);
+
+// Copies a rectangle of a buffer pair into the back buffer through its mask.
+void MaskBlitProc(World& world, Single x, Single y, Single offsetXPx, Single offsetYPx, Single widthPx,
+                  Single heightPx, Single sourceXPx, Single sourceYPx, Integer pair);
+
+// One line of outlined text: shadow, cyan outline, then the text itself.
+void DrawTextProc(World& world, std::string_view text, uint32_t colour, uint32_t shadowColour, Single leftPx,
+                  Single topPx);
+
+// Bytes of the text in the Japanese ANSI code page (double-byte characters count 2).
+int AnsiLength(std::string_view utf8);
+
+// A box between two corners, filled in the current drawing mode.
+void FillBoxProc(World& world, Single x1, Single y1, Single x2, Single y2, uint32_t colour);
+
+// A line of the current pen width in the current drawing mode; a line from a
+// point to itself is a round dot.
+void LineProc(World& world, Single x1, Single y1, Single x2, Single y2, uint32_t colour);
+
+void SetDrawModeProc(World& world, DrawMode mode);
+void SetPenWidthProc(World& world, int widthPx);
+// Back to pen width 1 and copy mode, as every drawing step leaves it.
+void ResetPenProc(World& world);
+
+// Sets the background colour, which also clears the back buffer to it.
+void SetBackColourProc(World& world, uint32_t colour);
+// Clears the back buffer to the current background colour.
+void ClearBackBufferProc(World& world);

@@ -1,0 +1,46 @@
+// The back buffer, the four off-screen picture buffers and the drawing state.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// An RGB surface, one 0x00RRGGBB word per pixel.
+struct Surface {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+
+  void Resize(int w, int h, uint32_t fill = 0) {
+    width = w < 0 ? 0 : w;
+    height = h < 0 ? 0 : h;
+    pixels.assign(static_cast<size_t>(width) * height, fill);
+  }
+  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+  uint32_t& At(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+// Raster modes of boxes and lines.
+enum class DrawMode : uint8_t {
+  Copy,         // the pen colour replaces the screen
+  MaskPen,      // screen AND pen (darkening)
+  MergeNotPen,  // screen OR NOT pen
+  MaskPenNot,   // pen AND NOT screen
+};
+
+constexpr uint32_t Rgb(int r, int g, int b) {
+  return (static_cast<uint32_t>(r & 0xFF) << 16) | (static_cast<uint32_t>(g & 0xFF) << 8) |
+         static_cast<uint32_t>(b & 0xFF);
+}
+
+constexpr int kBackBufferWidth = 518;   // 7770 units
+constexpr int kBackBufferHeight = 443;  // 6645 units
+constexpr double kUnitsPerPixel = 15.0;
+
+struct Screen {
+  Surface back;
+  Surface picture1[4];  // pairs 0 and 2: the lower buffer the mask, the higher the image
+  int penWidth = 1;
+  DrawMode drawMode = DrawMode::Copy;
+  uint32_t backColour = 0;
+  uint32_t textColour = 0;
+};
