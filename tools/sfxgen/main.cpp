@@ -1,0 +1,128 @@
+// sfxgen ASSETS_DIR OUT_DIR [--check]
+// Renders every sound effect from ASSETS_DIR/sounds/src/<NAME>.sfx to
+// OUT_DIR/<NAME>.wav; with --check it writes nothing and fails when a
+// committed wav differs from what its recipe makes.
+//
+// Recipe format (.sfx), one setting per line; a word starting with "#" opens a comment:
+//   peak P            loudest sample after mixing, 0 < P <= 1 (default 0.9);
+//                     the mix is always scaled to it
+//   seed N            noise seed (default 1); every layer draws from its own stream
+//   layer             starts a layer; the lines below set it up:
+//     start S         seconds from the start of the sound (default 0)
+//     length S        seconds (default 0.1); the envelope's release ends with it
+//     wave square [DUTY [DUTY_END]] | triangle | saw | sine | noise | voice
+//                     | bell [RATIO INDEX]
+//                     noise is sample-and-hold at the pitch (higher pitch = hissier);
+//                     voice is a buzz through vowel formants (needs "vowels");
+//                     bell is two-operator FM, its index following the envelope
+//     pitch V [T:V ...]   note name (C4 = middle C, "F#5", "Bb3") or hertz, with
+//                     optional later points; glides run in log frequency
+//     envelope A D S R    attack and decay seconds, sustain level 0..1, release seconds
+//     vibrato RATE DEPTH [DELAY]   hertz, semitones, seconds before it starts
+//     tremolo RATE DEPTH           hertz, 0..1
+//     arpeggio STEP loop|once OFFSETS...   semitone offsets switched every STEP seconds
+//     filter lowpass|highpass|bandpass F [T:F ...] [q Q]   cutoff in hertz, resonance Q
+//     vowels T:V ...  voice layers: vowel targets a e i o u aa, glides l m r w y
+//     repeat N INTERVAL GAIN   N echoes, INTERVAL seconds apart, each GAIN times the last
+//     notes NOTE:LEN ...       a little tune: each note ("-" rests) gets its own
+//                     envelope and the layer's other settings; start is where it begins
+//
+// The sample format of each sound is fixed by the table below, not by the recipe.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "tools/sfxgen/sfx_synth.h"
+#include "tools/sfxgen/wav_file.h"
+
+namespace {
+
+struct SoundFormat {
+  const char* name;
+  int bits;
+  int rate;
+};
+
+// The game's sound bank in load order; all mono.
+constexpr SoundFormat kSounds[] = {
+    {"NIN_FALL", 8, 22050},       {"NIN_GAMEOVER", 8, 22050},  {"NIN_HIT", 8, 22050},
+    {"NIN_ITEMGET", 8, 22050},    {"NIN_TAMAGET", 8, 22050},   {"NIN_JUMP", 8, 22050},
+    {"NIN_KIN", 8, 22050},        {"NIN_OUT", 8, 22050},       {"NIN_STUN", 8, 22050},
+    {"NIN_SYR", 8, 22050},        {"NIN_CLEAR", 8, 22050},     {"NIN_PERFECT", 8, 22050},
+    {"NIN_ed", 8, 22050},         {"FROG_EAT", 8, 22050},      {"FROG_JUMP", 16, 44100},
+    {"FROG_WALK", 8, 22050},      {"NIN_FIRE", 8, 22050},      {"NIN_LASER", 8, 22050},
+    {"NIN_THROW", 8, 22050},      {"NIN_ARROW", 8, 22050},     {"NIN_BOM", 8, 22050},
+    {"NIN_KAMA", 8, 22050},       {"NIN_SWORD", 8, 22050},     {"KAGE_THUNDER1", 8, 22050},
+    {"KAGE_THUNDER2", 8, 22050},  {"BIGD_HIT", 8, 22050},      {"BIGD_OUT", 8, 22050},
+    {"EARTHQUAKE", 8, 22050},     {"WR_JUMP", 8, 22050},       {"DINGA_OH", 8, 22050},
+    {"DINGA_HIT", 8, 22050},      {"DINGA_BAT", 8, 22050},     {"DINGA_PLAYBALL", 8, 22050},
+    {"TOME", 8, 22050},           {"SWORD", 8, 22050},         {"SWORD_ROLL", 8, 22050},
+    {"KELMODO_CLEAR", 8, 22050},  {"KELMODO_BONUS", 8, 22050}, {"PIXA_FLY", 8, 8000},
+};
+
+std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3 || (argc > 3 && std::strcmp(argv[3], "--check") != 0)) {
+    std::fprintf(stderr, "usage: sfxgen ASSETS_DIR OUT_DIR [--check]\n");
+    return 2;
+  }
+  const bool check = argc > 3;
+  const std::filesystem::path src = std::filesystem::path(argv[1]) / "sounds" / "src";
+  const std::filesystem::path out = argv[2];
+  if (!check) std::filesystem::create_directories(out);
+
+  int failures = 0;
+  std::set<std::string> known;
+  for (const SoundFormat& sound : kSounds) {
+    known.insert(sound.name);
+    const std::filesystem::path recipePath = src / (std::string(sound.name) + ".sfx");
+    const auto text = audiotools::ReadTextFile(recipePath.string());
+    if (!text) {
+      std::fprintf(stderr, "sfxgen: %s is missing\n", recipePath.filename().c_str());
+      ++failures;
+      continue;
+    }
+    std::string error;
+    const auto recipe = sfx::ParseRecipe(*text, error);
+    if (!recipe) {
+      std::fprintf(stderr, "sfxgen: %s: %s\n", recipePath.filename().c_str(), error.c_str());
+      ++failures;
+      continue;
+    }
+    const auto samples = sfx::Render(*recipe, sound.rate);
+    const auto wav = audiotools::EncodeWav(samples, 1, sound.rate, sound.bits);
+    const std::filesystem::path wavPath = out / (std::string(sound.name) + ".wav");
+    if (check) {
+      if (ReadBytes(wavPath) != wav) {
+        std::fprintf(stderr, "sfxgen: %s differs from its recipe\n", wavPath.filename().c_str());
+        ++failures;
+      }
+    } else if (!audiotools::WriteFile(wavPath.string(), wav)) {
+      std::fprintf(stderr, "sfxgen: cannot write %s\n", wavPath.c_str());
+      ++failures;
+    } else {
+      std::printf("%-16s %6.3f s\n", sound.name,
+                  static_cast<double>(samples.size()) / sound.rate);
+    }
+  }
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(src, ec)) {
+    if (entry.path().extension() == ".sfx" && !known.contains(entry.path().stem().string())) {
+      std::fprintf(stderr, "sfxgen: %s is not a sound of the bank\n",
+                   entry.path().filename().c_str());
+      ++failures;
+    }
+  }
+  if (check && failures == 0) std::printf("sfxgen: %zu sounds match their recipes\n", std::size(kSounds));
+  return failures == 0 ? 0 : 1;
+}
