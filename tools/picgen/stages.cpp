@@ -1,4 +1,500 @@
-// Stage pictures of the four stage sets, drawn in code.
+// Stage pictures of the four stage sets, drawn in code: the tower of layouts
+// 1..3, the storehouses of 4..7, the cliffs of 8..10 and the final stage.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "tools/picgen/paint.h"
 #include "tools/picgen/picgen.h"
 
-void DrawStagePictures(PictureBook&) {}
+namespace {
+
+// ---------------------------------------------------------------------------
+// Where the floors fall on the pictures.
+//
+// A stage picture is drawn doubled, so one picture pixel covers 30 world
+// units. Each family is placed so that its top-left corner sits at a fixed
+// world point (the scroll cancels out of bgLeft/bgTop):
+//   layouts 1..3   bgLeft = -scrollX, bgTop = -10910 - scrollY + groundY
+//                  -> corner (0, -10910)
+//   layouts 4..7   bgLeft = 492 * -15 / 2 - scrollX, bgTop = -800, scrollY = 3000
+//                  -> corner (-3690, -800 + 3000 - groundY) = (-3690, -1787)
+//   layouts 8..10  bgLeft = 560 * -15 / 5 * 4 - scrollX, bgTop = -10900 - scrollY + groundY
+//                  -> corner (-6720, -10900)
+//   layout 11      bgLeft = 511 * -15 / 2 - scrollX, bgTop = 240 * -15 / 2 - scrollY + 4180
+//                  -> corner (-3832.5, 2380 - groundY) = (-3832.5, -1607)
+// Actors are drawn hanging down from their y, 480 units tall, so a floor's
+// walkable surface is the line floorY + 480. The tables below give, per floor,
+// the picture row that holds that line (the row the top edge is drawn on) and
+// the picture columns that hold floorLeft and floorRight.
+constexpr double kGroundY = 3987;  // screenHeight / 5 * 3
+constexpr double kScreenWidth = 7770;
+constexpr double kUnitsPerPixel = 30;
+constexpr double kFeet = 480;
+
+constexpr int FloorOf(double v) {
+  const int i = static_cast<int>(v);
+  return (v < 0 && i != v) ? i - 1 : i;
+}
+constexpr int RowOfFloor(double floorY, double cornerY) {
+  return FloorOf((floorY + kFeet - cornerY) / kUnitsPerPixel);
+}
+constexpr int ColumnOf(double x, double cornerX) { return FloorOf((x - cornerX) / kUnitsPerPixel); }
+
+struct FloorSpan {
+  int top;    // picture row of the walkable surface
+  int left;   // picture column of floorLeft
+  int right;  // picture column of floorRight
+};
+
+// Layouts 1 and 2 (one mask): floorY(i) = groundY - 1440 i, spans from the plan.
+constexpr double kTowerCornerY = -10910;
+constexpr std::array<FloorSpan, 9> kTowerFloors = {{
+    {512, 8, 247},  // 240 .. W - 360
+    {464, 80, 206},  // 2400 .. 6200
+    {416, 56, 183},  // 1700 .. 5500
+    {368, 40, 230},  // 1200 .. 6900
+    {320, 73, 223},  // 2200 .. 6700
+    {272, 23, 173},  // 700 .. 5200
+    {224, 93, 206},  // 2800 .. 6200
+    {176, 46, 176},  // 1400 .. 5300
+    {128, 80, 190},  // 2400 .. 5700
+}};
+constexpr std::array<std::array<double, 2>, 9> kTowerPlan = {{{240, kScreenWidth - 360},
+                                                              {2400, 6200},
+                                                              {1700, 5500},
+                                                              {1200, 6900},
+                                                              {2200, 6700},
+                                                              {700, 5200},
+                                                              {2800, 6200},
+                                                              {1400, 5300},
+                                                              {2400, 5700}}};
+
+// Layout 3 (and the bonus stage): floors 0..5 from wall to wall, then three
+// narrowing tiers.
+constexpr std::array<FloorSpan, 9> kPagodaFloors = {{
+    {512, 8, 247},
+    {464, 8, 247},
+    {416, 8, 247},
+    {368, 8, 247},
+    {320, 8, 247},
+    {272, 8, 247},
+    {224, 37, 218},  // 1120 .. 6540
+    {176, 62, 192},  // 1880 .. 5780
+    {128, 64, 191},  // 1920 .. 5740
+}};
+constexpr std::array<std::array<double, 2>, 9> kPagodaPlan = {{{240, kScreenWidth - 360},
+                                                              {240, kScreenWidth - 360},
+                                                              {240, kScreenWidth - 360},
+                                                              {240, kScreenWidth - 360},
+                                                              {240, kScreenWidth - 360},
+                                                              {240, kScreenWidth - 360},
+                                                              {1120, 6540},
+                                                              {1880, 5780},
+                                                              {1920, 5740}}};
+
+// Layouts 4..7: floorY(i) = groundY - 1200 min(i, 3), every floor from
+// -(15 * 492) / 2 + 240 = -3450 to 22.5 * 492 - 480 = 10590; four distinct lines.
+constexpr double kStoreCornerX = -3690;
+constexpr double kStoreCornerY = -1787;
+constexpr std::array<FloorSpan, 4> kStoreFloors = {{
+    {208, 8, 476},
+    {168, 8, 476},
+    {128, 8, 476},
+    {88, 8, 476},
+}};
+
+// Layouts 8..10: floor 0 at groundY, floors 1..8 all at groundY - 12480, each
+// from -10 * 560 - 960 = -6560 to 17.5 * 560 = 9800.
+constexpr double kCliffCornerX = -6720;
+constexpr double kCliffCornerY = -10900;
+constexpr std::array<FloorSpan, 2> kCliffFloors = {{
+    {512, 5, 550},
+    {96, 5, 550},
+}};
+
+// Layout 11: L3 = -(15 * 511) / 2 + 240 = -3592.5, R3 = 22.5 * 511 - 240 = 11257.5.
+// Floor 8 (groundY - 24000) lies far above the picture and is not drawn.
+constexpr double kFinalCornerX = -3832.5;
+constexpr double kFinalCornerY = -1607;
+constexpr double kFinalL = -3592.5;
+constexpr double kFinalR = 11257.5;
+constexpr std::array<FloorSpan, 8> kFinalFloors = {{
+    {202, 8, 503},   // groundY,        L3 .. R3
+    {170, 8, 99},    // groundY - 960,  L3 .. -850
+    {154, 187, 307},  // groundY - 1440, 1800 .. 5400
+    {138, 382, 503},  // groundY - 1920, 7650 .. R3
+    {122, 12, 66},    // groundY - 2400, -3450 .. -1850
+    {106, 219, 291},  // groundY - 2880, 2750 .. 4900
+    {90, 397, 503},   // groundY - 3360, 8100 .. R3
+    {58, 421, 503},   // groundY - 4320, 8800 .. R3
+}};
+constexpr std::array<std::array<double, 3>, 8> kFinalPlan = {{{0, kFinalL, kFinalR},
+                                                              {960, kFinalL, -850},
+                                                              {1440, 1800, 5400},
+                                                              {1920, 7650, kFinalR},
+                                                              {2400, -3450, -1850},
+                                                              {2880, 2750, 4900},
+                                                              {3360, 8100, kFinalR},
+                                                              {4320, 8800, kFinalR}}};
+
+// The tables are kept as literal numbers to read against the pictures; these
+// checks tie every entry back to the floor plans.
+constexpr bool TowerTableMatches(const std::array<FloorSpan, 9>& table,
+                                 const std::array<std::array<double, 2>, 9>& plan) {
+  for (int i = 0; i < 9; ++i) {
+    const FloorSpan& f = table[i];
+    if (f.top != RowOfFloor(kGroundY - 1440 * i, kTowerCornerY)) return false;
+    if (f.left != ColumnOf(plan[i][0], 0) || f.right != ColumnOf(plan[i][1], 0)) return false;
+  }
+  return true;
+}
+static_assert(TowerTableMatches(kTowerFloors, kTowerPlan));
+static_assert(TowerTableMatches(kPagodaFloors, kPagodaPlan));
+
+constexpr bool StoreTableMatches() {
+  for (int i = 0; i < 4; ++i) {
+    const FloorSpan& f = kStoreFloors[i];
+    if (f.top != RowOfFloor(kGroundY - 1200 * i, kStoreCornerY)) return false;
+    if (f.left != ColumnOf(-(15.0 * 492) / 2 + 240, kStoreCornerX)) return false;
+    if (f.right != ColumnOf(22.5 * 492 - 480, kStoreCornerX)) return false;
+  }
+  return true;
+}
+static_assert(StoreTableMatches());
+
+static_assert(kCliffFloors[0].top == RowOfFloor(kGroundY, kCliffCornerY));
+static_assert(kCliffFloors[1].top == RowOfFloor(kGroundY - 12480, kCliffCornerY));
+static_assert(kCliffFloors[0].left == ColumnOf(-10 * 560 - 960, kCliffCornerX));
+static_assert(kCliffFloors[0].right == ColumnOf(17.5 * 560, kCliffCornerX));
+static_assert(kCliffFloors[1].left == kCliffFloors[0].left && kCliffFloors[1].right == kCliffFloors[0].right);
+
+constexpr bool FinalTableMatches() {
+  for (int i = 0; i < 8; ++i) {
+    const FloorSpan& f = kFinalFloors[i];
+    if (f.top != RowOfFloor(kGroundY - kFinalPlan[i][0], kFinalCornerY)) return false;
+    if (f.left != ColumnOf(kFinalPlan[i][1], kFinalCornerX)) return false;
+    if (f.right != ColumnOf(kFinalPlan[i][2], kFinalCornerX)) return false;
+  }
+  return true;
+}
+static_assert(FinalTableMatches());
+
+// ---------------------------------------------------------------------------
+// Colours. Ramps run from the outline colour to the highlight; light comes
+// from the upper left.
+const Ramp kStone = {Hex(0x1C1A20), Hex(0x3A3640), Hex(0x5A5560), Hex(0x7C7884), Hex(0xA09CA6), Hex(0xC4C0C8),
+                     Hex(0xE4E0E4)};
+const Ramp kLacquer = {Hex(0x3A0C08), Hex(0x6E160C), Hex(0xA8200E), Hex(0xD02818), Hex(0xF06040)};
+const Ramp kGold = {Hex(0x6A4808), Hex(0xA87818), Hex(0xE0B030), Hex(0xF8E070), Hex(0xFFF4B0)};
+const Ramp kWood = {Hex(0x2C1808), Hex(0x5A3414), Hex(0x8A5426), Hex(0xB8803C), Hex(0xE0B070)};
+const Ramp kMoss = {Hex(0x183010), Hex(0x2E5418), Hex(0x4C7A24), Hex(0x7AA838)};
+const Ramp kSand = {Hex(0x7A5410), Hex(0xB08020), Hex(0xD8A838), Hex(0xF3BF3F), Hex(0xFCDC80)};
+constexpr Rgb kOutline = Hex(0x141420);
+constexpr Rgb kGlow = Hex(0xF8D840);
+constexpr Rgb kGlowHot = Hex(0xFFF4A0);
+
+constexpr int kOpaque = 1;
+
+// Runs fn(x, y) over a rectangle, both ends included, clipped to the canvas.
+template <typename Fn>
+void ForRect(const Canvas& c, int x0, int y0, int x1, int y1, Fn&& fn) {
+  for (int y = std::max(y0, 0); y <= std::min(y1, c.Height() - 1); ++y)
+    for (int x = std::max(x0, 0); x <= std::min(x1, c.Width() - 1); ++x) fn(x, y);
+}
+
+// ---------------------------------------------------------------------------
+// Layouts 1 and 2: an open tower of ledges between two tall side walls. Both
+// pictures are built from the same shapes (they share one mask); only the
+// materials differ: grey castle stone for layout 1, red lacquer and gold for
+// layout 2.
+enum class TowerLook { Stone, Lacquer };
+
+constexpr int kWallWidth = 6;    // side walls at columns 0..5 and 250..255
+constexpr int kWallTop = 44;     // the walls' capitals; the tower ends above them
+constexpr int kSlabDepth = 9;    // rows of a ledge from its top edge down
+constexpr int kCorbelRows = 7;   // the stepped supports under a ledge's ends
+constexpr int kGroundTop = 512;  // floor 0's surface
+
+struct Lantern {
+  int floor;
+  int x;
+};
+// Lanterns hang under the longer ledges, clear of the supports.
+constexpr std::array<Lantern, 7> kTowerLanterns = {{{1, 143}, {3, 96}, {3, 180}, {4, 148}, {5, 98}, {7, 111}, {8, 135}}};
+struct Banner {
+  int left;  // first column
+  int top;   // first row
+};
+// Cloth banners hung from the walls between two ledges.
+constexpr std::array<Banner, 4> kTowerBanners = {{{6, 420}, {242, 326}, {6, 228}, {242, 134}}};
+
+void PaintTowerWall(Canvas& c, int x0, TowerLook look) {
+  const bool leftWall = x0 == 0;
+  ForRect(c, x0, kWallTop, x0 + kWallWidth - 1, c.Height() - 1, [&](int x, int y) {
+    const int u = x - x0;  // 0..5 across the wall
+    if (look == TowerLook::Stone) {
+      // Tall blocks in two columns that swap width every course.
+      const int course = (y - kWallTop) / 9;
+      const int v = (y - kWallTop) % 9;
+      const int split = (course & 1) ? 2 : 3;
+      const bool mortar = v == 8 || u == split;
+      const double block = Hash01(course, u < split ? 0 : 1, 11u + x0);
+      double t = 0.55 + 0.25 * (block - 0.5) + 0.1 * (Hash01(x, y, 5u) - 0.5);
+      if (u == 0) t += 0.2;           // lit left face
+      if (u == kWallWidth - 1) t -= 0.25;
+      if (v == 0) t += 0.12;          // top of each block catches the light
+      if (mortar) t = 0.2;
+      c.Paint(x, y, RampPick(kStone, t, x, y), kOpaque);
+    } else {
+      // A round red pillar: highlight left of centre, outline on both sides.
+      static constexpr double kRound[kWallWidth] = {0.05, 0.45, 0.95, 0.7, 0.45, 0.15};
+      const bool band = (y - kWallTop) % 48 < 3;  // gold rings every story
+      const Ramp& ramp = band ? kGold : kLacquer;
+      double t = kRound[u];
+      if (band && (y - kWallTop) % 48 == 0) t += 0.15;
+      c.Paint(x, y, RampPick(ramp, t, x, y), kOpaque);
+    }
+  });
+  // The capital and a finial above it, so the tower ends with a shape.
+  const int capLeft = leftWall ? 0 : x0 - 2;
+  const int capRight = leftWall ? kWallWidth + 1 : c.Width() - 1;
+  ForRect(c, capLeft, kWallTop - 6, capRight, kWallTop - 1, [&](int x, int y) {
+    const int v = y - (kWallTop - 6);
+    double t = v == 0 ? 0.9 : v == 5 ? 0.15 : 0.6 - 0.06 * v;
+    if (x == capLeft) t = 0.1;
+    if (x == capRight) t = 0.1;
+    const Ramp& ramp = look == TowerLook::Stone ? kStone : kGold;
+    c.Paint(x, y, RampPick(ramp, t, x, y), kOpaque);
+  });
+  const int mid = leftWall ? 3 : c.Width() - 4;
+  for (int k = 0; k < 12; ++k) {
+    const int y = kWallTop - 7 - k;
+    const int half = k < 3 ? 2 : k < 9 ? 1 : 0;
+    for (int x = mid - half; x <= mid + half; ++x) {
+      const double t = x < mid ? 0.85 : x == mid ? 0.6 : 0.25;
+      const Ramp& ramp = look == TowerLook::Stone ? kStone : kGold;
+      c.Paint(x, y, RampPick(ramp, t, x, y), kOpaque);
+    }
+  }
+}
+
+// One ledge: the walkable top edge on row `top`, from column left to right.
+void PaintTowerLedge(Canvas& c, int top, int left, int right, TowerLook look, uint32_t seed) {
+  ForRect(c, left, top, right, top + kSlabDepth - 1, [&](int x, int y) {
+    const int v = y - top;
+    const bool leftEnd = x == left;
+    const bool rightEnd = x == right;
+    if (look == TowerLook::Stone) {
+      // A cap stone with a bright lip over one course of blocks.
+      static constexpr double kProfile[kSlabDepth] = {0.97, 0.8, 0.66, 0.28, 0.5, 0.5, 0.5, 0.46, 0.1};
+      double t = kProfile[v];
+      if (v >= 4 && v <= 7) {
+        const BrickCell b = BrickAt(x - left, v - 4, 13, 4, static_cast<int>(seed % 7));
+        t = b.mortar ? 0.22 : t + 0.18 * (Hash01(b.column, top, seed) - 0.5) + (b.v == 0 ? 0.1 : 0.0);
+        if (!b.mortar && b.u == 0) t += 0.1;
+      } else if (v == 1 || v == 2) {
+        t += 0.1 * (ValueNoise(x, top, 5, seed) - 0.5);
+      }
+      if (leftEnd && v > 0) t = std::max(t, 0.55);
+      if (rightEnd && v > 0) t = std::min(t, 0.2);
+      c.Paint(x, y, RampPick(kStone, t, x, y), kOpaque);
+    } else {
+      // Deck boards over a red lacquered beam with gold studs and end caps.
+      const bool cap = x - left < 3 || right - x < 3;
+      Rgb col;
+      if (v == 0) {
+        col = cap ? kGold[4] : kWood[4];
+      } else if (v == 1 || v == 2) {
+        const bool seam = (x - left + static_cast<int>(seed % 5)) % 10 == 0;
+        col = cap ? kGold[v == 1 ? 3 : 2] : seam ? kWood[1] : kWood[v == 1 ? 3 : 2];
+      } else if (v == 3) {
+        col = cap ? kGold[0] : kLacquer[0];
+      } else if (v == kSlabDepth - 1) {
+        col = cap ? kGold[0] : kLacquer[0];
+      } else if (cap) {
+        col = (leftEnd || rightEnd) ? kGold[0] : v == 4 ? kGold[3] : kGold[2];
+        if (x - left == 2 || right - x == 2) col = kGold[1];
+      } else {
+        const int along = (x - left + 6) % 16;
+        if ((v == 5 || v == 6) && along < 2) {
+          col = (v == 5 && along == 0) ? kGold[4] : (v == 6 && along == 1) ? kGold[1] : kGold[3];
+        } else {
+          static constexpr int kBeam[kSlabDepth] = {0, 0, 0, 0, 4, 3, 3, 2, 0};
+          col = kLacquer[kBeam[v]];
+        }
+      }
+      c.Paint(x, y, col, kOpaque);
+    }
+  });
+  if (look == TowerLook::Stone) {
+    // Moss on the lip here and there, and a few tufts hanging over the face.
+    for (int x = left + 3; x < right - 2; ++x) {
+      const double m = ValueNoise(x, top, 8, seed + 17u);
+      if (m > 0.7) c.Paint(x, top + 1, RampPick(kMoss, 0.35 + (m - 0.7) * 2.5, x, top + 1), kOpaque);
+      if (m > 0.76) c.Paint(x, top + 2, kMoss[2], kOpaque);
+      if (m > 0.84) c.Paint(x, top + 3, kMoss[1], kOpaque);
+    }
+  }
+}
+
+// Stepped supports under both ends of a ledge.
+void PaintTowerCorbels(Canvas& c, int top, int left, int right, TowerLook look) {
+  for (int k = 0; k < kCorbelRows; ++k) {
+    const int y = top + kSlabDepth + k;
+    const int reach = kCorbelRows - k;  // width of this step
+    for (int side = 0; side < 2; ++side) {
+      const int x0 = side == 0 ? left + 1 : right - reach;
+      const int x1 = side == 0 ? left + reach : right - 1;
+      for (int x = x0; x <= x1; ++x) {
+        const bool edge = x == x0 || x == x1 || k == kCorbelRows - 1;
+        double t = edge ? 0.12 : (k == 0 ? 0.4 : 0.55 - 0.04 * k);
+        if (x == x0 && !edge) t += 0.15;
+        const Ramp& ramp = look == TowerLook::Stone ? kStone : kWood;
+        c.Paint(x, y, RampPick(ramp, t, x, y), kOpaque);
+      }
+    }
+  }
+}
+
+// A lantern hanging from a ledge: a stone lantern with a lit window, or a red
+// paper lantern; both fill the same shape.
+void PaintTowerLantern(Canvas& c, int top, int x, TowerLook look) {
+  const int hookTop = top + kSlabDepth;
+  for (int y = hookTop; y < hookTop + 4; ++y) c.Paint(x, y, look == TowerLook::Stone ? kStone[1] : kGold[1], kOpaque);
+  const int bodyTop = hookTop + 4;
+  for (int y = bodyTop; y < bodyTop + 11; ++y) {
+    const int v = y - bodyTop;
+    static constexpr int kHalf[11] = {1, 2, 3, 4, 4, 4, 4, 4, 3, 2, 1};
+    for (int dx = -kHalf[v]; dx <= kHalf[v]; ++dx) {
+      const int px = x + dx;
+      const bool rim = dx == -kHalf[v] || dx == kHalf[v];
+      if (look == TowerLook::Stone) {
+        const bool window = v >= 3 && v <= 7 && std::abs(dx) <= 2;
+        Rgb col;
+        if (v <= 1 || v >= 9) {
+          col = RampPick(kStone, dx < 0 ? 0.6 : 0.3, px, y);
+        } else if (window) {
+          col = std::abs(dx) <= 1 && v >= 4 && v <= 6 ? kGlowHot : kGlow;
+          if (dx == 0 && (v == 3 || v == 7)) col = kStone[1];
+        } else {
+          col = rim ? kStone[0] : RampPick(kStone, dx < 0 ? 0.55 : 0.3, px, y);
+        }
+        c.Paint(px, y, col, kOpaque);
+      } else {
+        Rgb col;
+        if (v == 0 || v == 10) {
+          col = kOutline;
+        } else if (v == 1 || v == 9) {
+          col = kGold[1];
+        } else if (rim) {
+          col = kLacquer[0];
+        } else if (v % 2 == 0) {
+          col = kLacquer[1];  // the paper's ribs
+        } else {
+          col = dx < 0 ? kLacquer[4] : dx == 0 ? kLacquer[3] : kLacquer[2];
+          if (dx == -1 && v >= 3 && v <= 5) col = Hex(0xF8A070);
+        }
+        c.Paint(px, y, col, kOpaque);
+      }
+    }
+  }
+  // A tassel below.
+  c.Paint(x, bodyTop + 11, look == TowerLook::Stone ? kStone[2] : kGold[2], kOpaque);
+  c.Paint(x, bodyTop + 12, look == TowerLook::Stone ? kStone[1] : kGold[1], kOpaque);
+}
+
+// A cloth banner, eight columns by thirty rows, with a rod on top.
+void PaintTowerBanner(Canvas& c, const Banner& b, TowerLook look) {
+  const Ramp& cloth = look == TowerLook::Stone ? Ramp{Hex(0x182848), Hex(0x203C78), Hex(0x3A5CA8), Hex(0x6A8AD0)}
+                                               : Ramp{Hex(0x10301C), Hex(0x1C5830), Hex(0x2E8048), Hex(0x58B070)};
+  for (int x = b.left; x < b.left + 8; ++x) c.Paint(x, b.top, kOutline, kOpaque);
+  for (int x = b.left; x < b.left + 8; ++x) c.Paint(x, b.top + 1, look == TowerLook::Stone ? kStone[4] : kGold[3], kOpaque);
+  for (int y = b.top + 2; y < b.top + 30; ++y) {
+    const int v = y - b.top - 2;
+    for (int x = b.left; x < b.left + 8; ++x) {
+      const int u = x - b.left;
+      // A swallowtail cut at the bottom.
+      if (v >= 24 && (u == 3 || u == 4) && v - 24 >= 0) continue;
+      if (v >= 26 && (u == 2 || u == 5)) continue;
+      const bool rim = u == 0 || u == 7;
+      double t = 0.62 - 0.05 * u + 0.1 * std::sin(v * 0.5 + u * 0.3);
+      Rgb col = rim ? cloth[0] : RampPick(cloth, t, x, y);
+      // An emblem: a ring for the castle, a diamond for the temple.
+      const int du = u * 2 - 7;
+      const int dv = (v - 10) * 2;
+      if (look == TowerLook::Stone) {
+        const int r2 = du * du + dv * dv;
+        if (r2 >= 9 && r2 <= 30) col = kGold[3];
+      } else if (std::abs(du) + std::abs(dv) <= 6) {
+        col = std::abs(du) + std::abs(dv) <= 2 ? kLacquer[3] : kGold[3];
+      }
+      c.Paint(x, y, col, kOpaque);
+    }
+  }
+}
+
+void PaintTowerGround(Canvas& c, TowerLook look) {
+  // Floor 0 is a full-width ledge between the walls; below it the courtyard.
+  PaintTowerLedge(c, kGroundTop, kWallWidth, c.Width() - 1 - kWallWidth, look, 99u);
+  ForRect(c, 0, kGroundTop + kSlabDepth, c.Width() - 1, c.Height() - 1, [&](int x, int y) {
+    const int v = y - kGroundTop - kSlabDepth;
+    if (look == TowerLook::Stone) {
+      // Big flagstones, darker with depth, with a noisy wear pattern.
+      const BrickCell b = BrickAt(x, v, 24, 8, 5);
+      double t = b.mortar ? 0.15 : 0.52 + 0.2 * (Hash01(b.column, b.course, 21u) - 0.5) - 0.012 * v;
+      if (!b.mortar && b.v == 0) t += 0.12;
+      if (!b.mortar) t += 0.18 * (Fbm(x, y, 6, 2, 23u) - 0.5);
+      c.Paint(x, y, RampPick(kStone, t, x, y), kOpaque);
+    } else {
+      // Raked golden sand in long waves.
+      const double wave = std::sin((x * 0.05) + v * 1.05 + 1.3 * std::sin(x * 0.021));
+      double t = 0.62 + 0.22 * wave + 0.1 * (Hash01(x, y, 31u) - 0.5) - 0.006 * v;
+      if (v < 2) t = 0.3 - 0.1 * v;
+      c.Paint(x, y, RampPick(kSand, t, x, y), kOpaque);
+    }
+  });
+  if (look == TowerLook::Lacquer) {
+    // A few garden stones set in the sand.
+    constexpr std::array<std::array<int, 3>, 4> kRocks = {{{40, 530, 7}, {58, 536, 4}, {170, 534, 9}, {214, 546, 5}}};
+    for (const auto& r : kRocks) {
+      for (int y = r[1] - r[2]; y <= r[1]; ++y)
+        for (int x = r[0] - r[2] - 2; x <= r[0] + r[2] + 2; ++x) {
+          const double dx = (x - r[0]) / (r[2] + 2.0);
+          const double dy = (y - r[1]) / static_cast<double>(r[2]);
+          if (dx * dx + dy * dy > 1.0) continue;
+          const double t = 0.55 - 0.35 * dx - 0.3 * dy + 0.1 * (Hash01(x, y, 41u) - 0.5);
+          c.Paint(x, y, RampPick(kStone, t, x, y), kOpaque);
+        }
+      for (int x = r[0] - r[2] - 3; x <= r[0] + r[2] + 3; ++x) c.Paint(x, r[1] + 1, kSand[0], kOpaque);
+    }
+  }
+}
+
+Canvas DrawTower(TowerLook look) {
+  Canvas c(256, 560);
+  PaintTowerWall(c, 0, look);
+  PaintTowerWall(c, c.Width() - kWallWidth, look);
+  for (const Banner& b : kTowerBanners) PaintTowerBanner(c, b, look);
+  for (int i = 1; i < 9; ++i) {
+    const FloorSpan& f = kTowerFloors[i];
+    PaintTowerCorbels(c, f.top, f.left, f.right, look);
+    PaintTowerLedge(c, f.top, f.left, f.right, look, 13u * i);
+  }
+  for (const Lantern& l : kTowerLanterns) PaintTowerLantern(c, kTowerFloors[l.floor].top, l.x, look);
+  PaintTowerGround(c, look);
+  return c;
+}
+
+bool SameMask(const RgbaImage& a, const RgbaImage& b) { return a.pixels == b.pixels; }
+
+}  // namespace
+
+void DrawStagePictures(PictureBook& book) {
+  const Canvas stone = DrawTower(TowerLook::Stone);
+  const Canvas lacquer = DrawTower(TowerLook::Lacquer);
+  if (!SameMask(stone.Mask(), lacquer.Mask())) book.Errors().push_back("img_zenkubo_stage: layouts 1 and 2 differ in shape");
+  book.Put(Img::img_zenkubo_stage, 0, stone.Mask());
+  book.Put(Img::img_zenkubo_stage, 1, stone.Image());
+  book.Put(Img::img_zenkubo_stage, 2, lacquer.Image());
+}
