@@ -238,7 +238,8 @@ void DrawBlockText(Canvas& canvas, const std::string& text, int x, int y, int ce
             bool cut = false;
             for (int sx : {-1, 1})
               for (int sy : {-1, 1}) {
-                if (filled(cx + sx, cy) || filled(cx, cy + sy)) continue;
+                // Only outer corners: a corner that joins a diagonal stroke stays whole.
+                if (filled(cx + sx, cy) || filled(cx, cy + sy) || filled(cx + sx, cy + sy)) continue;
                 const int dx = sx < 0 ? px : cellW - 1 - px;
                 const int dy = sy < 0 ? py : cellH - 1 - py;
                 if (dx + dy < chamfer) cut = true;

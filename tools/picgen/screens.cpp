@@ -488,9 +488,190 @@ void DrawClosingPicture(PictureBook& book) {
   book.Put(Img::img_ed, 0, canvas.Image());
 }
 
+// ---------------------------------------------------------------------------
+// img_title. Laid over either title background (turning red and white rays,
+// or the sunset with the mirrored card picture) and under the game's texts:
+// the score lines on top, the moon and ray centre at the upper right (pixels
+// 168..230 x 13..76), "VS" at (60, 117), the version at (170, 130), the
+// controls line at (30, 142) and the menu panel (53..197 x 157..207), which is
+// drawn first and so must stay uncovered.
+
+// A word of the logo: gradient letters, a solid extrusion down to the right,
+// a light top edge and an ink outline round the whole.
+void DrawLogoWord(Canvas& canvas, const std::string& text, int x, int y, int cellW, int cellH, double slant,
+                  const std::vector<Colour>& upper, const std::vector<Colour>& lower, Colour extrusion,
+                  Colour extrusionDark, int depth) {
+  const int height = 7 * cellH;
+  const int horizon = y + height / 2;
+  Canvas letters(canvas.Width(), canvas.Height());
+  // A chrome face: a light ramp above the horizon line, a dark-to-light one below it.
+  DrawBlockText(letters, text, x, y, cellW, cellH, 2, slant, [&](int px, int py) {
+    if (py < horizon) return DitherRamp(upper, static_cast<double>(py - y) / (horizon - y), px, py);
+    return DitherRamp(lower, static_cast<double>(py - horizon) / (y + height - horizon), px, py);
+  });
+  // Light from the upper left: the top edge of every stroke catches it.
+  Canvas lit = letters;
+  lit.Repaint([&](int px, int py, Colour c) { return letters.Covered(px, py - 1) ? c : upper.front(); });
+  Canvas word(canvas.Width(), canvas.Height());
+  for (int d = depth; d >= 1; --d)
+    for (int py = 0; py < canvas.Height(); ++py)
+      for (int px = 0; px < canvas.Width(); ++px)
+        if (letters.Covered(px, py)) word.Plot(px + d, py + d, d == depth ? extrusionDark : extrusion);
+  word.Stamp(lit);
+  word.OutlineOutside(kInk);
+  canvas.Stamp(word);
+}
+
+// The hero, large: a blue-and-white ninja on the roof ridge facing right, a
+// kunai forward and his sword raised behind. (fx, fy) is between his feet.
+void DrawTitleHero(Canvas& canvas, double fx, double fy) {
+  constexpr Colour blue = 0x2050C8, light = 0x70B0F8, navy = 0x183060, white = 0xF8F8F8, skin = 0xF8C8A0,
+                   skinShade = 0xC08050, steel = 0xBCBCC8, steelDark = 0x7C7C8C, red = 0xD02818;
+  Canvas c(canvas.Width(), canvas.Height());
+  // Headband tails streaming behind.
+  c.FillPolygon({fx - 4, fy - 42, fx - 13, fy - 47, fx - 20, fy - 45, fx - 12, fy - 42.5, fx - 4, fy - 40}, Flat(red));
+  c.FillPolygon({fx - 4, fy - 41, fx - 12, fy - 40, fx - 18, fy - 36, fx - 11, fy - 38.5, fx - 4, fy - 39.5}, Flat(red));
+  // Back arm and the sword it raises.
+  c.Stroke(fx - 12, fy - 35, fx - 23, fy - 58, 1.0, Flat(steel));
+  c.Stroke(fx - 11.5, fy - 35, fx - 22, fy - 57, 0.5, Flat(white));
+  c.FillRect(static_cast<int>(fx - 13), static_cast<int>(fy - 36), static_cast<int>(fx - 9), static_cast<int>(fy - 34),
+             Flat(0xF8D840));
+  c.Stroke(fx - 11, fy - 34, fx - 9, fy - 30, 1.2, Flat(navy));
+  c.Stroke(fx - 5, fy - 30, fx - 10, fy - 33, 2.2, Flat(navy));
+  // Legs in a wide stance, the front one bent.
+  c.Stroke(fx - 3, fy - 17, fx - 9, fy - 9, 2.8, Flat(navy));
+  c.Stroke(fx - 9, fy - 9, fx - 11, fy - 2, 2.5, Flat(navy));
+  c.Stroke(fx + 3, fy - 17, fx + 9, fy - 10, 2.8, Flat(blue));
+  c.Stroke(fx + 9, fy - 10, fx + 9, fy - 2, 2.5, Flat(blue));
+  for (double footX : {fx - 12, fx + 9}) c.FillRect(static_cast<int>(footX - 2), static_cast<int>(fy - 2), static_cast<int>(footX + 4), static_cast<int>(fy), Flat(navy));
+  // Body, lit on the left.
+  c.FillPolygon({fx - 7, fy - 33, fx + 7, fy - 33, fx + 6, fy - 16, fx - 6, fy - 16},
+                [&](int x, int) { return x < fx - 3 ? light : (x < fx + 4 ? blue : navy); });
+  c.FillPolygon({fx - 1, fy - 33, fx + 3, fy - 33, fx + 1, fy - 25}, Flat(white));
+  c.FillRect(static_cast<int>(fx - 6), static_cast<int>(fy - 21), static_cast<int>(fx + 7), static_cast<int>(fy - 18), Flat(white));
+  // Head: hood, headband and the face opening looking right.
+  c.FillEllipse(fx + 1, fy - 39, 6.8, 6.5, [&](int x, int y) { return (x < fx - 1 && y < fy - 41) ? light : blue; });
+  c.FillRect(static_cast<int>(fx - 5), static_cast<int>(fy - 43), static_cast<int>(fx + 8), static_cast<int>(fy - 40), Flat(white));
+  c.FillRect(static_cast<int>(fx + 2), static_cast<int>(fy - 40), static_cast<int>(fx + 8), static_cast<int>(fy - 36),
+             [&](int x, int) { return x < fx + 3 ? skinShade : skin; });
+  c.Plot(static_cast<int>(fx + 5), static_cast<int>(fy - 39), kInk);
+  c.Plot(static_cast<int>(fx + 5), static_cast<int>(fy - 38), kInk);
+  c.FillRect(static_cast<int>(fx + 1), static_cast<int>(fy - 36), static_cast<int>(fx + 8), static_cast<int>(fy - 34), Flat(navy));
+  // Front arm thrusting a kunai.
+  c.Stroke(fx + 5, fy - 30, fx + 13, fy - 26, 2.0, Flat(blue));
+  c.FillEllipse(fx + 14.5, fy - 26, 2, 2, Flat(skin));
+  c.Stroke(fx + 16, fy - 27, fx + 23, fy - 30, 0.8, Flat(steel));
+  c.Plot(static_cast<int>(fx + 24), static_cast<int>(fy - 31), steelDark);
+  c.OutlineOutside(kInk);
+  canvas.Stamp(c);
+}
+
+// A stone lantern standing on the ridge; (cx, baseY) is its foot.
+void DrawLantern(Canvas& canvas, double cx, double baseY) {
+  constexpr Colour lit = 0xBCBCC8, mid = 0x7C7C8C, dark = 0x3C3C4C;
+  auto stone = [&](double left, double right) {
+    return [=](int x, int y) {
+      const double t = (x - left) / std::max(1.0, right - left);
+      return DitherRamp({lit, mid, dark}, t * 1.1 + (Noise2(x / 2.0, y / 2.0, 4) - 0.5) * 0.3, x, y);
+    };
+  };
+  Canvas c(canvas.Width(), canvas.Height());
+  c.FillRect(static_cast<int>(cx - 10), static_cast<int>(baseY - 5), static_cast<int>(cx + 11), static_cast<int>(baseY), stone(cx - 10, cx + 11));
+  c.FillRect(static_cast<int>(cx - 4), static_cast<int>(baseY - 22), static_cast<int>(cx + 5), static_cast<int>(baseY - 5), stone(cx - 4, cx + 5));
+  c.FillRect(static_cast<int>(cx - 8), static_cast<int>(baseY - 26), static_cast<int>(cx + 9), static_cast<int>(baseY - 22), stone(cx - 8, cx + 9));
+  // The fire box with its glowing window.
+  c.FillRect(static_cast<int>(cx - 7), static_cast<int>(baseY - 38), static_cast<int>(cx + 8), static_cast<int>(baseY - 26), stone(cx - 7, cx + 8));
+  c.FillRect(static_cast<int>(cx - 4), static_cast<int>(baseY - 36), static_cast<int>(cx + 5), static_cast<int>(baseY - 28),
+             [](int x, int y) { return DitherRamp({0xFFF4A0, 0xF8D840, 0xF09030}, (y % 8) / 8.0 + (x % 2) * 0.1, x, y); });
+  c.FillPolygon({cx - 15, baseY - 38, cx + 16, baseY - 38, cx + 13, baseY - 41, cx + 4, baseY - 46, cx - 3, baseY - 46,
+                 cx - 12, baseY - 41},
+                stone(cx - 15, cx + 16));
+  c.FillEllipse(cx + 0.5, baseY - 48, 3, 2.5, stone(cx - 3, cx + 4));
+  c.FillRect(static_cast<int>(cx), static_cast<int>(baseY - 53), static_cast<int>(cx + 2), static_cast<int>(baseY - 50), Flat(mid));
+  c.OutlineOutside(kInk);
+  canvas.Stamp(c);
+}
+
+// A tiled roof ridge along the bottom of the title, under the menu panel.
+void DrawTitleRoof(Canvas& canvas) {
+  constexpr Colour tileLit = 0x5A6488, tile = 0x3C3C5C, tileDark = 0x20202E, cap = 0x7C7C8C;
+  Canvas c(canvas.Width(), canvas.Height());
+  for (int x = 0; x < 256; ++x) {
+    const double top = 208 + std::pow(std::abs(x - 128) / 128.0, 2.0) * 6;
+    for (int y = static_cast<int>(top); y < 240; ++y) {
+      Colour col;
+      if (y < top + 3) col = (x % 6 == 0) ? tile : cap;                  // ridge cap tiles
+      else col = ((x + (y / 4) * 3) % 6 < 2) ? tileDark : (((y / 4) % 2) ? tile : tileLit);  // rounded tile rows
+      c.Plot(x, y, col);
+    }
+  }
+  c.OutlineOutside(kInk);
+  canvas.Stamp(c);
+}
+
+// A four-pointed throwing star, turned a little, with a bright edge on the
+// side facing the light.
+void DrawShuriken(Canvas& canvas, double cx, double cy, double r) {
+  Canvas c(canvas.Width(), canvas.Height());
+  const double turn = 0.35;
+  for (int k = 0; k < 4; ++k) {
+    const double a = turn + k * 3.14159 / 2;
+    const double tipX = cx + std::cos(a) * r, tipY = cy + std::sin(a) * r;
+    const double baseL = a - 0.9, baseR = a + 0.55;
+    c.FillPolygon({cx + std::cos(baseL) * r * 0.34, cy + std::sin(baseL) * r * 0.34, tipX, tipY,
+                   cx + std::cos(baseR) * r * 0.34, cy + std::sin(baseR) * r * 0.34},
+                  [&](int x, int y) { return (x - cx) + (y - cy) < -2 ? Colour{0xF8F8F8} : Colour{0xBCBCC8}; });
+  }
+  c.FillEllipse(cx, cy, r * 0.38, r * 0.38, Flat(0x7C7C8C));
+  c.FillEllipse(cx, cy, 1.6, 1.6, Flat(kInk));
+  c.OutlineOutside(kInk);
+  canvas.Stamp(c);
+  // Motion streaks trailing to the lower left.
+  for (int k = 0; k < 3; ++k) canvas.Line(static_cast<int>(cx - r - 3 - 3 * k), static_cast<int>(cy + 4 + 3 * k),
+                                          static_cast<int>(cx - r - 12 - 4 * k), static_cast<int>(cy + 9 + 3 * k), 0xF8F8F8);
+}
+
+void DrawTitle(PictureBook& book) {
+  Canvas canvas(256, 240);
+  DrawTitleRoof(canvas);
+  // Dark sash behind the version and controls lines, trimmed in gold.
+  Canvas sash(256, 240);
+  sash.FillRect(0, 129, 256, 157, [](int x, int y) {
+    if (y == 129 || y == 156) return Colour{0xF8D840};
+    if (y == 130 || y == 155) return Colour{0x70401C};
+    return DitherRamp({0x183060, 0x141428}, (y - 131) / 24.0, x, y);
+  });
+  canvas.Stamp(sash);
+  // Header tab behind the score lines, which are red and yellow text; it
+  // stops short of the moon at the upper right.
+  Canvas header(256, 240);
+  header.FillPolygon({0, 0, 168, 0, 156, 24, 0, 24}, [](int x, int y) {
+    if (y >= 22) return Colour{0xF8D840};
+    return DitherRamp({0x141428, 0x183060}, y / 22.0, x, y);
+  });
+  header.OutlineOutside(kInk);
+  canvas.Stamp(header);
+  DrawShuriken(canvas, 34, 97, 11);
+  DrawLogoWord(canvas, "ZENKUBO", 6, 28, 4, 6, 0.14, {0xFFFFFF, 0xD8ECFF, 0x98C8F8}, {0x183060, 0x2050C8, 0x70B0F8},
+               0x0C1830, 0x080C18, 5);
+  DrawLogoWord(canvas, "TARUPON", 92, 94, 4, 4, 0.14, {0xFFFFF0, 0xFFF4A0, 0xF8D840}, {0xB02010, 0xF06828, 0xF8B040},
+               0x581008, 0x300804, 4);
+  // Medallion behind the game's "VS".
+  Canvas medal(256, 240);
+  medal.FillEllipse(71, 124, 14, 13, Flat(0xF8D840));
+  medal.FillEllipse(71, 124, 12, 11, [](int x, int y) { return DitherRamp({0xD02818, 0x902018}, (x + y - 180) / 30.0, x, y); });
+  medal.OutlineOutside(kInk);
+  canvas.Stamp(medal);
+  DrawTitleHero(canvas, 26, 208);
+  DrawLantern(canvas, 226, 208);
+  book.Put(Img::img_title, 0, canvas.Mask());
+  book.Put(Img::img_title, 1, canvas.Image());
+}
+
 }  // namespace
 
 void DrawScreenPictures(PictureBook& book) {
   DrawSceneCard(book);
   DrawClosingPicture(book);
+  DrawTitle(book);
 }
