@@ -486,6 +486,246 @@ Canvas DrawTower(TowerLook look) {
   return c;
 }
 
+// ---------------------------------------------------------------------------
+// Layout 3: the keep of a castle by the sea. Floors 0..5 run wall to wall
+// inside the keep's body, floors 6..8 are its three roofs. The mask also
+// frames the scene card picture in the bonus stage: the card is stretched
+// over the whole picture, its starry sky falls on the roofs (black roofs on
+// the bonus sky) and its landscape on the solid body below floor 5.
+const Ramp kTile = {Hex(0x141824), Hex(0x262E40), Hex(0x3C4860), Hex(0x5C6C88), Hex(0x8898B4)};
+const Ramp kBlackWood = {Hex(0x100C0C), Hex(0x221A18), Hex(0x382C26), Hex(0x54443A)};
+const Ramp kPlaster = {Hex(0x6C6458), Hex(0x9C9484), Hex(0xC4BCA8), Hex(0xE0D8C4)};
+const Ramp kPine = {Hex(0x0C2010), Hex(0x1C4020), Hex(0x2E6430), Hex(0x4E8C40)};
+const Ramp kSea = {Hex(0x0C1838), Hex(0x142C60), Hex(0x1E4490), Hex(0x3A68C0), Hex(0x88B0E8)};
+
+constexpr int kKeepDepth = 9;     // rows of an inner floor from its top edge down
+constexpr int kKeepWall = 6;      // outer posts at columns 0..5 and 250..255
+constexpr int kBaseTop = 521;     // the stone base under floor 0
+constexpr int kSeaTop = 543;      // water below the base
+
+// A polished floor: light boards over a black beam with gold fittings.
+void PaintKeepFloor(Canvas& c, int top, int left, int right) {
+  ForRect(c, left, top, right, top + kKeepDepth - 1, [&](int x, int y) {
+    const int v = y - top;
+    Rgb col;
+    if (v == 0) {
+      col = kWood[4];
+    } else if (v <= 2) {
+      const bool seam = (x + 7 * (v + top / 48)) % 14 == 0;
+      col = seam ? kWood[1] : kWood[v == 1 ? 3 : 2];
+    } else if (v == 3 || v == kKeepDepth - 1) {
+      col = kBlackWood[0];
+    } else {
+      // Gold fittings where the posts meet the beam.
+      const int along = (x - 6) % 61;
+      if (along < 5) {
+        col = v == 4 ? kGold[3] : v == kKeepDepth - 2 ? kGold[0] : kGold[2];
+        if (along == 2 && (v == 5 || v == 6)) col = kGold[0];
+      } else {
+        col = kBlackWood[v == 4 ? 3 : v == 5 ? 2 : 1];
+      }
+    }
+    c.Paint(x, y, col, kOpaque);
+  });
+}
+
+// A story of the keep's body: lintel, gold screens with pines between posts.
+void PaintKeepStory(Canvas& c, int ceiling, int floorTop, uint32_t seed) {
+  const int lintelTop = ceiling;
+  ForRect(c, kKeepWall, lintelTop, c.Width() - 1 - kKeepWall, floorTop - 1, [&](int x, int y) {
+    const int v = y - lintelTop;
+    const int fromFloor = floorTop - 1 - y;
+    const int bay = (x - 6) / 61;
+    const int u = (x - 6) % 61;
+    Rgb col;
+    if (v < 4) {
+      col = kBlackWood[v == 0 ? 3 : v == 3 ? 0 : 2];  // lintel
+    } else if (u < 5) {
+      // Posts, lit on the left.
+      col = kBlackWood[u == 0 ? 3 : u == 4 ? 0 : 2];
+    } else if (fromFloor < 2) {
+      col = fromFloor == 0 ? kBlackWood[0] : kBlackWood[2];  // sill
+    } else if (u == 5 || u == 60 || v == 4 || fromFloor == 2) {
+      col = kBlackWood[1];  // screen frames
+    } else {
+      // Gold leaf, darker toward the floor, with a painted pine and waves.
+      const int px = u - 6;           // 0..53 inside the screen
+      const int py = v - 5;           // from the screen's top
+      const int h = floorTop - 3 - (lintelTop + 5);
+      double t = 0.72 - 0.25 * py / h + 0.05 * (ValueNoise(x, y, 4, seed) - 0.5);
+      col = RampPick(kGold, t * 0.8, x, y);
+      // Every other screen has a pine; the others a full moon and grass.
+      const bool pine = ((bay + seed) & 1) == 0;
+      if (pine) {
+        const double trunk = 20 + 6 * std::sin(py * 0.18 + seed);
+        if (std::abs(px - trunk) < 1.6 && py > 8) col = kWood[1];
+        for (int k = 0; k < 3; ++k) {
+          const double cy = 6 + k * 7;
+          const double cx = trunk + (k - 1) * 9;
+          const double dx = (px - cx) / (11.0 - k);
+          const double dy = (py - cy) / 3.2;
+          if (dx * dx + dy * dy <= 1.0) col = RampPick(kPine, 0.45 + 0.4 * (-dy - dx * 0.4), x, y);
+        }
+      } else {
+        const double dx = px - 34;
+        const double dy = py - 10;
+        if (dx * dx + dy * dy < 30) col = dx * dx + dy * dy < 18 ? kGlowHot : kGold[3];
+        if (py > h - 9 && (px * 7 + py * 3) % 11 == 0) col = kPine[2];
+      }
+      if (py > h - 5 && std::sin(px * 0.5 + py) > 0.6) col = kSea[3];  // painted ripples
+    }
+    c.Paint(x, y, col, kOpaque);
+  });
+}
+
+// The keep's thick outer posts, from the top of its body down to the base.
+void PaintKeepSides(Canvas& c, int top) {
+  for (int side = 0; side < 2; ++side) {
+    const int x0 = side == 0 ? 0 : c.Width() - kKeepWall;
+    ForRect(c, x0, top, x0 + kKeepWall - 1, kBaseTop - 1, [&](int x, int y) {
+      const int u = x - x0;
+      static constexpr int kShade[kKeepWall] = {0, 3, 2, 2, 1, 0};
+      Rgb col = kBlackWood[kShade[u]];
+      if ((y - top) % 48 < 3) col = (y - top) % 48 == 0 ? kGold[3] : kGold[1];  // metal bands
+      c.Paint(x, y, col, kOpaque);
+    });
+  }
+}
+
+// The stone base of the keep and the sea lapping at it.
+void PaintKeepBase(Canvas& c) {
+  ForRect(c, 0, kBaseTop, c.Width() - 1, c.Height() - 1, [&](int x, int y) {
+    if (y < kSeaTop) {
+      // Big granite blocks, the courses leaning outward toward the bottom.
+      const int v = y - kBaseTop;
+      const BrickCell b = BrickAt(x + v / 3, v, 17, 7, 3);
+      double t = b.mortar ? 0.12 : 0.5 + 0.2 * (Hash01(b.column, b.course, 51u) - 0.5) - 0.02 * b.v;
+      if (!b.mortar && b.v == 0) t += 0.15;
+      if (!b.mortar && b.u == 0) t += 0.1;
+      c.Paint(x, y, RampPick(kStone, t, x, y), kOpaque);
+    } else {
+      const int v = y - kSeaTop;
+      const double wave = std::sin(x * 0.22 + v * 1.7 + std::sin(x * 0.05) * 2.0);
+      double t = 0.55 - 0.03 * v + 0.25 * wave;
+      if (v == 0) t = 0.95;  // foam along the stones
+      if (v == 1) t = (x % 5 < 3) ? 0.8 : 0.5;
+      c.Paint(x, y, RampPick(kSea, t, x, y), kOpaque);
+    }
+  });
+}
+
+// One roof tier: its flat ridge is the walkable floor from left to right;
+// tiles slope down and out to upturned eaves.
+constexpr int kRoofRows = 9;
+constexpr int kEaveReach = 10;
+void PaintKeepRoof(Canvas& c, int top, int left, int right) {
+  for (int v = 0; v < kRoofRows; ++v) {
+    const int y = top + v;
+    const int spread = (v * kEaveReach + kRoofRows - 2) / (kRoofRows - 1);
+    // The eave tips curl up: the last rows reach out furthest.
+    const int x0 = left - spread;
+    const int x1 = right + spread;
+    for (int x = x0; x <= x1; ++x) {
+      Rgb col;
+      if (v == 0) {
+        col = kTile[4];  // ridge cap: the top edge
+      } else if (v == 1) {
+        col = kTile[(x - left) % 4 == 0 ? 2 : 3];
+      } else if (v == kRoofRows - 1) {
+        // The eave board, with white round tile ends.
+        col = (x - x0) % 4 == 1 ? kPlaster[3] : kTile[0];
+      } else {
+        // Rows of round tiles: vertical ribs, lit from the left.
+        const int rib = (x + v / 2) % 4;
+        col = kTile[rib == 0 ? 3 : rib == 3 ? 0 : 1];
+        if (x == x0 || x == x0 + 1) col = kTile[3];
+        if (x == x1 || x == x1 - 1) col = kTile[0];
+      }
+      c.Paint(x, y, col, kOpaque);
+    }
+  }
+  // Curled eave tips.
+  for (int side = 0; side < 2; ++side) {
+    const int tip = side == 0 ? left - kEaveReach - 1 : right + kEaveReach + 1;
+    const int dir = side == 0 ? -1 : 1;
+    c.Paint(tip, top + kRoofRows - 2, kTile[3], kOpaque);
+    c.Paint(tip, top + kRoofRows - 3, kTile[3], kOpaque);
+    c.Paint(tip + dir, top + kRoofRows - 4, kTile[4], kOpaque);
+    c.Paint(tip, top + kRoofRows - 1, kTile[0], kOpaque);
+  }
+}
+
+// A tier under a roof: dark lacquered boards, gold-trimmed windows.
+void PaintKeepTier(Canvas& c, int top, int bottom, int left, int right, uint32_t seed) {
+  ForRect(c, left, top, right, bottom, [&](int x, int y) {
+    const int u = x - left;
+    const int v = y - top;
+    const int width = right - left;
+    Rgb col = kBlackWood[(u % 8 == 0) ? 2 : 1];
+    if (u == 0) col = kBlackWood[3];
+    if (u == width) col = kBlackWood[0];
+    if (bottom - y < 3) col = kPlaster[bottom - y == 0 ? 0 : 1];  // a plaster band above the roof below
+    // Windows: lit lattice openings between the posts.
+    const int bays = std::max(2, width / 26);
+    const double bayWidth = static_cast<double>(width) / bays;
+    const int inBay = static_cast<int>(std::fmod(u, bayWidth));
+    const int windowTop = 8;
+    const int windowBottom = bottom - top - 10;
+    if (v >= windowTop && v <= windowBottom && inBay >= 7 && inBay <= static_cast<int>(bayWidth) - 7) {
+      const bool bar = (inBay - 7) % 3 == 2;
+      if (v == windowTop || v == windowBottom) col = kGold[2];
+      else if (bar) col = kBlackWood[0];
+      else col = RampPick({kGold[1], kGlow, kGlowHot}, 0.35 + 0.4 * Hash01(x / 3, y / 4, seed), x, y);
+    }
+    c.Paint(x, y, col, kOpaque);
+  });
+}
+
+// A golden roof fish at an end of the top ridge.
+void PaintRoofFish(Canvas& c, int x, int ridge, bool facingLeft) {
+  static constexpr const char* kFish[] = {
+      "..#....",
+      ".##....",
+      ".###..#",
+      "..###.#",
+      "..#####",
+      ".######",
+      "#####..",
+      "####...",
+      ".###...",
+  };
+  const int rows = 9;
+  for (int r = 0; r < rows; ++r)
+    for (int k = 0; k < 7; ++k) {
+      if (kFish[r][k] != '#') continue;
+      const int px = facingLeft ? x + k : x + 6 - k;
+      const double t = 0.85 - 0.08 * r - (facingLeft ? 0.03 : -0.03) * k;
+      c.Paint(px, ridge - rows + r, RampPick(kGold, t, px, ridge - rows + r), kOpaque);
+    }
+}
+
+Canvas DrawKeep() {
+  Canvas c(256, 560);
+  const int bodyTop = kPagodaFloors[5].top;
+  for (int i = 0; i < 5; ++i)
+    PaintKeepStory(c, kPagodaFloors[i + 1].top + kKeepDepth, kPagodaFloors[i].top, 7u * i);
+  PaintKeepSides(c, bodyTop);
+  for (int i = 0; i <= 5; ++i) PaintKeepFloor(c, kPagodaFloors[i].top, kKeepWall, c.Width() - 1 - kKeepWall);
+  PaintKeepBase(c);
+  // The three tiers stand on one another, each a little narrower.
+  const std::array<std::array<int, 2>, 3> tierSpans = {{{42, 213}, {68, 186}, {72, 183}}};
+  for (int t = 0; t < 3; ++t) {
+    const FloorSpan& below = kPagodaFloors[5 + t];
+    const FloorSpan& roof = kPagodaFloors[6 + t];
+    PaintKeepTier(c, roof.top + kRoofRows, below.top - 1, tierSpans[t][0], tierSpans[t][1], 3u + t);
+  }
+  for (int t = 6; t < 9; ++t) PaintKeepRoof(c, kPagodaFloors[t].top, kPagodaFloors[t].left, kPagodaFloors[t].right);
+  const FloorSpan& top = kPagodaFloors[8];
+  PaintRoofFish(c, top.left, top.top, true);
+  PaintRoofFish(c, top.right - 6, top.top, false);
+  return c;
+}
+
 bool SameMask(const RgbaImage& a, const RgbaImage& b) { return a.pixels == b.pixels; }
 
 }  // namespace
@@ -497,4 +737,7 @@ void DrawStagePictures(PictureBook& book) {
   book.Put(Img::img_zenkubo_stage, 0, stone.Mask());
   book.Put(Img::img_zenkubo_stage, 1, stone.Image());
   book.Put(Img::img_zenkubo_stage, 2, lacquer.Image());
+  const Canvas keep = DrawKeep();
+  book.Put(Img::img_zenkubo_stage, 3, keep.Mask());
+  book.Put(Img::img_zenkubo_stage, 4, keep.Image());
 }
