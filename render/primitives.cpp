@@ -40,14 +40,18 @@ void StretchOpaque(Surface& dst, const RgbaImage& img, int dx0, int dw, int dy0,
   const int left = mirrorX ? dx0 - w : dx0;
   const int top = mirrorY ? dy0 - h : dy0;
   if (w == 0 || h == 0 || img.width <= 0 || img.height <= 0) return;
+  const int x0 = std::max(left, 0), x1 = std::min(left + w, dst.width);
+  std::vector<int> columns(static_cast<size_t>(std::max(x1 - x0, 0)));
+  for (int x = x0; x < x1; ++x) {
+    int sx = static_cast<int>((static_cast<int64_t>(x - left) * img.width) / w);
+    columns[static_cast<size_t>(x - x0)] = mirrorX ? img.width - 1 - sx : sx;
+  }
   for (int y = std::max(top, 0); y < std::min(top + h, dst.height); ++y) {
     int sy = static_cast<int>((static_cast<int64_t>(y - top) * img.height) / h);
     if (mirrorY) sy = img.height - 1 - sy;
-    for (int x = std::max(left, 0); x < std::min(left + w, dst.width); ++x) {
-      int sx = static_cast<int>((static_cast<int64_t>(x - left) * img.width) / w);
-      if (mirrorX) sx = img.width - 1 - sx;
-      dst.At(x, y) = img.At(sx, sy) & 0xFFFFFFu;
-    }
+    const uint32_t* src = &img.pixels[static_cast<size_t>(sy) * img.width];
+    uint32_t* row = &dst.pixels[static_cast<size_t>(y) * dst.width];
+    for (int x = x0; x < x1; ++x) row[x] = src[columns[static_cast<size_t>(x - x0)]] & 0xFFFFFFu;
   }
 }
 
@@ -61,19 +65,68 @@ uint32_t ApplyMode(DrawMode mode, uint32_t screen, uint32_t pen) {
   return pen;
 }
 
-void PlotDisc(Surface& s, DrawMode mode, int cx, int cy, int width, uint32_t colour) {
-  if (width <= 1) {
-    if (cx >= 0 && cy >= 0 && cx < s.width && cy < s.height) s.At(cx, cy) = ApplyMode(mode, s.At(cx, cy), colour);
-    return;
-  }
+void PlotPixel(Surface& s, DrawMode mode, int x, int y, uint32_t colour) {
+  if (x >= 0 && y >= 0 && x < s.width && y < s.height) s.At(x, y) = ApplyMode(mode, s.At(x, y), colour);
+}
+
+void FillRowSpan(Surface& s, DrawMode mode, int y, double lo, double hi, uint32_t colour) {
+  if (y < 0 || y >= s.height || hi < lo) return;
+  // Pixel x is covered when its centre x + 0.5 lies inside [lo, hi].
+  int x0 = static_cast<int>(std::ceil(lo - 0.5));
+  int x1 = static_cast<int>(std::floor(hi - 0.5));
+  x0 = std::max(x0, 0);
+  x1 = std::min(x1, s.width - 1);
+  uint32_t* row = &s.pixels[static_cast<size_t>(y) * s.width];
+  for (int x = x0; x <= x1; ++x) row[x] = ApplyMode(mode, row[x], colour);
+}
+
+// A thick line as a capsule: every pixel whose centre lies within width / 2
+// of the segment. Each pixel is drawn once, row by row.
+void PlotCapsule(Surface& s, DrawMode mode, double ax, double ay, double bx, double by, int width, uint32_t colour) {
   const double r = width / 2.0;
-  const int ri = static_cast<int>(std::ceil(r));
-  for (int dy = -ri; dy <= ri; ++dy) {
-    for (int dx = -ri; dx <= ri; ++dx) {
-      if ((dx + 0.5) * (dx + 0.5) + (dy + 0.5) * (dy + 0.5) > r * r) continue;
-      const int x = cx + dx, y = cy + dy;
-      if (x >= 0 && y >= 0 && x < s.width && y < s.height) s.At(x, y) = ApplyMode(mode, s.At(x, y), colour);
+  ax += 0.5, ay += 0.5, bx += 0.5, by += 0.5;  // pixel centres
+  const double dx = bx - ax, dy = by - ay;
+  const double len2 = dx * dx + dy * dy;
+  const int yTop = std::max(static_cast<int>(std::floor(std::min(ay, by) - r)), 0);
+  const int yBottom = std::min(static_cast<int>(std::ceil(std::max(ay, by) + r)), s.height - 1);
+  for (int y = yTop; y <= yBottom; ++y) {
+    const double py = y + 0.5;
+    double lo = 1e30, hi = -1e30;
+    auto disc = [&](double cx, double cy) {
+      const double h = r * r - (py - cy) * (py - cy);
+      if (h < 0) return;
+      const double w = std::sqrt(h);
+      lo = std::min(lo, cx - w);
+      hi = std::max(hi, cx + w);
+    };
+    disc(ax, ay);
+    disc(bx, by);
+    if (len2 > 0) {
+      // The band between the end caps: points whose projection falls on the
+      // segment and whose distance to its line is at most r.
+      const double len = std::sqrt(len2);
+      const double ux = dx / len, uy = dy / len;
+      // Constraints on x for this row: 0 <= (p - a).u <= len and |(p - a) x u| <= r.
+      double bandLo = -1e30, bandHi = 1e30;
+      auto clamp = [&](double coefX, double constant, double minV, double maxV) {
+        // minV <= coefX * x + constant <= maxV
+        if (std::abs(coefX) < 1e-12) {
+          if (constant < minV || constant > maxV) bandHi = -1e30;
+          return;
+        }
+        double a = (minV - constant) / coefX, b = (maxV - constant) / coefX;
+        if (a > b) std::swap(a, b);
+        bandLo = std::max(bandLo, a);
+        bandHi = std::min(bandHi, b);
+      };
+      clamp(ux, (-ax) * ux + (py - ay) * uy, 0, len);
+      clamp(-uy, ax * uy + (py - ay) * ux, -r, r);
+      if (bandLo <= bandHi) {
+        lo = std::min(lo, bandLo);
+        hi = std::max(hi, bandHi);
+      }
     }
+    if (lo <= hi) FillRowSpan(s, mode, y, lo, hi, colour);
   }
 }
 
@@ -115,6 +168,12 @@ void BuildMaskPairProc(World& world, Single widthPx, Single heightPx, const Rgba
   }
   Surface& maskBuffer = world.screen.picture1[pair];
   Surface& imageBuffer = world.screen.picture1[pair + 1];
+  // Filling a pair again with the same pictures and geometry gives the same
+  // buffers, so that work is skipped.
+  PairSource& last = world.screen.pairSource[pair / 2];
+  const PairSource now{&image, &mask, wPx, hPx, ToPx(ox), ToPx(dw), ToPx(oy), ToPx(dh)};
+  if (last == now && maskBuffer.width == wPx && maskBuffer.height == hPx) return;
+  last = now;
   maskBuffer.Resize(wPx, hPx, 0xFFFFFFu);
   imageBuffer.Resize(wPx, hPx, 0);
   StretchOpaque(maskBuffer, mask, ToPx(ox), ToPx(dw), ToPx(oy), ToPx(dh));
@@ -132,19 +191,18 @@ void MaskBlitProc(World& world, Single x, Single y, Single offsetXPx, Single off
   const Surface& mask = world.screen.picture1[pair];
   const Surface& image = world.screen.picture1[pair + 1];
   Surface& back = world.screen.back;
-  for (int j = 0; j < h; ++j) {
-    const int dy = top + j, sy = sy0 + j;
-    if (dy < 0 || dy >= back.height) continue;
-    for (int i = 0; i < w; ++i) {
-      const int dx = left + i, sx = sx0 + i;
-      if (dx < 0 || dx >= back.width) continue;
-      // Outside its buffer a source reads as white mask and black image.
-      const bool inside = sx >= 0 && sy >= 0 && sx < mask.width && sy < mask.height;
-      const uint32_t m = inside ? mask.At(sx, sy) : 0xFFFFFFu;
-      const uint32_t p = inside && sx < image.width && sy < image.height ? image.At(sx, sy) : 0u;
-      uint32_t& d = back.At(dx, dy);
-      d = (d & m) ^ p;
-    }
+  // Outside its buffers a source reads as white mask and black image, which
+  // leaves the back buffer as it is; so only the overlap is copied.
+  const int srcW = std::min(mask.width, image.width), srcH = std::min(mask.height, image.height);
+  const int i0 = std::max({0, -left, -sx0});
+  const int i1 = std::min({w, back.width - left, srcW - sx0});
+  const int j0 = std::max({0, -top, -sy0});
+  const int j1 = std::min({h, back.height - top, srcH - sy0});
+  for (int j = j0; j < j1; ++j) {
+    const uint32_t* m = &mask.pixels[static_cast<size_t>(sy0 + j) * mask.width + sx0];
+    const uint32_t* p = &image.pixels[static_cast<size_t>(sy0 + j) * image.width + sx0];
+    uint32_t* d = &back.pixels[static_cast<size_t>(top + j) * back.width + left];
+    for (int i = i0; i < i1; ++i) d[i] = (d[i] & m[i]) ^ p[i];
   }
 }
 
@@ -217,12 +275,16 @@ void LineProc(World& world, Single x1, Single y1, Single x2, Single y2, uint32_t
   const int bx = ToPx(x2), by = ToPx(y2);
   const int width = world.screen.penWidth;
   const DrawMode mode = world.screen.drawMode;
+  if (width > 1) {
+    PlotCapsule(s, mode, ax, ay, bx, by, width, colour);
+    return;
+  }
   const int dx = std::abs(bx - ax), dy = -std::abs(by - ay);
   const int stepX = ax < bx ? 1 : -1, stepY = ay < by ? 1 : -1;
   int err = dx + dy;
   // A long line far off screen is cut short rather than walked pixel by pixel.
   for (int guard = 0; guard < 20000; ++guard) {
-    PlotDisc(s, mode, ax, ay, width, colour);
+    PlotPixel(s, mode, ax, ay, colour);
     if (ax == bx && ay == by) break;
     const int e2 = 2 * err;
     if (e2 >= dy) {

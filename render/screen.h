@@ -36,9 +36,18 @@ constexpr int kBackBufferWidth = 518;   // 7770 units
 constexpr int kBackBufferHeight = 443;  // 6645 units
 constexpr double kUnitsPerPixel = 15.0;
 
+// What a buffer pair was last filled from.
+struct PairSource {
+  const void* image = nullptr;
+  const void* mask = nullptr;
+  int width = 0, height = 0, originX = 0, spanX = 0, originY = 0, spanY = 0;
+  bool operator==(const PairSource&) const = default;
+};
+
 struct Screen {
   Surface back;
   Surface picture1[4];  // pairs 0 and 2: the lower buffer the mask, the higher the image
+  PairSource pairSource[2];
   int penWidth = 1;
   DrawMode drawMode = DrawMode::Copy;
   uint32_t backColour = 0;

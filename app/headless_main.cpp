@@ -1,0 +1,179 @@
+// zenkubo-vs-tarupon-headless: the real game on a virtual clock with
+// scripted input, writing state, frames, hashes and a log.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/main_loop.h"
+#include "core/startup.h"
+#include "core/world_json.h"
+#include "platform/headless_platform.h"
+#include "platform/host_paths.h"
+#include "render/png_codec.h"
+
+namespace {
+
+struct Checkpoint {
+  int64_t ms = 0;
+  std::string file;
+  bool done = false;
+};
+
+int Usage(const std::string& message) {
+  std::fprintf(stderr, "zenkubo-vs-tarupon-headless: %s\n", message.c_str());
+  std::fprintf(stderr,
+               "usage: zenkubo-vs-tarupon-headless [--ini PATH] [--clock MS] [--until MS] [--input FILE]\n"
+               "       [--state MS:FILE]... [--shot MS:FILE]... [--hash FILE] [--log FILE]\n");
+  return 2;
+}
+
+bool ParseMs(const std::string& text, int64_t& out) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  const long long v = std::strtoll(text.c_str(), &end, 10);
+  if (end == nullptr || *end != '\0' || v < 0) return false;
+  out = v;
+  return true;
+}
+
+bool ParseCheckpoint(const std::string& text, Checkpoint& out) {
+  const size_t colon = text.find(':');
+  if (colon == std::string::npos || colon + 1 >= text.size()) return false;
+  out.file = text.substr(colon + 1);
+  return ParseMs(text.substr(0, colon), out.ms);
+}
+
+bool WriteText(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  return static_cast<bool>(out);
+}
+
+RgbaImage ToImage(const Surface& s) {
+  RgbaImage image{s.width, s.height, std::vector<uint32_t>(s.pixels.size())};
+  for (size_t i = 0; i < s.pixels.size(); ++i) image.pixels[i] = 0xFF000000u | s.pixels[i];
+  return image;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto wallStart = std::chrono::steady_clock::now();
+  std::string iniPath = DefaultSettingsPath();
+  int64_t clockStart = 1000000;
+  int64_t until = -1;
+  std::string inputFile, hashFile, logFile;
+  std::vector<Checkpoint> states, shots;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (arg == "--ini") {
+      if (!value(iniPath) || iniPath.empty()) return Usage("--ini needs a path");
+    } else if (arg == "--clock") {
+      if (!value(v) || !ParseMs(v, clockStart)) return Usage("--clock needs a number of ms");
+    } else if (arg == "--until") {
+      if (!value(v) || !ParseMs(v, until)) return Usage("--until needs a number of ms");
+    } else if (arg == "--input") {
+      if (!value(inputFile)) return Usage("--input needs a file");
+    } else if (arg == "--state" || arg == "--shot") {
+      Checkpoint c;
+      if (!value(v) || !ParseCheckpoint(v, c)) return Usage(arg + " needs MS:FILE");
+      (arg == "--state" ? states : shots).push_back(c);
+    } else if (arg == "--hash") {
+      if (!value(hashFile)) return Usage("--hash needs a file");
+    } else if (arg == "--log") {
+      if (!value(logFile)) return Usage("--log needs a file");
+    } else {
+      return Usage("unknown option '" + arg + "'");
+    }
+  }
+  std::vector<ScriptEvent> script;
+  if (!inputFile.empty()) {
+    std::ifstream in(inputFile, std::ios::binary);
+    if (!in) return Usage("cannot read input file '" + inputFile + "'");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    if (!ParseScript(text.str(), script, error)) return Usage(inputFile + ": " + error);
+  }
+  std::FILE* hashOut = nullptr;
+  std::FILE* logOut = nullptr;
+  if (!hashFile.empty() && (hashOut = std::fopen(hashFile.c_str(), "w")) == nullptr) {
+    return Usage("cannot write hash file '" + hashFile + "'");
+  }
+  if (!logFile.empty() && (logOut = std::fopen(logFile.c_str(), "w")) == nullptr) {
+    return Usage("cannot write log file '" + logFile + "'");
+  }
+
+  HeadlessPlatform platform(clockStart, iniPath, TempFolderFromEnvironment());
+  platform.SetScript(std::move(script));
+  if (until >= 0) platform.SetUntil(until);
+  auto world = std::make_unique<World>();
+  if (logOut != nullptr) {
+    platform.SetLog([logOut](int64_t ms, std::string_view what, std::string_view detail) {
+      std::fprintf(logOut, "%lld %.*s %.*s\n", static_cast<long long>(ms), static_cast<int>(what.size()), what.data(),
+                   static_cast<int>(detail.size()), detail.data());
+    });
+  }
+  int failures = 0;
+  platform.onDispatch = [&](int64_t now) {
+    for (Checkpoint& c : states) {
+      if (c.done || now < c.ms) continue;
+      c.done = true;
+      std::string json = "{" + WorldJsonMembers(*world);
+      json += ",\"clockMs\":" + std::to_string(now);
+      json += ",\"framesPresented\":" + std::to_string(platform.FramesPresented());
+      json += ",\"caption\":\"" + platform.Caption() + "\"";
+      json += std::string(",\"FrameConfigVisible\":") + (world->frameConfigVisible ? "true" : "false");
+      json += std::string(",\"FrameCheatVisible\":") + (world->frameCheatVisible ? "true" : "false");
+      json += std::string(",\"zoompicVisible\":") + (platform.zoompicVisible ? "true" : "false");
+      json += std::string(",\"zoompictitleVisible\":") + (platform.zoompictitleVisible ? "true" : "false");
+      json += "}\n";
+      if (!WriteText(c.file, json)) {
+        std::fprintf(stderr, "zenkubo-vs-tarupon-headless: cannot write %s\n", c.file.c_str());
+        ++failures;
+      }
+    }
+    for (Checkpoint& c : shots) {
+      if (c.done || now < c.ms) continue;
+      c.done = true;
+      const Surface* frame = platform.LastPresented();
+      const Surface& source = frame != nullptr ? *frame : world->screen.back;
+      if (!WritePngFile(c.file, ToImage(source), false)) {
+        std::fprintf(stderr, "zenkubo-vs-tarupon-headless: cannot write %s\n", c.file.c_str());
+        ++failures;
+      }
+    }
+  };
+  if (hashOut != nullptr) {
+    platform.onPresent = [&](int64_t frame, int64_t now) {
+      std::fprintf(hashOut, "%lld %lld %016llx\n", static_cast<long long>(frame), static_cast<long long>(now),
+                   static_cast<unsigned long long>(WorldHash(*world)));
+    };
+  }
+  int exitCode = 0;
+  try {
+    StartUpProc(*world, platform);
+    MainLoopProc(*world);
+  } catch (const ProcessEnd& end) {
+    exitCode = end.exitCode;
+  }
+  if (hashOut != nullptr) std::fclose(hashOut);
+  if (logOut != nullptr) std::fclose(logOut);
+  const auto wallMs =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - wallStart).count();
+  std::printf("frames %lld virtual_ms %lld wall_ms %lld\n", static_cast<long long>(platform.FramesPresented()),
+              static_cast<long long>(platform.NowMs() - clockStart), static_cast<long long>(wallMs));
+  return failures != 0 ? 1 : exitCode;
+}

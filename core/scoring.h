@@ -1,0 +1,24 @@
+// Score, lives and extends; the status line, the scene tally, game over.
+#pragma once
+
+#include <string>
+
+#include "core/world.h"
+
+constexpr Long kScoreCap = 9999999;
+
+// Adds n score units (100 points each) outside auto mode, with extends.
+void AddScoreProc(World& world, Long n);
+
+// A new game (resume false) or the suspended game read back (resume true).
+void StartGameProc(World& world, Boolean resume);
+
+// Spaces up to seven digits, the number, then "00".
+std::string ScoreText(Long score);
+
+// "1UP " with the score and "HI SCORE " with the high score.
+void DrawScoreLinesProc(World& world);
+
+void DrawStatusProc(World& world);
+void SceneTallyProc(World& world);
+void GameOverProc(World& world);

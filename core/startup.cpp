@@ -1,0 +1,65 @@
+// Start-up and shut-down sequences.
+#include "core/startup.h"
+
+#include "core/settings_file.h"
+#include "core/version.h"
+#include "platform/platform.h"
+#include "render/catalogue.h"
+#include "render/presentation.h"
+#include "render/primitives.h"
+#include "ui/key_commands.h"
+
+std::string WindowCaption() { return std::string("ゼンクボvsタルポン（＾＾） v") + kVersionText; }
+
+void StartUpProc(World& world, Platform& platform) {
+  world.platform = &platform;
+  world.random.Seed(platform.TimeMs());
+  platform.SetCaption(WindowCaption());
+  // The designed outer height of the window before it is sized.
+  ComputeZoomGeometry(world, 8850, platform.WindowWidthUnits(), true);
+  auto measure = [](Img set, Single& h, Single& w) {
+    h = static_cast<Single>(RoundHalfEven(Pic(set, 0).height * 15 / 15.0));
+    w = static_cast<Single>(RoundHalfEven(Pic(set, 0).width * 15 / 15.0));
+  };
+  measure(Img::img_zenkubo_stage, world.stageH0, world.stageW0);
+  measure(Img::img_tarupon_stage, world.stageH1, world.stageW1);
+  measure(Img::img_kelmodo_stage, world.stageH2, world.stageW2);
+  measure(Img::img_mirokan_stage, world.stageH3, world.stageW3);
+  platform.ResetWindowSize();
+  world.screenWidth = static_cast<Single>(platform.WindowWidthUnits());
+  world.screenHeight = static_cast<Single>(platform.WindowHeightUnits());
+  world.screen.back.Resize(kBackBufferWidth, kBackBufferHeight, 0);
+  world.degToRad = 3.14159f / 180;
+  ReadGameSettingsProc(world);
+  for (int i = 0; i < 14; ++i) {
+    world.trackPaths[i].clear();
+    world.trackAliases[i] = 0;
+  }
+  world.kelmodoLevel = -1;
+  world.loopInterval = 34;
+  platform.Handlers().keyDown = [&world](int16_t key, int16_t shift) { KeyDownProc(world, key, shift); };
+  platform.Handlers().mouseDown = [&world](int16_t button, int16_t shift, float x, float y) {
+    MouseDownProc(world, button, shift, x, y);
+  };
+  platform.Handlers().resize = [&world]() {
+    const Integer state = world.platform->IsMaximized() ? 2 : 0;
+    if (state != world.windowMode) WindowStateProc(world);
+  };
+  platform.Handlers().close = [&world]() { ShutDownProc(world); };
+  platform.ShowWindow();
+  world.skyTone = -1;
+  world.groundY = world.screenHeight / 5 * 3;
+  world.bgTop = -10910;
+  world.bgLeft = 0;
+  for (Boolean& on : world.layerSwitch) on = true;
+  world.cameraTarget = -1;
+  world.loopInterval = 34;
+  world.musicLoadStep = -2;
+  world.musicTrack = -1;
+  world.musicPolledAlias = -1;
+}
+
+void ShutDownProc(World& world) {
+  WriteGameSettingsProc(world);
+  world.platform->EndProcess(0);
+}

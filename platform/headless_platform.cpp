@@ -1,0 +1,191 @@
+// The headless platform on a virtual clock.
+#include "platform/headless_platform.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "platform/null_audio.h"
+#include "platform/sdl_key_map.h"
+
+namespace {
+
+bool ParseKeyName(const std::string& name, int16_t& key) {
+  if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]))) {
+    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    key = static_cast<int16_t>(c);  // letters and digits are their own codes
+    return true;
+  }
+  const SDL_Keycode code = SDL_GetKeyFromName(name.c_str());
+  if (code == SDLK_UNKNOWN) return false;
+  key = VirtualKeyFromSdl(code);
+  return key != 0;
+}
+
+}  // namespace
+
+bool ParseScript(const std::string& text, std::vector<ScriptEvent>& events, std::string& error) {
+  std::istringstream in(text);
+  std::string line;
+  int lineNo = 0;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    if (const size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+    std::istringstream fields(line);
+    std::string msText;
+    if (!(fields >> msText)) continue;
+    auto fail = [&](const std::string& what) {
+      error = "line " + std::to_string(lineNo) + ": " + what;
+      return false;
+    };
+    ScriptEvent e;
+    try {
+      size_t used = 0;
+      e.ms = std::stoll(msText, &used);
+      if (used != msText.size() || e.ms < 0) return fail("bad time '" + msText + "'");
+    } catch (...) {
+      return fail("bad time '" + msText + "'");
+    }
+    if (!(fields >> e.kind)) return fail("missing event");
+    if (e.kind == "key") {
+      std::string name, dir;
+      if (!(fields >> name >> dir)) return fail("key needs NAME and down|up");
+      if (!ParseKeyName(name, e.key)) return fail("unknown key '" + name + "'");
+      if (dir != "down" && dir != "up") return fail("key direction must be down or up");
+      e.down = dir == "down";
+      std::string mod;
+      while (fields >> mod) {
+        if (mod == "shift") e.shift |= kShiftMask;
+        else if (mod == "ctrl") e.shift |= kCtrlMask;
+        else if (mod == "alt") e.shift |= kAltMask;
+        else return fail("unknown modifier '" + mod + "'");
+      }
+    } else if (e.kind == "mouse") {
+      std::string button, dir;
+      if (!(fields >> button >> dir)) return fail("mouse needs left|right and down|up");
+      if (button != "left" && button != "right") return fail("mouse button must be left or right");
+      if (dir != "down" && dir != "up") return fail("mouse direction must be down or up");
+      e.key = button == "left" ? 1 : 2;
+      e.down = dir == "down";
+    } else if (e.kind == "maximize" || e.kind == "restore" || e.kind == "close") {
+    } else if (e.kind == "click") {
+      if (!(fields >> e.control)) return fail("click needs a control");
+    } else if (e.kind == "scroll" || e.kind == "select") {
+      if (!(fields >> e.control >> e.value)) return fail(e.kind + " needs a control and a value");
+    } else {
+      return fail("unknown event '" + e.kind + "'");
+    }
+    events.push_back(e);
+  }
+  std::stable_sort(events.begin(), events.end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.ms < b.ms; });
+  return true;
+}
+
+HeadlessPlatform::HeadlessPlatform(int64_t clockStartMs, std::string settingsPath, std::string tempFolder)
+    : clock_(clockStartMs), settingsPath_(std::move(settingsPath)), tempFolder_(std::move(tempFolder)) {
+  glyphs_ = std::make_unique<GlyphCache>();
+  sound_ = std::make_unique<NullSoundKit>();
+  music_ = std::make_unique<NullMusicDevice>();
+}
+
+HeadlessPlatform::~HeadlessPlatform() = default;
+
+void HeadlessPlatform::SetScript(std::vector<ScriptEvent> events) {
+  script_ = std::move(events);
+  next_ = 0;
+}
+
+void HeadlessPlatform::SetAudio(std::unique_ptr<SoundKit> sound, std::unique_ptr<MusicDevice> music) {
+  sound_ = std::move(sound);
+  music_ = std::move(music);
+}
+
+void HeadlessPlatform::SetLog(std::function<void(int64_t, std::string_view, std::string_view)> log) {
+  log_ = std::move(log);
+}
+
+void HeadlessPlatform::Log(std::string_view what, std::string_view detail) {
+  if (log_) log_(clock_, what, detail);
+}
+
+void HeadlessPlatform::Sleep(int32_t ms) {
+  if (ms > 0) clock_ += ms;
+}
+
+void HeadlessPlatform::DispatchEvents() {
+  if (onDispatch) onDispatch(clock_);
+  while (next_ < script_.size() && script_[next_].ms <= clock_) {
+    const ScriptEvent e = script_[next_++];
+    if (e.kind == "key" || e.kind == "mouse") {
+      const size_t index = static_cast<size_t>(e.key) & 0xFF;
+      down_[index] = e.down;
+      if (e.down) {
+        latch_[index] = true;
+        if (e.kind == "key" && Handlers().keyDown) Handlers().keyDown(e.key, e.shift);
+        if (e.kind == "mouse" && Handlers().mouseDown) Handlers().mouseDown(e.key, e.shift, 0.0f, 0.0f);
+      }
+    } else if (e.kind == "maximize") {
+      Maximize();
+    } else if (e.kind == "restore") {
+      Restore();
+    } else if (e.kind == "close") {
+      if (Handlers().close) Handlers().close();
+    } else if (onControl) {
+      onControl(e);
+    }
+    if (resizePending_) {
+      resizePending_ = false;
+      if (Handlers().resize) Handlers().resize();
+    }
+  }
+  if (resizePending_) {
+    resizePending_ = false;
+    if (Handlers().resize) Handlers().resize();
+  }
+  if (untilMs_ >= 0 && clock_ >= untilMs_ && !closing_) {
+    closing_ = true;
+    if (Handlers().close) Handlers().close();
+    EndProcess(0);
+  }
+}
+
+bool HeadlessPlatform::GetAsyncKey(int16_t virtualKey) {
+  const size_t index = static_cast<size_t>(virtualKey) & 0xFF;
+  const bool result = down_[index] || latch_[index];
+  latch_[index] = false;
+  return result;
+}
+
+void HeadlessPlatform::Maximize() {
+  if (maximized_) return;
+  maximized_ = true;
+  widthPx_ = kDesktopWidth;
+  heightPx_ = kDesktopHeight;
+  resizePending_ = true;
+}
+
+void HeadlessPlatform::Restore() {
+  if (!maximized_) return;
+  maximized_ = false;
+  widthPx_ = kBackBufferWidth;
+  heightPx_ = kBackBufferHeight;
+  resizePending_ = true;
+}
+
+void HeadlessPlatform::ResetWindowSize() {
+  widthPx_ = kBackBufferWidth;
+  heightPx_ = kBackBufferHeight;
+}
+
+void HeadlessPlatform::Present(const Surface& back, const ZoomCopy& zoom) {
+  lastBack_ = &back;
+  lastZoom_ = zoom;
+  ++framesPresented_;
+  if (onPresent) onPresent(framesPresented_, clock_);
+}
+
+void HeadlessPlatform::DrawGlyphs(Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
+                                  uint32_t colour) {
+  glyphs_->Draw(target, utf8, left, top, right, bottom, colour);
+}

@@ -1,0 +1,104 @@
+// The headless platform: a virtual millisecond clock that only sleeping
+// advances, scripted input events, no window. Used by the driver and tests.
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/glyph_cache.h"
+#include "platform/platform.h"
+
+// One scripted event: "key", "mouse", "maximize", "restore", "close",
+// "click", "scroll" or "select".
+struct ScriptEvent {
+  int64_t ms = 0;
+  std::string kind;
+  int16_t key = 0;      // virtual key or mouse button
+  bool down = false;
+  int16_t shift = 0;    // modifier mask
+  std::string control;  // control name of click, scroll and select
+  int value = 0;        // scroll value or selected index
+};
+
+// Parses a script; on a bad line returns false with a message naming it.
+bool ParseScript(const std::string& text, std::vector<ScriptEvent>& events, std::string& error);
+
+class HeadlessPlatform : public Platform {
+ public:
+  HeadlessPlatform(int64_t clockStartMs, std::string settingsPath, std::string tempFolder);
+  ~HeadlessPlatform() override;
+
+  void SetScript(std::vector<ScriptEvent> events);
+  // When the clock reaches untilMs the window is closed at the next dispatch point.
+  void SetUntil(int64_t untilMs) { untilMs_ = untilMs; }
+  // Called at every dispatch point with the clock, before events are delivered.
+  std::function<void(int64_t nowMs)> onDispatch;
+  // Called after every presented frame.
+  std::function<void(int64_t frame, int64_t nowMs)> onPresent;
+  // Panel control events, delivered to the game when it registers a handler.
+  std::function<void(const ScriptEvent&)> onControl;
+  // Receives "<what> <detail>" lines of interest (sounds, music commands).
+  void SetLog(std::function<void(int64_t, std::string_view, std::string_view)> log);
+  void Log(std::string_view what, std::string_view detail);
+
+  int64_t NowMs() const { return clock_; }
+  const Surface* LastPresented() const { return lastBack_; }
+
+  int32_t TimeMs() override { return static_cast<int32_t>(clock_); }
+  void Sleep(int32_t ms) override;
+  void DispatchEvents() override;
+  bool GetAsyncKey(int16_t virtualKey) override;
+
+  void SetCaption(const std::string& utf8) override { caption_ = utf8; }
+  std::string Caption() const override { return caption_; }
+  void ShowWindow() override { shown_ = true; }
+  double WindowWidthUnits() const override { return widthPx_ * 15.0; }
+  double WindowHeightUnits() const override { return heightPx_ * 15.0; }
+  bool IsMaximized() const override { return maximized_; }
+  void Maximize() override;
+  void Restore() override;
+  void ResetWindowSize() override;
+  void Present(const Surface& back, const ZoomCopy& zoom) override;
+  int64_t FramesPresented() const override { return framesPresented_; }
+  const ZoomCopy& LastZoom() const { return lastZoom_; }
+
+  void DrawGlyphs(Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
+                  uint32_t colour) override;
+  std::string SettingsPath() const override { return settingsPath_; }
+  std::string TempFolder() const override { return tempFolder_; }
+  SoundKit& Sound() override { return *sound_; }
+  MusicDevice& Music() override { return *music_; }
+  void SetAudio(std::unique_ptr<SoundKit> sound, std::unique_ptr<MusicDevice> music);
+
+  // The size a maximised window gets, in pixels.
+  static constexpr int kDesktopWidth = 1920;
+  static constexpr int kDesktopHeight = 1080;
+
+ private:
+  int64_t clock_;
+  int64_t untilMs_ = -1;
+  bool closing_ = false;
+  std::string settingsPath_;
+  std::string tempFolder_;
+  std::string caption_;
+  bool shown_ = false;
+  bool maximized_ = false;
+  bool resizePending_ = false;
+  int widthPx_ = kBackBufferWidth;
+  int heightPx_ = kBackBufferHeight;
+  std::vector<ScriptEvent> script_;
+  size_t next_ = 0;
+  std::array<bool, 256> down_{};
+  std::array<bool, 256> latch_{};
+  int64_t framesPresented_ = 0;
+  const Surface* lastBack_ = nullptr;
+  ZoomCopy lastZoom_;
+  std::unique_ptr<GlyphCache> glyphs_;
+  std::unique_ptr<SoundKit> sound_;
+  std::unique_ptr<MusicDevice> music_;
+  std::function<void(int64_t, std::string_view, std::string_view)> log_;
+};

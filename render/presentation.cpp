@@ -1,0 +1,109 @@
+// Presentation, zoom geometry and the box wipe.
+#include "render/presentation.h"
+
+#include "core/main_loop.h"
+#include "platform/platform.h"
+#include "render/primitives.h"
+
+namespace {
+
+ZoomCopy CurrentZoom(World& world) {
+  ZoomCopy zoom;
+  Platform* p = world.platform;
+  if (p == nullptr) return zoom;
+  zoom.visible = world.gameRunning ? p->zoompicVisible : p->zoompictitleVisible;
+  zoom.left = world.zoomLeft;
+  zoom.width = world.zoomWidth + world.yugamiOffset;
+  zoom.height = world.zoomHeight;
+  return zoom;
+}
+
+}  // namespace
+
+void PresentFrame(World& world) {
+  if (world.platform == nullptr) return;
+  world.platform->Present(world.screen.back, CurrentZoom(world));
+}
+
+void ComputeZoomGeometry(World& world, double outerHeight, double outerWidth, bool newOverscan) {
+  if (newOverscan) {
+    world.zoomOverscan = static_cast<Single>(RoundHalfEven(outerHeight / 28.0));
+  }
+  world.zoomHeight = static_cast<Single>(outerHeight + world.zoomOverscan);
+  world.zoomWidth = static_cast<Single>(RoundHalfEven(world.zoomHeight / 8.0 * 9.75));
+  world.zoomLeft = static_cast<Single>(RoundHalfEven(outerWidth / 2.0) - RoundHalfEven(world.zoomWidth / 2.0));
+}
+
+void WindowStateProc(World& world) {
+  Platform* p = world.platform;
+  if (p == nullptr) return;
+  const double h = p->WindowHeightUnits();
+  const double w = p->WindowWidthUnits();
+  if (p->IsMaximized()) {
+    p->zoompicVisible = true;
+    p->zoompictitleVisible = true;
+    world.zoomHeight = static_cast<Single>(h + world.zoomOverscan);
+  } else if (h == world.screenHeight && w == world.screenWidth) {
+    p->zoompicVisible = false;
+    p->zoompictitleVisible = false;
+    world.zoomOverscan = static_cast<Single>(RoundHalfEven(h / 28.0));
+    world.zoomHeight = static_cast<Single>(h + world.zoomOverscan);
+  } else if (h < world.screenHeight || w < world.screenWidth) {
+    p->ResetWindowSize();
+  } else {
+    world.zoomOverscan = static_cast<Single>(RoundHalfEven(h / 28.0));
+    world.zoomHeight = static_cast<Single>(h + world.zoomOverscan);
+    p->zoompicVisible = true;
+    p->zoompictitleVisible = true;
+  }
+  world.zoomWidth = static_cast<Single>(RoundHalfEven(world.zoomHeight / 8.0 * 9.75));
+  world.zoomLeft = static_cast<Single>(RoundHalfEven(p->WindowWidthUnits() / 2.0) - RoundHalfEven(world.zoomWidth / 2.0));
+  if (!world.gameRunning) p->zoompictitleVisible = false;
+}
+
+void ZoomToggleProc(World& world) {
+  Platform* p = world.platform;
+  if (p == nullptr) return;
+  if (p->IsMaximized()) {
+    world.windowMode = 0;
+    p->Restore();
+  } else {
+    world.windowMode = 2;
+    p->Maximize();
+  }
+  WindowStateProc(world);
+  if (p->IsMaximized()) {
+    world.frameConfigVisible = false;
+    if (world.gameRunning) {
+      p->zoompictitleVisible = false;
+      p->zoompicVisible = true;
+    } else {
+      p->zoompictitleVisible = true;
+    }
+    PresentFrame(world);
+  }
+}
+
+void WipeProc(World& world, Boolean inward) {
+  constexpr int kSteps = 16;
+  const double h = world.screenHeight / (2.0 * kSteps);
+  const double w = world.screenWidth / (2.0 * kSteps);
+  const double sw = world.screenWidth, sh = world.screenHeight;
+  for (int step = 1; step <= kSteps; ++step) {
+    const int k = inward ? step : kSteps + 1 - step;
+    const uint32_t black = Rgb(0, 0, 0);
+    FillBoxProc(world, 0, static_cast<Single>(k * h), static_cast<Single>(sw), static_cast<Single>((k - 1) * h), black);
+    FillBoxProc(world, 0, static_cast<Single>(sh - k * h), static_cast<Single>(sw), static_cast<Single>(sh - (k - 1) * h), black);
+    FillBoxProc(world, static_cast<Single>(k * w), static_cast<Single>(k * h), static_cast<Single>((k - 1) * w),
+                static_cast<Single>(sh - k * h), black);
+    FillBoxProc(world, static_cast<Single>(sw - k * w), static_cast<Single>(k * h), static_cast<Single>(sw - (k - 1) * w),
+                static_cast<Single>(sh - k * h), black);
+    PresentFrame(world);
+    WaitFrameProc(world, world.loopInterval);
+  }
+}
+
+void DrawEdgeStripsProc(World& world) {
+  FillBoxProc(world, world.screenWidth - 100, 0, world.screenWidth, world.screenHeight, Rgb(0, 0, 0));
+  FillBoxProc(world, 0, world.screenHeight - 500, world.screenWidth, world.screenHeight, Rgb(0, 0, 0));
+}
