@@ -1,0 +1,5 @@
+# Tests of the audio platform files and of the committed sound and music assets.
+add_executable(audio_test ${CMAKE_CURRENT_LIST_DIR}/audio_test.cpp)
+target_link_libraries(audio_test PRIVATE zk_audio_platform GTest::gtest_main)
+target_compile_definitions(audio_test PRIVATE ZK_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets")
+gtest_discover_tests(audio_test PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
