@@ -93,7 +93,7 @@ void DrawPeak(Canvas& canvas, double cx, double top, double halfWidth, double fo
         if (f > snowLine - 0.06 && BayerThreshold(x, y) > 0.5) c = look.snowShade;
       } else {
         const double t = (f - snowLine) / (1 - snowLine);
-        c = DitherRamp(look.farHills, std::clamp(t * 0.7 + (side > 0 ? 0.25 : 0.0), 0.0, 1.0), x, y);
+        c = DitherRamp(look.farHills, std::clamp(t * 0.7 + 0.3 * std::clamp(side + 0.3, 0.0, 1.0), 0.0, 1.0), x, y);
       }
       canvas.Plot(x, y, c);
     }
@@ -668,10 +668,141 @@ void DrawTitle(PictureBook& book) {
   book.Put(Img::img_title, 1, canvas.Image());
 }
 
+// ---------------------------------------------------------------------------
+// img_exbg: far scenery of layouts 1..3, seen over the bright lower sky when
+// the camera climbs above the stage. Its top is open sky; the picture must
+// be covered down to its bottom row, since only sky lies below it.
+
+// Far layers fade toward the pale sky (aerial perspective), near ones darken.
+Look DistantLook(Colour far, Colour mid, Colour nearCol, Colour accent) {
+  Look look = DawnLook();
+  look.farHills = {MixColour(far, 0xFFFFFF, 0.15), far, MixColour(far, mid, 0.5)};
+  look.snow = 0xF8F8FF;
+  look.snowShade = MixColour(far, 0xFFFFFF, 0.55);
+  look.midHills = {MixColour(mid, far, 0.3), mid, MixColour(mid, nearCol, 0.5)};
+  look.rim = MixColour(far, 0xFFFFFF, 0.6);
+  look.ground = {nearCol, MixColour(nearCol, 0x000000, 0.35)};
+  look.pine = {MixColour(nearCol, 0x000000, 0.3), nearCol, MixColour(nearCol, accent, 0.35)};
+  look.trunk = MixColour(nearCol, 0x000000, 0.4);
+  look.outline = MixColour(nearCol, 0x000000, 0.55);
+  return look;
+}
+
+// Layout 1: snowy peaks, a hill castle over a town, pines in front.
+Canvas DrawMountainCastleScenery() {
+  Canvas canvas(256, 107);
+  Look look = DistantLook(0xA8A4CC, 0x68688E, 0x2C3448, 0x58903C);
+  DrawRange(canvas, 58, 26, 34, 41, 107, look.farHills, look.rim);
+  DrawPeak(canvas, 62, 10, 48, 60, look);
+  DrawPeak(canvas, 196, 22, 40, 64, look);
+  DrawRange(canvas, 76, 20, 26, 42, 107, look.midHills, look.rim);
+  Look castle = look;
+  castle.wallLit = 0xE8E4F0;
+  castle.wallShade = 0xA8A4C0;
+  castle.roof = 0x383C58;
+  castle.roofEdge = 0x7878A0;
+  castle.stone = 0x68688E;
+  castle.stoneDark = 0x505070;
+  castle.window = 0xF8D840;
+  castle.outline = 0x28283C;
+  DrawCastle(canvas, 150, 80, 0.75, castle);
+  DrawTown(canvas, 96, 210, 92, 0.7, 12, castle);
+  DrawRange(canvas, 100, 10, 22, 43, 107, look.ground, look.rim);
+  for (int i = 0; i < 12; ++i) {
+    const int x = 6 + i * 22 + static_cast<int>(HashUnit(i, 44) * 10);
+    DrawPine(canvas, x, Ridge(x, 100, 10, 22, 43) + 4, 10 + 9 * HashUnit(i, 45), 0.1, 200 + i, look, false);
+  }
+  return canvas;
+}
+
+// Layout 2: warm temple hills with a pagoda, a torii and autumn maples.
+Canvas DrawTempleHillScenery() {
+  Canvas canvas(256, 107);
+  Look look = DistantLook(0xD0B4B0, 0x9C7478, 0x4C3034, 0xF09030);
+  look.snow = 0xFFF0E8;
+  DrawRange(canvas, 62, 22, 44, 51, 107, look.farHills, look.rim);
+  DrawPeak(canvas, 150, 24, 56, 66, look);
+  DrawRange(canvas, 80, 16, 30, 52, 107, look.midHills, look.rim);
+  Look temple = look;
+  temple.lacquer = 0xD03828;
+  temple.lacquerDark = 0x8C2418;
+  temple.roof = 0x3C2C34;
+  temple.roofEdge = 0x8C6C70;
+  temple.gold = 0xF8D840;
+  temple.stoneDark = 0x6C5458;
+  temple.outline = 0x281418;
+  DrawPagoda(canvas, 70, Ridge(70, 80, 16, 30, 52) + 6, 0.95, temple);
+  DrawRange(canvas, 98, 9, 24, 53, 107, look.ground, look.rim);
+  // Maples: round crowns in autumn reds along the near hill.
+  for (int i = 0; i < 34; ++i) {
+    const int x = i * 8 + static_cast<int>(HashUnit(i, 71) * 6);
+    const double top = Ridge(x, 98, 9, 24, 53) + 8 * HashUnit(i, 73);
+    const double r = 3 + 5 * HashUnit(i, 72);
+    Canvas crown(256, 107);
+    crown.FillRect(x, static_cast<int>(top - r), x + 1, static_cast<int>(top + 3), Flat(0x402820));
+    crown.FillEllipse(x + 0.5, top - r, r * 1.2, r, [&](int px, int py) {
+      const double t = std::clamp(0.5 + (py - (top - r)) / (2 * r) + (px - x) / (4 * r), 0.0, 1.0);
+      return DitherRamp({0xF8B040, 0xF07030, 0xD03828, 0x8C2418}, t, px, py);
+    });
+    crown.OutlineOutside(0x281418);
+    canvas.Stamp(crown);
+  }
+  DrawTorii(canvas, 196, Ridge(196, 98, 9, 24, 53) + 3, 0.8, temple);
+  return canvas;
+}
+
+// Layout 3: a volcano across the sea, islets with pines, a torii in the water
+// and a sail on the horizon.
+Canvas DrawSeaScenery() {
+  Canvas canvas(256, 107);
+  Look look = DistantLook(0xA0A8D8, 0x6070A8, 0x283450, 0x58903C);
+  DrawRange(canvas, 70, 8, 30, 61, 80, look.farHills, look.rim);
+  DrawPeak(canvas, 150, 14, 70, 72, look);
+  // The sea: darker toward the viewer, with broken lines of reflected light.
+  canvas.FillRect(0, 72, 256, 107, [](int x, int y) {
+    const Colour base = DitherRamp({0x7890D8, 0x4868C0, 0x2848A0, 0x183078}, (y - 72) / 34.0, x, y);
+    const double glint = Noise2(x / 7.0, y * 0.9, 66);
+    return glint > 0.78 ? Colour{0xC8D8F8} : base;
+  });
+  canvas.FillRect(0, 72, 256, 73, Flat(0xE0E8F8));
+  Look islet = look;
+  islet.ground = {0x3C3C4C, 0x28283C};
+  for (int k = 0; k < 2; ++k) {
+    const double cx = k == 0 ? 34 : 226, w = k == 0 ? 30 : 22, top = k == 0 ? 80 : 86;
+    Canvas rock(256, 107);
+    rock.FillPolygon({cx - w, 100, cx - w * 0.6, top + 4, cx - w * 0.2, top, cx + w * 0.5, top + 2, cx + w, 100},
+                     [&](int x, int y) { return DitherRamp({0x6C6C80, 0x3C3C4C, 0x28283C}, (x - (cx - w)) / (2 * w) + (y - top) / 40.0, x, y); });
+    rock.OutlineOutside(0x141420);
+    canvas.Stamp(rock);
+    DrawPine(canvas, cx - w * 0.2, top + 2, k == 0 ? 24 : 16, 0.18, 300 + k, look);
+    canvas.FillRect(static_cast<int>(cx - w - 2), 100, static_cast<int>(cx + w + 2), 102, Flat(0xC8D8F8));
+  }
+  Look gate = look;
+  gate.lacquer = 0xE03828;
+  gate.lacquerDark = 0x902018;
+  gate.roof = 0x241C28;
+  gate.outline = 0x141420;
+  DrawTorii(canvas, 132, 100, 0.85, gate);
+  canvas.FillRect(116, 100, 150, 101, Flat(0xC8D8F8));
+  // A sail far out on the water.
+  canvas.FillPolygon({88, 62, 88, 72, 80, 72}, Flat(0xF8F8F8));
+  canvas.FillRect(78, 72, 94, 74, Flat(0x404058));
+  return canvas;
+}
+
+void DrawDistantScenery(PictureBook& book) {
+  const Canvas sceneries[] = {DrawMountainCastleScenery(), DrawTempleHillScenery(), DrawSeaScenery()};
+  for (int k = 0; k < 3; ++k) {
+    book.Put(Img::img_exbg, 2 * k, sceneries[k].Image());
+    book.Put(Img::img_exbg, 2 * k + 1, sceneries[k].Mask());
+  }
+}
+
 }  // namespace
 
 void DrawScreenPictures(PictureBook& book) {
   DrawSceneCard(book);
   DrawClosingPicture(book);
   DrawTitle(book);
+  DrawDistantScenery(book);
 }
