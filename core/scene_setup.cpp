@@ -1,0 +1,2 @@
+// to be written
+#include "core/scene_setup.h"

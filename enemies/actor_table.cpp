@@ -1,0 +1,2 @@
+// to be written
+#include "enemies/actor_table.h"

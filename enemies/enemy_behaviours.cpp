@@ -1,0 +1,2 @@
+// to be written
+#include "enemies/enemy_behaviours.h"

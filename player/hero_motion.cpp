@@ -1,0 +1,2 @@
+// to be written
+#include "player/hero_motion.h"

@@ -1,0 +1,24 @@
+// The hero's motion: steering, the charged and wall-kick jumps, falls and
+// drops, stun and death, the sprite choice, the camera and the scroll.
+#pragma once
+
+#include "core/world.h"
+
+// One frame of hero motion (layer switch 1).
+void HeroStepProc(World& world);
+
+// The nearest of the nine floors strictly below y, else the ground line;
+// left and right receive that floor's ends.
+Single FindFloorProc(World& world, Single y, Single& left, Single& right);
+
+// Stunned for the given frames.
+void StunHeroProc(World& world, Integer frames);
+
+// Starts the hero's death.
+void KillHeroProc(World& world);
+
+// The hero's state at the round start; also empties every shot slot.
+void ResetHeroProc(World& world);
+
+// The hero's lift above its feet line: 600 on a frog, 360 in the car, else 0.
+Single HeroLiftProc(const World& world);

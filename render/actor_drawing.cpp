@@ -1,0 +1,2 @@
+// to be written
+#include "render/actor_drawing.h"

@@ -1,0 +1,2 @@
+// to be written
+#include "render/stage_backgrounds.h"

@@ -1,0 +1,33 @@
+// A fresh world on the headless platform, set up as at start-up, for tests.
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/startup.h"
+#include "core/world.h"
+#include "platform/headless_platform.h"
+
+struct TestWorld {
+  explicit TestWorld(const std::string& iniName = "test.ini") {
+    dir = std::filesystem::temp_directory_path() /
+          ("zk-test-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+    std::filesystem::create_directories(dir);
+    platform = std::make_unique<HeadlessPlatform>(1000000, (dir / iniName).string(), dir.string());
+    world = std::make_unique<World>();
+    StartUpProc(*world, *platform);
+  }
+  ~TestWorld() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  World& operator*() { return *world; }
+  World* operator->() { return world.get(); }
+
+  std::filesystem::path dir;
+  std::unique_ptr<HeadlessPlatform> platform;
+  std::unique_ptr<World> world;
+};
