@@ -726,6 +726,362 @@ Canvas DrawKeep() {
   return c;
 }
 
+// ---------------------------------------------------------------------------
+// Layouts 4..7: the four storehouses of the barrel clan. The picture covers
+// the whole screen (nothing is drawn behind it), so the mask is solid. Four
+// full-width galleries; the floor ends at columns 8 and 476 act as walls.
+enum class Store { Brewery, ShipHold, Powder, Treasury };
+
+struct StoreLook {
+  Ramp wall;     // back wall material
+  Ramp beam;     // floors, posts and rafters
+  Ramp barrel;   // barrel staves
+  Ramp hoop;     // barrel hoops
+  Rgb light;     // colour of the lamps and windows
+  uint32_t seed;
+};
+
+StoreLook LookOf(Store store) {
+  switch (store) {
+    case Store::Brewery:
+      return {kPlaster, kWood, {Hex(0x3A2410), Hex(0x6A4420), Hex(0x9A6A34), Hex(0xC8945A)}, kBlackWood,
+              Hex(0xFFF4C0), 1u};
+    case Store::ShipHold:
+      return {{Hex(0x1A1410), Hex(0x2E241C), Hex(0x46382A), Hex(0x5E4C38)},
+              {Hex(0x1C120A), Hex(0x3E2812), Hex(0x624020), Hex(0x8A6034), Hex(0xB08450)},
+              {Hex(0x2A1A0E), Hex(0x54361A), Hex(0x7E5428), Hex(0xA8763C)},
+              {Hex(0x202428), Hex(0x485058), Hex(0x788088), Hex(0xA8B0B8)},
+              Hex(0xF8D840), 2u};
+    case Store::Powder:
+      return {{Hex(0x2A0E0A), Hex(0x561C12), Hex(0x80301C), Hex(0xA84A28)},
+              {Hex(0x1A0E08), Hex(0x402010), Hex(0x6A3818), Hex(0x945428), Hex(0xC07838)},
+              {Hex(0x281408), Hex(0x502A10), Hex(0x7A4418), Hex(0xA8642C)},
+              {Hex(0x141414), Hex(0x2C2C30), Hex(0x4C4C54), Hex(0x74747C)},
+              Hex(0xF09030), 3u};
+    case Store::Treasury:
+      return {{Hex(0x3C2408), Hex(0x6A4A10), Hex(0x9A7420), Hex(0xC89C34)},
+              {Hex(0x200818), Hex(0x481030), Hex(0x701C44), Hex(0x982C58), Hex(0xC85078)},
+              {Hex(0x4A3008), Hex(0x8A6414), Hex(0xC8A028), Hex(0xF0D050)},
+              {Hex(0x3A0C08), Hex(0x6E160C), Hex(0xA8200E), Hex(0xD02818)},
+              Hex(0xFFF4A0), 4u};
+  }
+  return {};
+}
+
+constexpr int kGalleryDepth = 8;  // rows of a gallery floor from its top edge
+constexpr int kPostEvery = 96;    // columns between the posts of a story
+
+// A standing barrel whose bottom rests on row `bottom`.
+void PaintBarrel(Canvas& c, int cx, int bottom, int halfWidth, int height, const StoreLook& look, bool marked) {
+  const int top = bottom - height + 1;
+  for (int y = top; y <= bottom; ++y) {
+    const double f = (y - top + 0.5) / height;  // 0 at the lid, 1 at the foot
+    const int half = static_cast<int>(std::lround(halfWidth - 1.5 + 1.5 * std::sin(f * 3.14159)));
+    for (int x = cx - half; x <= cx + half; ++x) {
+      const double across = (x - cx) / (half + 0.5);  // -1 left rim .. 1 right rim
+      const int row = y - top;
+      Rgb col;
+      const bool hoop = row == 2 || row == 3 || row == height - 3 || row == height - 4 ||
+                        (height > 12 && (row == height / 2 || row == height / 2 + 1));
+      double t = 0.7 - 0.55 * across - 0.2 * across * across;
+      if (x == cx - half || x == cx + half || row == height - 1) {
+        col = look.barrel[0];
+      } else if (row == 0) {
+        col = look.barrel[3];  // the lid catches the light
+      } else if (row == 1) {
+        col = look.barrel[1];
+      } else if (hoop) {
+        col = RampPick(look.hoop, t + ((row & 1) ? -0.2 : 0.1), x, y);
+      } else {
+        if ((x - cx + 64) % 4 == 0) t -= 0.2;  // stave joints
+        col = RampPick(look.barrel, t, x, y);
+      }
+      c.Paint(x, y, col, kOpaque);
+    }
+  }
+  if (marked) {
+    // A painted crest: a ring with a dot, the barrel clan's mark.
+    const int my = top + height / 2 - 3;
+    for (int dy = -3; dy <= 3; ++dy)
+      for (int dx = -3; dx <= 3; ++dx) {
+        const int r2 = dx * dx + dy * dy;
+        if ((r2 >= 5 && r2 <= 10) || r2 <= 1) c.Paint(cx + dx - 1, my + dy + 1, Hex(0xF8F0E0), kOpaque);
+      }
+  }
+}
+
+// The back wall of one story, between a ceiling row and a floor top.
+void PaintStoreWall(Canvas& c, int ceiling, int floorTop, const StoreLook& look, Store store) {
+  ForRect(c, 0, ceiling, c.Width() - 1, floorTop - 1, [&](int x, int y) {
+    const int v = y - ceiling;
+    const int h = floorTop - ceiling;
+    double t;
+    Rgb col;
+    switch (store) {
+      case Store::Brewery: {
+        // Plaster above, dark boards below.
+        if (v < h - 12) {
+          t = 0.62 + 0.1 * (Fbm(x, y, 8, 2, look.seed) - 0.5) - (v < 3 ? 0.35 - 0.1 * v : 0.0);
+          col = RampPick(look.wall, t, x, y);
+        } else {
+          const bool seam = (x % 9) == 0 || v == h - 12;
+          col = seam ? kBlackWood[0] : kBlackWood[(x % 9 == 1) ? 3 : 2];
+        }
+        break;
+      }
+      case Store::ShipHold: {
+        // Curved planking of the hull.
+        const int plank = static_cast<int>(std::floor((y + 6 * std::sin(x * 0.013)) / 5.0));
+        const double along = Hash01(plank, x / 40, look.seed);
+        t = 0.5 + 0.3 * (along - 0.5) - (v < 3 ? 0.3 : 0.0);
+        const double yy = y + 6 * std::sin(x * 0.013);
+        if (yy - std::floor(yy / 5.0) * 5.0 < 1.0) t = 0.1;
+        col = RampPick(look.wall, t, x, y);
+        break;
+      }
+      case Store::Powder: {
+        // Brick lit from below by the forge glow.
+        const BrickCell b = BrickAt(x, y, 10, 5, 0);
+        t = b.mortar ? 0.08 : 0.35 + 0.25 * Hash01(b.column, b.course, look.seed) + 0.4 * v / h;
+        if (!b.mortar && b.v == 0) t += 0.1;
+        col = RampPick(look.wall, t, x, y);
+        break;
+      }
+      case Store::Treasury: {
+        // Gold-leaf panels in lacquer frames.
+        const int u = x % 40;
+        if (u < 3 || v < 3 || v > h - 4) {
+          col = look.beam[u == 1 ? 3 : 1];
+        } else {
+          t = 0.55 + 0.3 * std::sin((u + v) * 0.25) * 0.3 + 0.15 * (ValueNoise(x, y, 5, look.seed) - 0.5);
+          col = RampPick(look.wall, t, x, y);
+          if ((u - 20) * (u - 20) + (v - h / 2) * (v - h / 2) * 2 < 30) col = look.wall[1];
+          if ((u - 20) * (u - 20) + (v - h / 2) * (v - h / 2) * 2 < 10) col = kGold[4];
+        }
+        break;
+      }
+    }
+    c.Paint(x, y, col, kOpaque);
+  });
+}
+
+// Openings and lamps of one story.
+void PaintStoreLights(Canvas& c, int ceiling, int floorTop, const StoreLook& look, Store store, int story) {
+  const int h = floorTop - ceiling;
+  for (int k = 0; k < 5; ++k) {
+    const int cx = 48 + k * kPostEvery + ((story & 1) ? 24 : 0);
+    if (cx > c.Width() - 20) continue;
+    if (store == Store::Brewery || store == Store::ShipHold) {
+      // A barred window or a porthole, light falling through.
+      const int wy = ceiling + 6;
+      for (int y = wy; y < wy + 10; ++y)
+        for (int x = cx - 7; x <= cx + 7; ++x) {
+          const int u = x - cx;
+          const int v = y - wy;
+          if (store == Store::ShipHold) {
+            const int r2 = u * u + (v - 5) * (v - 5) * 2;
+            if (r2 > 52) continue;
+            Rgb col = r2 > 36 ? look.hoop[2] : (v < 5 ? Hex(0x284A8A) : Hex(0x183060));
+            if (r2 <= 36 && u == -3 && v == 3) col = kGlowHot;  // the moon through the glass
+            if (r2 <= 36 && v == 6) col = Hex(0x4A78C0);
+            if (r2 > 44) col = look.hoop[0];
+            c.Paint(x, y, col, kOpaque);
+          } else {
+            const bool frame = std::abs(u) == 7 || v == 0 || v == 9;
+            const bool bar = !frame && (u + 7) % 3 == 0;
+            c.Paint(x, y, frame ? kBlackWood[0] : bar ? kBlackWood[1] : Mix(look.light, Hex(0xA0C8F0), v / 12.0),
+                    kOpaque);
+          }
+        }
+    } else if (store == Store::Powder) {
+      // Hanging lanterns with a glow on the bricks.
+      for (int y = ceiling; y < ceiling + 5; ++y) c.Paint(cx, y, kOutline, kOpaque);
+      for (int dy = -8; dy <= 8; ++dy)
+        for (int dx = -12; dx <= 12; ++dx) {
+          const double d = std::sqrt(dx * dx + dy * dy * 2.0);
+          if (d < 12 && Hash01(cx + dx, ceiling + 10 + dy, 5u) < (12 - d) / 24) {
+            const int px = cx + dx;
+            const int py = ceiling + 10 + dy;
+            c.Paint(px, py, Mix(c.Get(px, py), look.light, 0.5), kOpaque);
+          }
+        }
+      c.FillRect(cx - 2, ceiling + 5, cx + 2, ceiling + 12, look.light, kOpaque);
+      c.FillRect(cx - 1, ceiling + 7, cx + 1, ceiling + 10, kGlowHot, kOpaque);
+      c.FillRect(cx - 3, ceiling + 5, cx + 3, ceiling + 5, kOutline, kOpaque);
+      c.FillRect(cx - 3, ceiling + 12, cx + 3, ceiling + 12, kOutline, kOpaque);
+    } else {
+      // Hanging strings of coins.
+      for (int y = ceiling; y < ceiling + h / 2; ++y)
+        c.Paint(cx, y, ((y - ceiling) % 3 == 2) ? kGold[4] : kGold[1], kOpaque);
+    }
+  }
+}
+
+// Barrels, chests and crates standing along one story's floor.
+void PaintStoreGoods(Canvas& c, int floorTop, int ceilingBottom, const StoreLook& look, Store store, int story) {
+  Dice dice(look.seed * 31u + story * 7u);
+  int x = 16 + dice.Range(0, 10);
+  const int room = floorTop - ceilingBottom;
+  while (x < c.Width() - 30) {
+    const int kind = dice.Range(0, 5);
+    if (kind <= 2) {
+      // A pyramid of barrels: two or three below and maybe one or two above.
+      const int below = dice.Range(2, 3);
+      const int half = 7;
+      const int hgt = std::min(15, room / 2 - 1);
+      for (int k = 0; k < below; ++k)
+        PaintBarrel(c, x + half + k * (2 * half + 1), floorTop - 1, half, hgt, look, dice.Range(0, 5) == 0);
+      for (int k = 0; k + 1 < below; ++k)
+        PaintBarrel(c, x + 2 * half + k * (2 * half + 1), floorTop - 1 - hgt, half, hgt, look, false);
+      x += below * (2 * half + 1) + dice.Range(24, 44);
+    } else if (kind == 3) {
+      // One big vat.
+      PaintBarrel(c, x + 12, floorTop - 1, 12, std::min(room - 2, 26), look, true);
+      x += 25 + dice.Range(24, 40);
+    } else if (kind == 4 && store == Store::Treasury) {
+      // A heap of gold coins.
+      for (int dy = 0; dy < 10; ++dy)
+        for (int dx = -14 + dy; dx <= 14 - dy; ++dx) {
+          const int px = x + 14 + dx;
+          const int py = floorTop - 1 - dy;
+          const double t = 0.5 + 0.4 * Hash01(px / 2, py, 7u) - 0.03 * dx;
+          c.Paint(px, py, RampPick(kGold, t, px, py), kOpaque);
+        }
+      x += 30 + dice.Range(10, 20);
+    } else {
+      // Stacked crates, lit on the left and top.
+      const int w = 14;
+      const int stack = dice.Range(1, 2);
+      for (int k = 0; k < stack; ++k) {
+        const int top = floorTop - (k + 1) * w;
+        for (int y = top; y < top + w; ++y)
+          for (int px = x + k * 3; px < x + k * 3 + w; ++px) {
+            const int u = px - x - k * 3;
+            const int v = y - top;
+            Rgb col = look.beam[2];
+            if (u == 0 || v == 0) col = look.beam[3];
+            if (u == w - 1 || v == w - 1) col = look.beam[0];
+            if (u == v || u == w - 1 - v) col = look.beam[1];
+            c.Paint(px, y, col, kOpaque);
+          }
+      }
+      x += w + 3 + dice.Range(20, 36);
+    }
+  }
+}
+
+// Posts with knee braces between two galleries.
+void PaintStorePosts(Canvas& c, int ceiling, int floorTop, const StoreLook& look, int story) {
+  for (int k = 0; k < 6; ++k) {
+    const int x0 = (story & 1) ? 62 + k * kPostEvery : 14 + k * kPostEvery;
+    if (x0 + 5 >= c.Width() - 16) continue;
+    ForRect(c, x0, ceiling, x0 + 5, floorTop - 1, [&](int x, int y) {
+      static constexpr int kShade[6] = {4, 3, 2, 2, 1, 0};
+      c.Paint(x, y, look.beam[kShade[x - x0]], kOpaque);
+    });
+    for (int d = 0; d < 9; ++d) {
+      for (int w = 0; w < 3; ++w) {
+        c.Paint(x0 - 1 - d - w, ceiling + d, look.beam[w == 0 ? 1 : 3], kOpaque);
+        c.Paint(x0 + 6 + d + w, ceiling + d, look.beam[w == 0 ? 3 : 1], kOpaque);
+      }
+    }
+  }
+}
+
+// A gallery floor: bright lip, boards, beam with pegs, shadow below.
+void PaintGallery(Canvas& c, int top, const StoreLook& look) {
+  ForRect(c, 0, top, c.Width() - 1, top + kGalleryDepth - 1, [&](int x, int y) {
+    const int v = y - top;
+    static constexpr int kProfile[kGalleryDepth] = {4, 3, 3, 0, 2, 2, 1, 0};
+    Rgb col = look.beam[kProfile[v]];
+    if ((v == 1 || v == 2) && (x + 5 * (top / 40)) % 23 == 0) col = look.beam[1];
+    if (v == 5 && x % 32 == 16) col = look.beam[4];  // pegs
+    if (v == 5 && x % 32 == 17) col = look.beam[0];
+    c.Paint(x, y, col, kOpaque);
+  });
+  // The gallery's shadow on the wall beneath it.
+  for (int x = 0; x < c.Width(); ++x)
+    for (int v = 0; v < 3; ++v) {
+      const int y = top + kGalleryDepth + v;
+      if (y < c.Height() && BayerThreshold(x, y) < 0.7 - 0.25 * v) c.Put(x, y, Mix(c.Get(x, y), kOutline, 0.55));
+    }
+}
+
+// Thick walls beyond the floor ends.
+void PaintStoreEnds(Canvas& c, const StoreLook& look) {
+  const int leftEnd = kStoreFloors[0].left - 1;     // columns 0..7
+  const int rightStart = kStoreFloors[0].right + 1;  // columns 477..491
+  for (int side = 0; side < 2; ++side) {
+    const int x0 = side == 0 ? 0 : rightStart;
+    const int x1 = side == 0 ? leftEnd : c.Width() - 1;
+    ForRect(c, x0, 0, x1, c.Height() - 1, [&](int x, int y) {
+      const BrickCell b = BrickAt(x, y, 8, 6, side * 3);
+      double t = b.mortar ? 0.1 : 0.45 + 0.2 * Hash01(b.column, b.course, 61u);
+      if (x == x0) t = side == 0 ? 0.2 : 0.75;  // lit on the face toward the room
+      if (x == x1) t = side == 0 ? 0.05 : 0.2;
+      if (side == 0 && x == x1 - 1) t = 0.75;
+      Rgb col = RampPick(kStone, t, x, y);
+      (void)look;
+      c.Paint(x, y, col, kOpaque);
+    });
+  }
+}
+
+// The roof over the top gallery: a tie beam, rafters and roof boards.
+void PaintStoreRoof(Canvas& c, int bottom, const StoreLook& look, Store store) {
+  ForRect(c, 0, 0, c.Width() - 1, bottom - 1, [&](int x, int y) {
+    double t = 0.25 + 0.35 * y / bottom;
+    const int boards = (x + y * 2) % 11;
+    if (boards == 0) t -= 0.15;
+    c.Paint(x, y, RampPick(look.beam, t * 0.8, x, y), kOpaque);
+  });
+  // Rafters sloping down to both sides from the middle.
+  const int ridge = c.Width() / 2;
+  for (int k = -10; k <= 10; ++k) {
+    const int base = ridge + k * 26;
+    for (int y = 0; y < bottom - 12; ++y) {
+      const int x = base + (k < 0 ? -y / 2 : y / 2);
+      for (int w = 0; w < 3; ++w) c.Paint(x + w, y, look.beam[w == 0 ? 3 : w == 1 ? 2 : 0], kOpaque);
+    }
+  }
+  // A tie beam with a rope and hanging goods.
+  ForRect(c, 0, bottom - 24, c.Width() - 1, bottom - 18, [&](int x, int y) {
+    static constexpr int kProfile[7] = {4, 3, 2, 2, 2, 1, 0};
+    c.Paint(x, y, look.beam[kProfile[y - (bottom - 24)]], kOpaque);
+  });
+  (void)store;
+}
+
+Canvas DrawStore(Store store) {
+  const StoreLook look = LookOf(store);
+  Canvas c(492, 240);
+  PaintStoreRoof(c, kStoreFloors[3].top, look, store);
+  for (int story = 0; story < 3; ++story) {
+    const int ceiling = kStoreFloors[story + 1].top + kGalleryDepth;
+    const int floorTop = kStoreFloors[story].top;
+    PaintStoreWall(c, ceiling, floorTop, look, store);
+    PaintStoreLights(c, ceiling, floorTop, look, store, story);
+    PaintStorePosts(c, ceiling, floorTop, look, story);
+    PaintStoreGoods(c, floorTop, ceiling, look, store, story);
+  }
+  // The top gallery stands under the open roof with a low wall behind it.
+  PaintStoreGoods(c, kStoreFloors[3].top, kStoreFloors[3].top - 34, look, store, 3);
+  for (const FloorSpan& f : kStoreFloors) PaintGallery(c, f.top, look);
+  // Below floor 0: the stone footing of the storehouse.
+  const int footing = kStoreFloors[0].top + kGalleryDepth;
+  ForRect(c, 0, footing, c.Width() - 1, c.Height() - 1, [&](int x, int y) {
+    const BrickCell b = BrickAt(x, y - footing, 21, 7, 4);
+    double t = b.mortar ? 0.1 : 0.42 + 0.22 * (Hash01(b.column, b.course, 71u) - 0.5) - 0.02 * b.v;
+    if (!b.mortar && b.v == 0) t += 0.14;
+    if (!b.mortar && b.u == 0) t += 0.08;
+    t += 0.1 * (Fbm(x, y, 5, 2, 73u) - 0.5) - 0.012 * (y - footing);
+    c.Paint(x, y, RampPick(kStone, t, x, y), kOpaque);
+  });
+  PaintGallery(c, kStoreFloors[0].top, look);
+  PaintStoreEnds(c, look);
+  return c;
+}
+
 bool SameMask(const RgbaImage& a, const RgbaImage& b) { return a.pixels == b.pixels; }
 
 }  // namespace
@@ -740,4 +1096,11 @@ void DrawStagePictures(PictureBook& book) {
   const Canvas keep = DrawKeep();
   book.Put(Img::img_zenkubo_stage, 3, keep.Mask());
   book.Put(Img::img_zenkubo_stage, 4, keep.Image());
+
+  const std::array<Store, 4> stores = {Store::Brewery, Store::ShipHold, Store::Powder, Store::Treasury};
+  for (int k = 0; k < 4; ++k) {
+    const Canvas store = DrawStore(stores[k]);
+    if (k == 0) book.Put(Img::img_tarupon_stage, 0, store.Mask());
+    book.Put(Img::img_tarupon_stage, k + 1, store.Image());
+  }
 }
