@@ -1,2 +1,5 @@
-// to be written
+// Actor table (being written).
 #include "enemies/actor_table.h"
+
+void PlaceActorsProc(World&) {}
+void StunActorProc(World&, Integer, Integer) {}

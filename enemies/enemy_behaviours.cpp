@@ -1,2 +1,4 @@
-// to be written
+// Enemy behaviours (being written).
 #include "enemies/enemy_behaviours.h"
+
+void EnemyActProc(World&) {}

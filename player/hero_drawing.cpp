@@ -1,2 +1,4 @@
-// to be written
+// Hero drawing (being written).
 #include "player/hero_drawing.h"
+
+void DrawHeroProc(World&) {}

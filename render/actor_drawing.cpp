@@ -1,2 +1,4 @@
-// to be written
+// Actor drawing (being written).
 #include "render/actor_drawing.h"
+
+void DrawActorsProc(World&, Boolean) {}

@@ -1,2 +1,4 @@
-// to be written
+// Effects (being written).
 #include "render/effects.h"
+
+void DrawPetalsProc(World&) {}

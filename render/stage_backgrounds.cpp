@@ -1,2 +1,4 @@
-// to be written
+// Stage backgrounds (being written).
 #include "render/stage_backgrounds.h"
+
+void DrawBackgroundProc(World&) {}
