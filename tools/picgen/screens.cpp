@@ -798,6 +798,103 @@ void DrawDistantScenery(PictureBook& book) {
   }
 }
 
+// ---------------------------------------------------------------------------
+// img_misi: the ending's castle ship sailing left across the screen. The game
+// lays its own pieces over it: a flag on the bow pole (28..44 x 32..48), a
+// turning piece on the tower top (178..210 x 2..34), the screw at the stern
+// (224..256 x 87..119) and bow water (23..87 x 104..136). Two figures walk
+// between x 52 and 215 with their feet at y 46, 62, 77 or 93, so the main
+// deck and the three tier roofs are walkways at exactly those heights.
+void DrawShip(PictureBook& book) {
+  constexpr Colour wood = 0x70401C, woodLit = 0xA86A34, woodDark = 0x3A2010, lacquer = 0xD02818,
+                   lacquerDark = 0x801810, gold = 0xF8D840, goldDark = 0xC08020, plaster = 0xF0E8D8,
+                   plasterShade = 0xC0B4A8, tile = 0x303850, tileLit = 0x687098, sea = 0x000063;
+  Canvas canvas(256, 128);
+  // Water round the hull's foot, the same blue as the sea band behind the ship.
+  canvas.FillRect(0, 114, 256, 128, [](int x, int y) {
+    const double n = Noise2(x / 6.0, y / 1.5, 19);
+    return n > 0.74 ? Colour{0x3050B0} : (n > 0.64 && BayerThreshold(x, y) > 0.5 ? Colour{0x001890} : sea);
+  });
+  Canvas hull(256, 128);
+  // Hull: a raised prow on the left, a square stern on the right.
+  std::vector<double> shape = {4, 72, 10, 76, 20, 90, 236, 90, 246, 84, 248, 104, 240, 112};
+  for (int i = 0; i <= 16; ++i) {
+    const double t = i / 16.0;
+    shape.push_back(240 - t * 208);
+    shape.push_back(112 + 8 * std::sin(t * 3.14159) * 0.8);
+  }
+  shape.insert(shape.end(), {26, 112, 12, 96});
+  hull.FillPolygon(shape, [&](int x, int y) {
+    if (y < 95) return y < 93 ? lacquer : gold;                   // red gunwale and its gold band
+    if (y == 100 || y == 101) return goldDark;                     // second band
+    const double plank = ((y - 96) % 4 == 0) ? 0.9 : 0.2;          // plank seams
+    return DitherRamp({woodLit, wood, woodDark}, plank * 0.6 + (y - 96) / 30.0 + (x > 200 ? 0.2 : 0.0), x, y);
+  });
+  // Shields along the gunwale, each with a gold crest.
+  for (int x = 28; x < 232; x += 12) {
+    hull.FillRect(x, 86, x + 10, 93, [&](int px, int) { return px < x + 2 ? woodLit : wood; });
+    hull.Plot(x + 5, 89, gold);
+  }
+  hull.FillRect(20, 92, 240, 93, Flat(woodDark));
+  hull.OutlineOutside(kInk);
+  canvas.Stamp(hull);
+  // Bow pole for the flag and a gold ornament on the prow.
+  canvas.FillRect(27, 31, 29, 86, [](int x, int) { return x == 27 ? Colour{0xA86A34} : Colour{0x70401C}; });
+  canvas.FillEllipse(6, 71, 3, 3, Flat(gold));
+  // Three tiers of deck house, each roof a walkway with a railing.
+  struct Tier {
+    int left, right, roofY, wallTop;
+  };
+  const Tier tiers[] = {{46, 222, 77, 80}, {58, 214, 62, 65}, {72, 202, 46, 49}};
+  constexpr Colour black = 0x282030, blackLit = 0x4C4058;
+  int floorY = 93;
+  for (size_t k = 0; k < 3; ++k) {
+    const Tier& t = tiers[k];
+    const bool plastered = k == 2;  // black lacquer below, a white keep storey on top
+    Canvas house(256, 128);
+    house.FillRect(t.left, t.wallTop, t.right, floorY, [&](int x, int y) {
+      const int u = (x - t.left) % 10;
+      const bool port = u >= 4 && u < 7 && y > t.wallTop + 4 && y < floorY - 3;
+      const bool rim = (u == 3 || u == 7) && y > t.wallTop + 3 && y < floorY - 2;
+      if (port) return Colour{kInk};
+      if (rim && !plastered) return goldDark;
+      if (y == t.wallTop || y == t.wallTop + 1) return plastered ? lacquerDark : goldDark;
+      if (plastered)
+        return x < t.left + 3 ? plaster : DitherRamp({plaster, plasterShade}, (x - t.left) / double(t.right - t.left), x, y);
+      return x < t.left + 3 ? blackLit : DitherRamp({blackLit, black}, (x - t.left) / 40.0, x, y);
+    });
+    // Walkway roof: dark tiles with a lit lip and eave tips turned up at both ends.
+    house.FillRect(t.left - 4, t.roofY, t.right + 4, t.wallTop, [&](int x, int y) {
+      return y == t.roofY ? tileLit : ((x + y) % 3 == 0 ? tileLit : tile);
+    });
+    house.FillPolygon({t.left - 4.0, t.roofY + 0.0, t.left - 9.0, t.roofY - 3.0, t.left - 4.0, t.wallTop + 0.0}, Flat(tile));
+    house.FillPolygon({t.right + 4.0, t.roofY + 0.0, t.right + 9.0, t.roofY - 3.0, t.right + 4.0, t.wallTop + 0.0}, Flat(tile));
+    for (int x = t.left - 3; x <= t.right + 3; x += 6) house.Plot(x, t.roofY - 1, goldDark);
+    house.FillRect(t.left - 4, t.roofY - 2, t.right + 5, t.roofY - 1, Flat(goldDark));
+    house.OutlineOutside(kInk);
+    canvas.Stamp(house);
+    floorY = t.roofY - 2;
+  }
+  // The tower on the top tier under the turning piece: a gabled roof with gold fish.
+  Canvas tower(256, 128);
+  tower.FillRect(183, 37, 206, 45, [&](int x, int y) {
+    if ((x - 183) % 6 >= 2 && (x - 183) % 6 < 4 && y > 39 && y < 43) return Colour{kInk};
+    return x < 187 ? plaster : plasterShade;
+  });
+  DrawRoof(tower, 194.5, 37, 17, 5, tile, tileLit, kInk);
+  tower.Plot(183, 30, gold);
+  tower.Plot(206, 30, gold);
+  tower.OutlineOutside(kInk);
+  canvas.Stamp(tower);
+  // Banners on poles at the corners of the first tier.
+  for (int x : {40, 226}) {
+    canvas.FillRect(x, 56, x + 1, 80, Flat(woodDark));
+    canvas.FillRect(x + 1, 57, x + 5, 72, [&](int px, int py) { return (py - 57) % 5 == 0 ? gold : lacquer; });
+  }
+  book.Put(Img::img_misi, 0, canvas.Mask());
+  book.Put(Img::img_misi, 1, canvas.Image());
+}
+
 }  // namespace
 
 void DrawScreenPictures(PictureBook& book) {
@@ -805,4 +902,5 @@ void DrawScreenPictures(PictureBook& book) {
   DrawClosingPicture(book);
   DrawTitle(book);
   DrawDistantScenery(book);
+  DrawShip(book);
 }
