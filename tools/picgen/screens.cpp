@@ -895,6 +895,73 @@ void DrawShip(PictureBook& book) {
   book.Put(Img::img_misi, 1, canvas.Image());
 }
 
+// ---------------------------------------------------------------------------
+// img_velmor: the radar of the final scene, two halves of one bezel (the
+// right half is the second piece drawn mirrored through the same mask). The
+// game plots its dots over the middle: from about 12 pixels in from the left
+// and 8 down from the top to the bottom row, so the bezel is thin there and
+// the screen inside is a dark green on which the red, green and white dots
+// stand out.
+RgbaImage DrawRadarHalf(bool labelled, RgbaImage* mask) {
+  constexpr Colour metalLit = 0xBCBCC8, metal = 0x7C7C8C, metalDark = 0x3C3C4C, screen = 0x0C2818,
+                   grid = 0x1C4A2C, gridBright = 0x38A838;
+  Canvas c(56, 48);
+  const double radius = 7;
+  // Bevelled metal: lit outer edge, a dark step down to the screen.
+  c.FillRect(0, 0, 56, 48, [&](int x, int y) {
+    if (y == 0 || x == 0) return metalLit;
+    if (y == 6 || x == 8) return metalDark;
+    return (x + y) % 9 == 0 ? metalLit : metal;
+  });
+  // Round the outer corner.
+  for (int y = 0; y < radius; ++y)
+    for (int x = 0; x < radius; ++x)
+      if (std::hypot(radius - x - 0.5, radius - y - 0.5) > radius) c.Erase(x, y);
+  // The screen: grid every eight pixels, darker scan rows, a sweep line.
+  c.FillRect(9, 7, 56, 46, [&](int x, int y) {
+    if (x == 9 || y == 7) return Colour{kInk};
+    if ((x - 10) % 8 == 0 || (y - 8) % 8 == 0) return grid;
+    return y % 2 ? screen : Colour{0x102E1C};
+  });
+  // Range rings round the middle of the bottom edge, where the two halves meet.
+  for (int y = 8; y < 46; ++y)
+    for (int x = 10; x < 56; ++x) {
+      const double d = std::hypot(55.5 - x, 45.5 - y);
+      if (std::abs(d - 18) < 0.5 || std::abs(d - 34) < 0.5) c.Plot(x, y, (x + y) % 2 ? gridBright : grid);
+    }
+  c.FillRect(9, 46, 56, 48, [&](int x, int y) { return y == 46 ? metalLit : metalDark; });
+  // Rivets down the left side and along the top.
+  for (int y = 12; y < 44; y += 8) {
+    c.Plot(4, y, metalLit);
+    c.Plot(5, y + 1, metalDark);
+  }
+  for (int x = labelled ? 44 : 16; x < 56; x += 8) {
+    c.Plot(x, 3, metalLit);
+    c.Plot(x + 1, 4, metalDark);
+  }
+  // A lamp in the corner: red on one half, green on the other.
+  const Colour lamp = labelled ? 0xF87858 : 0xA0E060, lampDark = labelled ? 0xD02818 : 0x38A838;
+  c.FillEllipse(6, 6, 2.5, 2.5, [&](int x, int y) { return x + y < 11 ? lamp : lampDark; });
+  c.Plot(5, 5, 0xF8F8F8);
+  if (labelled) {
+    // "RADAR" on a small dark plate, three by five pixel letters.
+    static const char* const kLetters[5] = {"##...#..##...#..##.", "#.#.#.#.#.#.#.#.#.#", "##..###.#.#.###.##.", "#.#.#.#.#.#.#.#.#.#", "#.#.#.#.##..#.#.#.#"};
+    c.FillRect(13, 1, 35, 7, Flat(metalDark));
+    for (int row = 0; row < 5; ++row)
+      for (int col = 0; kLetters[row][col] != 0; ++col)
+        if (kLetters[row][col] == '#') c.Plot(15 + col, 1 + row, 0xF8D840);
+  }
+  if (mask != nullptr) *mask = c.Mask();
+  return c.Image();
+}
+
+void DrawRadarFrame(PictureBook& book) {
+  RgbaImage mask;
+  book.Put(Img::img_velmor, 1, DrawRadarHalf(true, &mask));
+  book.Put(Img::img_velmor, 2, DrawRadarHalf(false, nullptr));
+  book.Put(Img::img_velmor, 0, mask);
+}
+
 }  // namespace
 
 void DrawScreenPictures(PictureBook& book) {
@@ -903,4 +970,5 @@ void DrawScreenPictures(PictureBook& book) {
   DrawTitle(book);
   DrawDistantScenery(book);
   DrawShip(book);
+  DrawRadarFrame(book);
 }
