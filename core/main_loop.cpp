@@ -1,15 +1,164 @@
 // The main loop and frame pacing.
 #include "core/main_loop.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "audio/sound_bank.h"
+#include "core/scene_setup.h"
 #include "core/scoring.h"
+#include "core/settings_file.h"
 #include "core/title_screen.h"
+#include "enemies/enemy_behaviours.h"
 #include "platform/platform.h"
+#include "player/hero_drawing.h"
+#include "player/hero_motion.h"
+#include "player/key_polling.h"
+#include "render/actor_drawing.h"
+#include "render/effects.h"
 #include "render/presentation.h"
 #include "render/primitives.h"
+#include "render/stage_backgrounds.h"
 
 namespace {
 
 Long Now(World& world) { return world.platform != nullptr ? world.platform->TimeMs() : 0; }
+
+bool PanelShown(const World& world) { return world.frameConfigVisible || world.frameCheatVisible; }
+
+// The music wanted on a play frame.
+void ChooseMusicTrackProc(World& world) {
+  Long track = world.musicTrack;
+  if (world.bonusStage) {
+    track = world.sceneNo > 10 ? 13 : 5;
+  } else if (world.jewels == 3 && world.sceneNo >= 11 && world.sceneNo <= 19) {
+    track = world.hadThreeJewels ? 12 : 11;
+  } else if (world.sceneNo <= 19 && world.carState != -1) {
+    track = 7;
+  } else if (world.sceneNo <= 19 && world.riddenFrog != -1) {
+    track = 6;
+  } else if (world.stageLayout <= 3) {
+    track = 2;
+  } else if (world.stageLayout <= 7) {
+    track = 3;
+  } else if (world.stageLayout <= 10) {
+    track = 4;
+  } else {
+    int firstLive = -1;
+    for (int s = 0; s <= 34; ++s) {
+      if (world.entities[s].state != 0) {
+        firstLive = s;
+        break;
+      }
+    }
+    ActorRecord& boss = world.entities[35];
+    if (firstLive >= 0) {
+      world.finalIntroTimer = world.finalIntroLength;
+      track = 8;
+    } else if (boss.y <= world.floorY[8]) {
+      // The final boss enters from above.
+      world.attackDelay = 0;
+      boss.y += 80;
+      boss.floorY = FindFloorProc(world, boss.y, boss.floorLeft, boss.floorRight);
+      world.finalIntroTimer = 310;
+      track = 9;
+    } else if (world.finalIntroTimer < 1) {
+      track = 10;
+    } else {
+      world.finalIntroTimer -= 1;
+    }
+  }
+  world.musicTrack = track;
+  world.musicLoop = track != 9;
+}
+
+// The chaser's floor clock, kept while the chaser itself does not run.
+void KeepChaserClockProc(World& world) {
+  if (world.chaserFloorY != world.heroFloorY) {
+    world.chaserClock = 0;
+    world.chaserFloorY = world.heroFloorY;
+  } else if (world.chaserClock > 1999) {
+    world.chaserClock = 1000;
+  } else {
+    world.chaserClock += 1;
+  }
+}
+
+void ActionStepsProc(World& world) {
+  const Boolean* sw = world.layerSwitch;
+  if (sw[1]) HeroStepProc(world);
+  if (world.sceneNo > 10 || !world.bonusStage) {
+    if (!world.heroLost && sw[2]) EnemyActProc(world);
+    KeepChaserClockProc(world);
+  }
+}
+
+bool HeroDrawnOverDarkening(const World& world) {
+  return (world.fireMagic != 0 && std::abs(world.fireMagic) < 80) || world.heroState == 6;
+}
+
+// Layout 10's storm: the darkening box and purple streaks.
+void DrawStormProc(World& world) {
+  SetDrawModeProc(world, DrawMode::MaskPen);
+  FillBoxProc(world, 0, 0, 7700, 6300, world.screen.backColour);
+  double x = 0;
+  do {
+    x += Mod(world.random.Next() * 1000, 1000);
+    const double x1 = x + Mod(world.random.Next() * 100, 100);
+    const double y1 = Mod(world.random.Next() * 1000, 1000) + 200;
+    const double x2 = x - Mod(world.random.Next() * 100, 100);
+    const double y2 = Mod(world.random.Next() * 2000, 2000) + 4100;
+    LineProc(world, static_cast<Single>(x1), static_cast<Single>(y1), static_cast<Single>(x2), static_cast<Single>(y2),
+             Rgb(159, 0, 159));
+  } while (x < 7700);
+  SetDrawModeProc(world, DrawMode::Copy);
+}
+
+void PlayFrameProc(World& world) {
+  ChooseMusicTrackProc(world);
+  if (world.stageLayout > 7 || !world.eternalCheck) world.chaserState = 0;
+  if (!PanelShown(world)) ActionStepsProc(world);
+  const Boolean* sw = world.layerSwitch;
+  if (sw[0]) DrawBackgroundProc(world);
+  if (world.stageLayout >= 4 && world.stageLayout <= 7) {
+    for (int i = 0; i <= 1; ++i) DrawPicProc(world, Pic(Img::img_block, 0), static_cast<Single>(5600 + 1920 * i), 200, false);
+    for (int i = 0; i <= 4; ++i) DrawPicProc(world, Pic(Img::img_block, 0), static_cast<Single>(5600 + 480 * i), -280, false);
+  }
+  if (world.stageTimer == 1500 && !world.autoMode && world.bonusStage) {
+    DrawEdgeStripsProc(world);
+    DrawTextProc(world, "BONUS STAGE ", Rgb(255, 255, 0), Rgb(0, 0, 0), 170, 100);
+    PresentFrame(world);
+    WaitFrameProc(world, 2000);
+  }
+  if (world.sceneNo < 11 && world.bonusStage) {
+    if (sw[6]) DrawHeroProc(world);
+    return;
+  }
+  if (sw[7]) DrawActorsProc(world, true);
+  if (world.bonusStage) {
+    world.tick30 = static_cast<Integer>(Mod(world.tick30 + 1, 30));
+    const Integer state34 = world.entities[34].state;
+    if (state34 != 6 && state34 != 0) world.stageTimer -= 1;
+    if (world.stageTimer == 0) {
+      world.sceneOver = true;
+      world.heroLost = true;
+    }
+    DrawStageTimeProc(world);
+  }
+  if (sw[7]) DrawActorsProc(world, false);
+  const bool darkLayout = world.stageLayout == 9 || world.stageLayout == 10;
+  if (sw[6] && (!darkLayout || world.fireMagic == 0 || std::abs(world.fireMagic) >= 80)) DrawHeroProc(world);
+  if (world.stageLayout == 10) {
+    DrawStormProc(world);
+    if (sw[6] && HeroDrawnOverDarkening(world)) DrawHeroProc(world);
+  }
+  if (world.stageLayout == 9) {
+    SetDrawModeProc(world, DrawMode::MaskPen);
+    FillBoxProc(world, 0, 0, 7700, 6300, Rgb(240, 120, 120));
+    SetDrawModeProc(world, DrawMode::Copy);
+    if (sw[6] && HeroDrawnOverDarkening(world)) DrawHeroProc(world);
+  }
+}
 
 // Block B: the overlays of every scene frame.
 void DrawOverlaysProc(World& world) {
@@ -23,53 +172,76 @@ void DrawOverlaysProc(World& world) {
   FpsStepProc(world, RoundHalfEven(1000.0 / world.loopInterval));
   if (world.showFps) DrawTextProc(world, world.fpsText, Rgb(255, 0, 0), Rgb(0, 0, 0), 370, 360);
   DrawStatusProc(world);
+  if (world.heroState == 6) DrawPetalsProc(world);
+}
+
+void SceneOverProc(World& world) {
+  if (world.autoMode) {
+    world.gameRunning = false;
+    WaitFrameProc(world, 1000);
+    return;
+  }
+  const bool lateBonus = world.sceneNo > 10 && world.bonusStage;
+  if (!world.heroLost) PlaySoundProc(world, lateBonus ? Sound::KELMODO_CLEAR : Sound::NIN_CLEAR);
+  PresentFrame(world);
+  SetDrawModeProc(world, DrawMode::MaskPen);
+  FillBoxProc(world, 0, 0, world.screenWidth, world.screenHeight, Rgb(79, 79, 79));
+  SetDrawModeProc(world, DrawMode::Copy);
+  if (world.layerSwitch[6]) DrawHeroProc(world);
+  SceneTallyProc(world);
+  WriteSuspendedGameProc(world);
+  WaitFrameProc(world, world.heroLost ? 3000 : lateBonus ? 5000 : 7000);
+  world.heroLost = false;
+  if (world.sceneNo == 10 && world.jewels < 3) InterludeProc(world);
+  SetupSceneProc(world);
+}
+
+void LifeLostProc(World& world) {
+  PresentFrame(world);
+  if (world.lives >= 0) {
+    WaitFrameProc(world, 500);
+    ScenePlacementProc(world);
+    Integer& level = world.weaponLevel[std::clamp<int>(world.weaponKind, 0, 4)];
+    if (level == 8) {
+      if (world.kelmodoLevel < 3) level = 5;
+    } else if (level == 5) {
+      if (world.kelmodoLevel < 2) level = 2;
+    } else if (level == 2) {
+      if (world.kelmodoLevel < 1) level = 1;
+    }
+  }
+  if (world.lives > 0 || world.autoMode) {
+    WipeProc(world, true);
+    WaitFrameProc(world, 200);
+  }
+  WaitFrameProc(world, 500);
+  world.heroLost = false;
+  if (world.autoMode) {
+    world.gameRunning = false;
+    return;
+  }
+  const Integer before = world.lives;
+  world.lives -= 1;
+  if (world.lives < 0) {
+    if (before == 0) GameOverProc(world);
+    world.gameRunning = false;
+  } else {
+    DrawTextProc(world, "READY! ", Rgb(255, 0, 255), Rgb(0, 0, 0), 220, 180);
+    PresentFrame(world);
+    WaitFrameProc(world, 1000);
+  }
 }
 
 // Block C: scene over, life lost, or an ordinary frame.
 void EndOfFrameProc(World& world) {
   if (world.sceneOver) {
-    if (world.autoMode) {
-      world.gameRunning = false;
-      WaitFrameProc(world, 1000);
-      return;
-    }
+    SceneOverProc(world);
+  } else if (world.heroLost) {
+    LifeLostProc(world);
+  } else {
     PresentFrame(world);
-    SetDrawModeProc(world, DrawMode::MaskPen);
-    FillBoxProc(world, 0, 0, world.screenWidth, world.screenHeight, Rgb(79, 79, 79));
-    SetDrawModeProc(world, DrawMode::Copy);
-    SceneTallyProc(world);
-    WaitFrameProc(world, world.heroLost ? 3000 : (world.sceneNo > 10 && world.bonusStage) ? 5000 : 7000);
-    world.heroLost = false;
-    world.sceneOver = false;
-    world.gameRunning = false;
-    return;
+    WaitFrameProc(world, world.loopInterval);
   }
-  if (world.heroLost) {
-    PresentFrame(world);
-    if (world.lives > 0 || world.autoMode) {
-      WipeProc(world, true);
-      WaitFrameProc(world, 200);
-    }
-    WaitFrameProc(world, 500);
-    world.heroLost = false;
-    if (world.autoMode) {
-      world.gameRunning = false;
-      return;
-    }
-    const Integer before = world.lives;
-    world.lives -= 1;
-    if (world.lives < 0) {
-      if (before == 0) GameOverProc(world);
-      world.gameRunning = false;
-    } else {
-      DrawTextProc(world, "READY! ", Rgb(255, 0, 255), Rgb(0, 0, 0), 220, 180);
-      PresentFrame(world);
-      WaitFrameProc(world, 1000);
-    }
-    return;
-  }
-  PresentFrame(world);
-  WaitFrameProc(world, world.loopInterval);
 }
 
 }  // namespace
@@ -107,7 +279,10 @@ void SceneFrameProc(World& world) {
   if (world.stageLayout > 7 || world.sceneCardTimer < 160) ClearBackBufferProc(world);
   if (world.sceneCardTimer < 160) {
     if (world.autoMode) world.sceneCardTimer = 159;
-    world.sceneCardTimer += 1;
+    FlushKeysProc(world);
+    SceneCardStepProc(world);
+  } else {
+    PlayFrameProc(world);
   }
   DrawOverlaysProc(world);
   EndOfFrameProc(world);

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 
+#include "audio/sound_bank.h"
 #include "core/main_loop.h"
 #include "core/settings_file.h"
 #include "render/presentation.h"
+#include "render/effects.h"
 #include "render/primitives.h"
 
 namespace {
@@ -115,6 +117,12 @@ void DrawStatusProc(World& world) {
   DrawEdgeStripsProc(world);
 }
 
+void DrawStageTimeProc(World& world) {
+  const Long t = IntDiv(world.stageTimer, 15);
+  const bool white = t < 10 && Mod(world.stageTimer, 4) == 0;
+  DrawTextProc(world, std::to_string(t) + " ", white ? kWhite : kMagenta, kRed, 240, 360);
+}
+
 void SceneTallyProc(World& world) {
   const Long t = IntDiv(world.stageTimer, 15);
   const Long s = world.scrollsTaken;
@@ -152,19 +160,23 @@ void SceneTallyProc(World& world) {
     if (lateBonus) {
       WaitFrameProc(world, 2000);
       DrawTextProc(world, "CLEAR BONUS 100000 ", kCyan, kBlack, 155, 200);
+      PlaySoundProc(world, Sound::KELMODO_BONUS);
     } else {
       WaitFrameProc(world, 7000);
       DrawTextProc(world, "PERFECT BONUS 100000 ", kCyan, kBlack, 115, 200);
+      PlaySoundProc(world, Sound::NIN_PERFECT);
     }
     PresentFrame(world);
   }
 }
 
 void GameOverProc(World& world) {
+  PlaySoundProc(world, Sound::NIN_GAMEOVER);
   SetDrawModeProc(world, DrawMode::MaskPen);
   FillBoxProc(world, 0, 0, world.screenWidth, world.screenHeight, Rgb(79, 79, 79));
   SetDrawModeProc(world, DrawMode::Copy);
   DrawTextProc(world, "GAME OVER ", kRed, kBlack, 180, 180);
+  DrawPetalsProc(world);
   PresentFrame(world);
   WaitFrameProc(world, 5000);
 }

@@ -20,5 +20,7 @@ std::string ScoreText(Long score);
 void DrawScoreLinesProc(World& world);
 
 void DrawStatusProc(World& world);
+// The time left of a bonus stage, flickering during the last ten counts.
+void DrawStageTimeProc(World& world);
 void SceneTallyProc(World& world);
 void GameOverProc(World& world);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "audio/sound_bank.h"
 #include "core/main_loop.h"
 #include "core/scoring.h"
 #include "core/version.h"
@@ -143,4 +144,15 @@ void TitleScreenProc(World& world, Boolean& endingMode) {
     PresentFrame(world);
     WaitFrameProc(world, 2 * world.loopInterval);
   }
+}
+
+void InterludeProc(World& world) {
+  PlaySoundProc(world, Sound::NIN_ed);
+  const RgbaImage& mask = Pic(Img::img_subtitle, 0);
+  BuildMaskPairProc(world, static_cast<Single>(mask.width), static_cast<Single>(mask.height), Pic(Img::img_ed, 0), mask,
+                    false, false, 0);
+  MaskBlitProc(world, 0, 0, 0, 0, static_cast<Single>(mask.width), static_cast<Single>(mask.height), 0, 0, 0);
+  DrawTextProc(world, "DREAM IS MORE CONTINUED... ", Rgb(0, 0, 0), kBlue, 80, 300);
+  PresentFrame(world);
+  WaitFrameProc(world, 8000);
 }

@@ -9,3 +9,6 @@ void TitleScreenProc(World& world, Boolean& endingMode);
 
 // One frame of the title's backgrounds (rays or sunset); style 0 or 1.
 void DrawTitleBackgroundProc(World& world, int style, Boolean endingMode);
+
+// The closing picture after scene 10, held for eight seconds.
+void InterludeProc(World& world);

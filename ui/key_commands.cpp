@@ -1,12 +1,42 @@
 // Key-down commands of the window.
 #include "ui/key_commands.h"
 
+#include "core/main_loop.h"
+#include "core/scene_setup.h"
+#include "core/scoring.h"
 #include "core/startup.h"
+#include "player/hero_motion.h"
 #include "platform/platform.h"
 #include "platform/virtual_keys.h"
 #include "render/presentation.h"
 
 namespace {
+
+// Captions of the layer switches' check boxes.
+constexpr const char* kLayerCaptions[10] = {
+    "背景表示(0)", "プレイヤーの動作(1)", "敵・巻物の動作(2)", "プレイヤーの武器(3)", "敵との衝突(4)",
+    "敵の武器(5)", "表示(6)", "表示(7)", "表示(8)", "表示(9)",
+};
+
+// The caption's name part: the text before "(".
+std::string NamePart(const char* caption) {
+  const std::string text(caption);
+  return text.substr(0, text.find('('));
+}
+
+std::string LayerMessage(int k, bool value) {
+  std::string prefix;
+  if (k >= 6 && k <= 8) prefix = NamePart(kLayerCaptions[k - 5]);
+  if (k == 9) prefix = NamePart(kLayerCaptions[5]);
+  return prefix + kLayerCaptions[k] + " " + (value ? "True" : "False");
+}
+
+bool SceneCardShowing(const World& world) { return world.sceneCardTimer <= 159; }
+
+void SkipSceneCardProc(World& world) {
+  world.sceneCardTimer = 159;
+  WaitFrameProc(world, 100);
+}
 
 const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 const char* EnableDisable(bool value) { return value ? "ENABLE." : "DISABLE."; }
@@ -41,6 +71,54 @@ void KeyDownProc(World& world, int16_t keyCode, int16_t shift) {
         ShutDownProc(world);
       }
       break;
+    case vk::kSpace:
+      if (!world.autoMode || world.stageLayout == 11 || world.frameConfigVisible || world.frameCheatVisible) {
+        if (world.gameRunning) {
+          if (SceneCardShowing(world)) SkipSceneCardProc(world);
+        } else {
+          world.autoMode = false;
+          world.gameRunning = true;
+          if (world.platform != nullptr) world.platform->zoompictitleVisible = false;
+          StartGameProc(world, world.continueSelected);
+          SetupSceneProc(world);
+        }
+      } else {
+        world.autoMode = false;
+        world.gameRunning = false;
+      }
+      break;
+    case vk::kPrior:
+      if (shift == kShiftMask) {
+        world.yugamiOffset -= 1;
+        ShowMessageProc(world, "YUGAMI OFFSET IS " + std::to_string(world.yugamiOffset), 30);
+      } else if (world.gameRunning) {
+        int target = world.cameraTarget == -1 ? 35 : RoundHalfEven(world.cameraTarget) - 1;
+        while (target >= 0 && world.entities[target].state == 0) --target;
+        world.cameraTarget = static_cast<Single>(target < 0 ? -1 : target);
+      }
+      break;
+    case vk::kNext:
+      if (shift == kShiftMask) {
+        world.yugamiOffset += 1;
+        ShowMessageProc(world, "YUGAMI OFFSET IS " + std::to_string(world.yugamiOffset), 30);
+      } else if (world.cameraTarget == 35) {
+        world.cameraTarget = -1;
+      } else if (world.gameRunning) {
+        int target = world.cameraTarget == -1 ? 0 : RoundHalfEven(world.cameraTarget) + 1;
+        while (target <= 35 && world.entities[target].state == 0) ++target;
+        world.cameraTarget = static_cast<Single>(target > 35 ? -1 : target);
+      }
+      break;
+    case vk::kEnd:
+      world.cameraTarget = 35;
+      world.cameraX = world.entities[35].x;
+      world.cameraY = world.entities[35].y;
+      break;
+    case vk::kHome:
+      world.cameraTarget = -1;
+      world.cameraX = world.heroX;
+      world.cameraY = world.heroY;
+      break;
     case vk::kUp:
       if (!world.gameRunning) world.continueSelected = false;
       break;
@@ -52,6 +130,44 @@ void KeyDownProc(World& world, int16_t keyCode, int16_t shift) {
       world.companion1State = 0;
       world.companion2State = 0;
       ShowMessageProc(world, std::string("Gorr and Pixa ") + TrueFalse(world.companionOn), 30);
+      break;
+    case vk::kLetter('C'):
+      if (world.frameConfigVisible || !world.gameRunning || world.bonusStage) {
+        world.frameCheatVisible = false;
+      } else if (shift != 0) {
+        if (world.testMode) world.sceneOver = true;
+      }
+      break;
+    case vk::kLetter('D'):
+      if (world.gameRunning) {
+        if (world.testMode) {
+          world.sceneNo = 20;
+          if (shift == 0) world.kelmodoLevel = static_cast<Integer>(Mod(world.kelmodoLevel + 1, 5));
+          else if (shift == kShiftMask) world.kelmodoLevel = static_cast<Integer>(Mod(world.kelmodoLevel + 4, 5));
+        }
+      } else {
+        world.titleTimer = 223;
+        if (shift == kShiftMask) {
+          SetupSceneProc(world);
+          world.demoKind = 2;
+        } else {
+          world.demoKind = 1;
+        }
+      }
+      break;
+    case vk::kLetter('H'):
+      if (world.testMode && world.jewels <= 2) {
+        world.stageTimer = -1;
+        world.jewels += 1;
+        ShowMessageProc(world, "宝玉取得", 30);
+      }
+      break;
+    case vk::kLetter('V'):
+      KillHeroProc(world);
+      break;
+    case vk::kLetter('X'):
+    case vk::kLetter('Z'):
+      if (world.gameRunning && SceneCardShowing(world)) SkipSceneCardProc(world);
       break;
     case vk::kLetter('E'):
       world.eternalCheck = !world.eternalCheck;
@@ -69,6 +185,11 @@ void KeyDownProc(World& world, int16_t keyCode, int16_t shift) {
       ShowMessageProc(world, std::string("EN'S SOUND ") + EnableDisable(world.enemySoundOn), 30);
       break;
     default:
+      if (keyCode >= vk::k0 && keyCode <= vk::k0 + 9 && world.testMode) {
+        const int k = keyCode - vk::k0;
+        world.layerSwitch[k] = !world.layerSwitch[k];
+        ShowMessageProc(world, LayerMessage(k, world.layerSwitch[k]), 30);
+      }
       break;
   }
 }
