@@ -1082,6 +1082,220 @@ Canvas DrawStore(Store store) {
   return c;
 }
 
+// ---------------------------------------------------------------------------
+// Layouts 8..10: a gorge with a plank bridge high above the stony ground.
+// The same near and far pictures serve three skies: violet night (8), the
+// red sunset whose whole screen is then ANDed with (240, 120, 120) (9), and
+// the storm whose screen is ANDed with (0, 0, 96), or with (127, 159, 255)
+// in a lightning flash (10). So every channel stays below 128 (the AND keeps
+// shading instead of wrapping), the near picture's bodies keep blue below 32
+// (black in the storm) with blue rims above 96 on the walkable edges (lit in
+// the storm), and the far ranges sit at blue 32..95 (dim layers in the storm:
+// sky 96, back range 64, front range 32, near picture black).
+const Ramp kGorgeRock = {Hex(0x100810), Hex(0x28141A), Hex(0x44241C), Hex(0x62361E), Hex(0x7C4C1E)};
+const Ramp kGorgeMoss = {Hex(0x0C1C08), Hex(0x1C3A10), Hex(0x2E5618), Hex(0x48701C)};
+const Ramp kGorgeWood = {Hex(0x180C08), Hex(0x3A2010), Hex(0x5C3414), Hex(0x7A4A18)};
+constexpr Rgb kGorgeRim = Hex(0x7C6C7C);   // lit edge: blue 124 shows in the storm
+constexpr Rgb kGorgeRope = Hex(0x6A5418);
+const Ramp kFarRange = {Hex(0x302444), Hex(0x3E304E), Hex(0x4C3A56), Hex(0x5A485E)};
+const Ramp kFarNear = {Hex(0x1C1024), Hex(0x2A1A2C), Hex(0x382434), Hex(0x46303C)};
+const Ramp kFarCloud = {Hex(0x5A3C64), Hex(0x6A4C6E), Hex(0x785C78), Hex(0x7E6C7E)};
+
+constexpr int kBridgeDepth = 7;
+constexpr int kCliffLeft = 12;    // rock wall at columns 0..11 (the hero stops at 5)
+constexpr int kCliffRight = 545;  // rock wall from column 545 (the hero stops at 550)
+constexpr std::array<int, 2> kGorgePillars = {168, 384};  // left columns of two rock pillars
+
+// Rock with a lit left side; `edge` is how far the pixel is from the shape's left boundary.
+Rgb GorgeRockAt(int x, int y, uint32_t seed, double light) {
+  const double n = Fbm(x, y, 10, 3, seed);
+  const double crack = std::abs(ValueNoise(x * 0.7, y * 0.25, 6, seed + 5u) - 0.5);
+  double t = 0.3 + 0.5 * (n - 0.5) + light;
+  if (crack < 0.03) t -= 0.25;
+  return RampPick(kGorgeRock, t, x, y);
+}
+
+void PaintGorgeGround(Canvas& c) {
+  const FloorSpan& f = kCliffFloors[0];
+  ForRect(c, 0, f.top, c.Width() - 1, c.Height() - 1, [&](int x, int y) {
+    const int v = y - f.top;
+    Rgb col;
+    if (v == 0) {
+      col = kGorgeRim;
+    } else if (v < 4) {
+      col = RampPick(kGorgeMoss, 0.8 - 0.2 * v + 0.2 * (Hash01(x, y, 81u) - 0.5), x, y);
+      if (v == 3 && Hash01(x, 0, 82u) < 0.5) col = GorgeRockAt(x, y, 83u, 0.1);
+    } else {
+      // Flat stones of the old road, then bedrock.
+      const BrickCell b = BrickAt(x + (v / 6) * 3, v - 4, 19, 6, 2);
+      double t = b.mortar ? 0.05 : 0.55 - 0.03 * b.v + 0.2 * (Hash01(b.column, b.course, 84u) - 0.5) - 0.012 * v;
+      if (!b.mortar && b.v == 0) t += 0.12;
+      col = RampPick(kGorgeRock, t, x, y);
+    }
+    c.Paint(x, y, col, kOpaque);
+  });
+  // Grass blades over the lip.
+  for (int x = 0; x < c.Width(); ++x) {
+    const double g = ValueNoise(x, 0, 5, 85u);
+    if (g > 0.62) c.Paint(x, f.top - 1, kGorgeMoss[3], kOpaque);
+    if (g > 0.78 && x % 2 == 0) c.Paint(x, f.top - 2, kGorgeMoss[2], kOpaque);
+  }
+}
+
+void PaintGorgeCliffs(Canvas& c) {
+  const int ground = kCliffFloors[0].top;
+  for (int y = 0; y < ground; ++y) {
+    // The faces wander a little so the walls read as rock, not boxes.
+    const int leftFace = kCliffLeft - 1 - static_cast<int>(4 * ValueNoise(0, y, 14, 86u));
+    const int rightFace = kCliffRight + static_cast<int>(4 * ValueNoise(1, y, 14, 87u));
+    for (int x = 0; x <= leftFace; ++x) {
+      const double light = x == leftFace ? -0.25 : (x == leftFace - 1 ? -0.1 : 0.0);
+      c.Paint(x, y, GorgeRockAt(x, y, 88u, light), kOpaque);
+    }
+    for (int x = rightFace; x < c.Width(); ++x) {
+      const double light = x == rightFace ? 0.3 : (x == rightFace + 1 ? 0.15 : 0.0);
+      c.Paint(x, y, x == rightFace && y % 3 == 0 ? kGorgeRim : GorgeRockAt(x, y, 89u, light), kOpaque);
+    }
+  }
+}
+
+// A rock pillar from the ground up to the bridge, wider at its foot.
+void PaintGorgePillar(Canvas& c, int left) {
+  const int top = kCliffFloors[1].top + kBridgeDepth;
+  const int bottom = kCliffFloors[0].top - 1;
+  for (int y = top; y <= bottom; ++y) {
+    const double f = static_cast<double>(y - top) / (bottom - top);
+    const double wobble = 3 * (ValueNoise(left, y, 18, 90u) - 0.5);
+    const int x0 = static_cast<int>(left + wobble - 8 * f * f);
+    const int x1 = static_cast<int>(left + 22 + wobble + 9 * f * f);
+    for (int x = x0; x <= x1; ++x) {
+      const double across = static_cast<double>(x - x0) / std::max(1, x1 - x0);
+      double light = 0.28 - 0.5 * across;
+      if (x == x0) light = 0.35;
+      if (x == x1) light = -0.3;
+      c.Paint(x, y, GorgeRockAt(x, y, 91u + left, light), kOpaque);
+    }
+    // Ivy on the lit side.
+    for (int x = x0; x < x0 + 6; ++x)
+      if (Fbm(x, y, 5, 2, 92u + left) > 0.6) c.Paint(x, y, RampPick(kGorgeMoss, 0.5 + 0.4 * Hash01(x, y, 93u), x, y), kOpaque);
+  }
+}
+
+// The bridge: plank deck on two beams, posts and a sagging rope rail.
+void PaintGorgeBridge(Canvas& c) {
+  const FloorSpan& f = kCliffFloors[1];
+  ForRect(c, 0, f.top, c.Width() - 1, f.top + kBridgeDepth - 1, [&](int x, int y) {
+    const int v = y - f.top;
+    Rgb col;
+    if (v == 0) {
+      col = kGorgeRim;
+    } else if (v <= 2) {
+      const bool gap = x % 7 == 0;  // the joints between the planks
+      col = gap ? kGorgeWood[0] : kGorgeWood[v == 1 ? 3 : 2];
+    } else if (v == 3) {
+      col = kGorgeWood[0];
+    } else {
+      col = kGorgeWood[v == 4 ? 2 : v == 5 ? 1 : 0];
+      if (v == 5 && x % 28 == 3) col = kGorgeRope;  // rope lashings
+    }
+    c.Paint(x, y, col, kOpaque);
+  });
+  // Posts every 48 columns and the rope rail between them.
+  constexpr int kPostStep = 48;
+  constexpr int kRailHeight = 13;
+  for (int px = kCliffLeft + 4; px < kCliffRight; px += kPostStep) {
+    for (int y = f.top - kRailHeight; y < f.top; ++y) {
+      c.Paint(px, y, kGorgeWood[3], kOpaque);
+      c.Paint(px + 1, y, kGorgeWood[1], kOpaque);
+    }
+    c.Paint(px, f.top - kRailHeight - 1, kGorgeWood[2], kOpaque);
+    const int next = std::min(px + kPostStep, kCliffRight);
+    for (int x = px + 2; x < next; ++x) {
+      const double s = static_cast<double>(x - px) / (next - px);
+      const int sag = static_cast<int>(std::lround(4 * std::sin(s * 3.14159)));
+      const int y = f.top - kRailHeight + 1 + sag;
+      c.Paint(x, y, kGorgeRope, kOpaque);
+      // Thin hangers down to the deck every few columns.
+      if ((x - px) % 8 == 4)
+        for (int yy = y + 1; yy < f.top; ++yy) c.Paint(x, yy, kGorgeWood[1], kOpaque);
+    }
+  }
+  // Ropes hanging under the deck, swaying.
+  for (int k = 0; k < 14; ++k) {
+    const int x0 = 30 + k * 37 + (k * 13) % 11;
+    const int len = 10 + (k * 29) % 23;
+    for (int d = 0; d < len; ++d) {
+      const int x = x0 + static_cast<int>(std::lround(1.5 * std::sin(d * 0.2 + k)));
+      c.Paint(x, f.top + kBridgeDepth + d, kGorgeRope, kOpaque);
+    }
+  }
+}
+
+Canvas DrawGorgeNear() {
+  Canvas c(560, 560);
+  for (int left : kGorgePillars) PaintGorgePillar(c, left);
+  PaintGorgeCliffs(c);
+  PaintGorgeBridge(c);
+  PaintGorgeGround(c);
+  return c;
+}
+
+// The far picture: two mountain ranges and a fortress on a peak. Its lower
+// middle stays open: in layout 9 the sun sets there (far row 480, columns
+// 224..374 as the view scrolls), and a mountain under the sun would turn teal.
+double FarRidge(double x, double base, double height, uint32_t seed) {
+  return base - height * Fbm(x, 0, 60, 4, seed);
+}
+
+Canvas DrawGorgeFar() {
+  Canvas c(560, 560);
+  for (int x = 0; x < c.Width(); ++x) {
+    // Lower where the sun goes down, high peaks toward both sides.
+    const double valley = std::clamp((std::abs(x - 300.0) - 95.0) / 110.0, 0.0, 1.0);
+    const double back = FarRidge(x, 520, 36 + 180 * valley * valley, 95u);
+    const double front = FarRidge(x + 300, 545, 20 + 110 * valley * valley, 96u);
+    for (int y = static_cast<int>(back); y < c.Height(); ++y) {
+      const bool frontRange = y >= front;
+      const int dy = static_cast<int>(y - (frontRange ? front : back));
+      // Snow-free peaks lit from the left: shade by the ridge's slope.
+      const double slope = frontRange ? FarRidge(x + 301, 545, 20 + 110 * valley * valley, 96u) - front
+                                      : FarRidge(x + 1, 520, 36 + 180 * valley * valley, 95u) - back;
+      double t = 0.55 + 0.3 * std::clamp(slope, -1.0, 1.0) - 0.01 * dy;
+      if (dy == 0) t = 0.95;
+      c.Paint(x, y, RampPick(frontRange ? kFarNear : kFarRange, t, x, y), kOpaque);
+    }
+  }
+  // Kelmodo's fortress on the left peak.
+  const int fx = 96;
+  const int peak = static_cast<int>(FarRidge(fx, 520, 36 + 180, 95u));
+  const std::array<std::array<int, 3>, 5> kTowers = {{{-14, 22, 5}, {-6, 34, 6}, {4, 28, 5}, {12, 18, 4}, {-1, 44, 2}}};
+  for (const auto& t : kTowers) {
+    const int x0 = fx + t[0];
+    for (int y = peak - t[1]; y < peak + 4; ++y)
+      for (int x = x0 - t[2]; x <= x0 + t[2]; ++x) {
+        Rgb col = x == x0 - t[2] ? kFarRange[2] : kFarNear[1];
+        if ((y - (peak - t[1])) % 6 == 3 && (x - x0) % 3 == 0 && y < peak - 4) col = Hex(0x7C5C20);
+        c.Paint(x, y, col, kOpaque);
+      }
+    for (int k = 0; k < 5; ++k) c.Paint(x0, peak - t[1] - 1 - k, kFarNear[2], kOpaque);  // spires
+  }
+  // Long clouds drifting across the upper sky.
+  const std::array<std::array<int, 3>, 6> kClouds = {{{60, 300, 70}, {250, 262, 54}, {420, 330, 80},
+                                                     {150, 396, 46}, {480, 418, 40}, {330, 372, 34}}};
+  for (const auto& cl : kClouds) {
+    for (int y = cl[1] - 8; y <= cl[1] + 4; ++y)
+      for (int x = cl[0] - cl[2]; x <= cl[0] + cl[2]; ++x) {
+        const double dx = static_cast<double>(x - cl[0]) / cl[2];
+        const double lumps = 4 + 4 * ValueNoise(x, 0, 9, 97u + cl[0]);
+        const double dy = y < cl[1] ? (cl[1] - y) / lumps : (y - cl[1]) / 4.0;
+        if (dx * dx + dy * dy > 1.0) continue;
+        const double t = 0.75 - 0.6 * (y - cl[1] + 8) / 12.0 + 0.2 * (1 - std::abs(dx));
+        c.Paint(x, y, RampPick(kFarCloud, t, x, y), kOpaque);
+      }
+  }
+  return c;
+}
+
 bool SameMask(const RgbaImage& a, const RgbaImage& b) { return a.pixels == b.pixels; }
 
 }  // namespace
@@ -1103,4 +1317,11 @@ void DrawStagePictures(PictureBook& book) {
     if (k == 0) book.Put(Img::img_tarupon_stage, 0, store.Mask());
     book.Put(Img::img_tarupon_stage, k + 1, store.Image());
   }
+
+  const Canvas near = DrawGorgeNear();
+  const Canvas far = DrawGorgeFar();
+  book.Put(Img::img_kelmodo_stage, 0, near.Mask());
+  book.Put(Img::img_kelmodo_stage, 1, near.Image());
+  book.Put(Img::img_kelmodo_stage, 2, far.Mask());
+  book.Put(Img::img_kelmodo_stage, 3, far.Image());
 }
