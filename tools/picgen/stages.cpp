@@ -1296,6 +1296,157 @@ Canvas DrawGorgeFar() {
   return c;
 }
 
+// ---------------------------------------------------------------------------
+// Layout 11: the demon lord's terrace above the night, with floating rocks.
+// The sky is the background colour that brightens as the final boss weakens,
+// so everything but the structure is left open.
+const Ramp kSlate = {Hex(0x0C0814), Hex(0x1E1630), Hex(0x30244A), Hex(0x463664), Hex(0x62507E), Hex(0x8470A0)};
+const Ramp kCrystal = {Hex(0x3A0C5C), Hex(0x6A20A0), Hex(0xA050E0), Hex(0xD8A8FF)};
+const Ramp kFlame = {Hex(0x801808), Hex(0xD04010), Hex(0xF89028), Hex(0xFFE890)};
+
+constexpr int kRockDepth = 6;  // rows of dressed stone before the raw rock below
+
+// Dressed stone slab with a gold lip, then raw rock tapering to a point: a
+// floating island. Ledges that meet a wall are carried by it instead.
+void PaintFinalRock(Canvas& c, const FloorSpan& f, bool wallLeft, bool wallRight, uint32_t seed) {
+  const int width = f.right - f.left + 1;
+  ForRect(c, f.left, f.top, f.right, f.top + kRockDepth - 1, [&](int x, int y) {
+    const int v = y - f.top;
+    Rgb col;
+    if (v == 0) {
+      col = kGold[3];
+    } else if (v == 1) {
+      col = (x - f.left) % 8 == 4 ? kGold[4] : kGold[1];
+    } else {
+      const BrickCell b = BrickAt(x - f.left, v - 2, 12, 4, static_cast<int>(seed % 5));
+      double t = b.mortar ? 0.1 : 0.55 + 0.2 * (Hash01(b.column, f.top, seed) - 0.5) - 0.06 * b.v;
+      if (!b.mortar && b.u == 0) t += 0.12;
+      col = RampPick(kSlate, t, x, y);
+    }
+    if (x == f.left && !wallLeft && v > 0) col = kSlate[4];
+    if (x == f.right && !wallRight && v > 0) col = kSlate[0];
+    c.Paint(x, y, col, kOpaque);
+  });
+  // The rock below: deepest in the middle of a floating ledge, a short
+  // corbel under a ledge that leans on a wall.
+  const int maxDepth = std::clamp(width / 3, 10, 34);
+  for (int x = f.left; x <= f.right; ++x) {
+    const double across = (x - f.left + 0.5) / width;
+    double depth;
+    if (wallLeft && !wallRight) depth = maxDepth * (1 - across) * (1 - across);
+    else if (wallRight && !wallLeft) depth = maxDepth * across * across;
+    else if (wallLeft && wallRight) depth = 4;
+    else depth = maxDepth * std::pow(std::sin(across * 3.14159), 0.8);
+    depth *= 0.75 + 0.5 * ValueNoise(x, 0, 5, seed + 3u);
+    const int bottom = f.top + kRockDepth + static_cast<int>(depth);
+    for (int y = f.top + kRockDepth; y < bottom; ++y) {
+      const double down = static_cast<double>(y - f.top - kRockDepth) / std::max(1.0, depth);
+      double t = 0.42 - 0.35 * down - 0.3 * (across - 0.5) + 0.15 * (Fbm(x, y, 6, 2, seed + 4u) - 0.5);
+      if (y == bottom - 1) t = 0.05;
+      Rgb col = RampPick(kSlate, t, x, y);
+      // Veins of purple crystal in the rock.
+      const double vein = std::abs(ValueNoise(x * 0.5, y, 7, seed + 6u) - 0.5);
+      if (vein < 0.025) col = kCrystal[1];
+      c.Paint(x, y, col, kOpaque);
+    }
+  }
+  // A few glowing crystals hanging beneath.
+  Dice dice(seed);
+  for (int k = 0; k < width / 30 + 1; ++k) {
+    const int x = f.left + 6 + dice.Range(0, std::max(1, width - 12));
+    int y = f.top + kRockDepth;
+    while (c.Region(x, y + 1) != 0 && y < c.Height() - 1) ++y;
+    for (int d = 0; d < 5; ++d) {
+      const int half = d < 2 ? 1 : 0;
+      for (int dx = -half; dx <= half; ++dx) c.Paint(x + dx, y + d, kCrystal[dx < 0 ? 3 : d < 3 ? 2 : 1], kOpaque);
+    }
+  }
+}
+
+// A wall of great blocks with torches, beyond the terrace's ends.
+void PaintFinalWall(Canvas& c, int x0, int x1, bool leftSide) {
+  ForRect(c, x0, 0, x1, c.Height() - 1, [&](int x, int y) {
+    const BrickCell b = BrickAt(x, y, 8, 10, leftSide ? 0 : 4);
+    double t = b.mortar ? 0.08 : 0.4 + 0.2 * (Hash01(b.column, b.course, 111u) - 0.5) - 0.02 * b.v;
+    if (!b.mortar && b.v == 0) t += 0.12;
+    const bool face = leftSide ? x == x1 : x == x0;
+    if (face) t = leftSide ? 0.2 : 0.7;
+    c.Paint(x, y, RampPick(kSlate, t, x, y), kOpaque);
+  });
+}
+
+void PaintTorch(Canvas& c, int x, int y) {
+  // Bracket, bowl and a tall flame.
+  c.FillRect(x - 2, y, x + 2, y + 1, kGold[1], kOpaque);
+  c.FillRect(x - 1, y + 2, x + 1, y + 4, kGold[0], kOpaque);
+  static constexpr int kHalf[9] = {0, 0, 1, 1, 2, 2, 2, 2, 1};
+  for (int d = 0; d < 9; ++d)
+    for (int dx = -kHalf[d]; dx <= kHalf[d]; ++dx) {
+      const double t = 0.3 + 0.08 * d - 0.25 * std::abs(dx);
+      c.Paint(x + dx, y - 9 + d, RampPick(kFlame, t, x + dx, y - 9 + d), kOpaque);
+    }
+  c.Paint(x, y - 3, kFlame[3], kOpaque);
+  c.Paint(x, y - 2, kFlame[3], kOpaque);
+}
+
+Canvas DrawFinalStage() {
+  Canvas c(511, 240);
+  const int leftWall = kFinalFloors[0].left - 1;    // columns 0..7
+  const int rightWall = kFinalFloors[0].right + 1;  // columns 504..510
+  // The terrace: floor 0 over a balustraded wall falling away into the dark.
+  const FloorSpan& ground = kFinalFloors[0];
+  ForRect(c, 0, ground.top, c.Width() - 1, c.Height() - 1, [&](int x, int y) {
+    const int v = y - ground.top;
+    Rgb col;
+    if (v == 0) {
+      col = kGold[3];
+    } else if (v == 1) {
+      col = x % 8 == 4 ? kGold[4] : kGold[1];
+    } else if (v < 8) {
+      // Floor tiles in a checker of two slates.
+      const bool odd = ((x / 10) + ((v - 2) / 3)) & 1;
+      col = RampPick(kSlate, (odd ? 0.55 : 0.4) - 0.04 * (v - 2), x, y);
+      if (x % 10 == 0) col = kSlate[0];
+    } else if (v == 8) {
+      col = kSlate[0];
+    } else {
+      // The terrace wall: big blocks with arches of purple glow.
+      const BrickCell b = BrickAt(x, v - 9, 16, 8, 3);
+      double t = b.mortar ? 0.06 : 0.33 + 0.15 * (Hash01(b.column, b.course, 121u) - 0.5) - 0.015 * v;
+      if (!b.mortar && b.v == 0) t += 0.1;
+      col = RampPick(kSlate, t, x, y);
+      const int ax = x % 40;
+      const int ay = v - 14;
+      if (ax >= 14 && ax <= 26 && ay >= 0) {
+        const double dx = (ax - 20) / 6.0;
+        const double top = 6 * (1 - std::sqrt(std::max(0.0, 1 - dx * dx)));
+        if (ay >= top) col = RampPick(kCrystal, 0.6 - 0.04 * ay, x, y);
+        if (ay >= top && (ax == 14 || ax == 26)) col = kSlate[0];
+      }
+    }
+    c.Paint(x, y, col, kOpaque);
+  });
+  PaintFinalWall(c, 0, leftWall, true);
+  PaintFinalWall(c, rightWall, c.Width() - 1, false);
+  // Torches on the walls and chains hanging from the dark above.
+  for (int y : {60, 140}) {
+    PaintTorch(c, leftWall - 3, y);
+    PaintTorch(c, rightWall + 3, y + 24);
+  }
+  const std::array<std::array<int, 2>, 5> kChains = {{{140, 80}, {176, 120}, {330, 60}, {356, 90}, {460, 40}}};
+  for (const auto& ch : kChains)
+    for (int y = 0; y < ch[1]; ++y) {
+      const bool link = (y % 4) < 3;
+      c.Paint(ch[0], y, link ? kSlate[4] : kSlate[2], kOpaque);
+      if (y % 4 == 1) c.Paint(ch[0] + 1, y, kSlate[1], kOpaque);
+    }
+  for (int i = 1; i < 8; ++i) {
+    const FloorSpan& f = kFinalFloors[i];
+    PaintFinalRock(c, f, f.left <= kFinalFloors[0].left, f.right >= kFinalFloors[0].right, 131u + 17u * i);
+  }
+  return c;
+}
+
 bool SameMask(const RgbaImage& a, const RgbaImage& b) { return a.pixels == b.pixels; }
 
 }  // namespace
@@ -1324,4 +1475,8 @@ void DrawStagePictures(PictureBook& book) {
   book.Put(Img::img_kelmodo_stage, 1, near.Image());
   book.Put(Img::img_kelmodo_stage, 2, far.Mask());
   book.Put(Img::img_kelmodo_stage, 3, far.Image());
+
+  const Canvas final = DrawFinalStage();
+  book.Put(Img::img_mirokan_stage, 0, final.Mask());
+  book.Put(Img::img_mirokan_stage, 1, final.Image());
 }
