@@ -231,7 +231,7 @@ void DrawPagoda(Canvas& canvas, double cx, double baseY, double s, const Look& l
 void DrawPine(Canvas& canvas, double x, double baseY, double height, double lean, int seed, const Look& look,
               bool outline = true) {
   Canvas c(canvas.Width(), canvas.Height());
-  const double topX = x + lean * height, topY = baseY - height;
+  const double topX = x + lean * height;
   const double trunkR = std::max(1.0, height / 22);
   for (int k = 0; k <= 20; ++k) {
     const double t = k / 20.0;
@@ -299,14 +299,19 @@ void DrawTown(Canvas& canvas, int x0, int x1, double baseY, double s, int seed, 
     const double w = (7 + 5 * HashUnit(i, seed)) * s;
     const double wallH = (4 + 3 * HashUnit(i, seed + 1)) * s;
     const double by = baseY + (HashUnit(i, seed + 2) - 0.5) * 3 * s;
+    // Dark house fronts under the eaves, a paper window glowing in some.
     c.FillRect(static_cast<int>(x - w / 2), static_cast<int>(by - wallH), static_cast<int>(x + w / 2),
-               static_cast<int>(by + 6 * s), [&](int xx, int yy) {
-                 return DitherRamp({look.wallShade, look.roof}, (yy - (by - wallH)) / (wallH + 6 * s) + 0.2, xx, yy);
+               static_cast<int>(by + 8 * s), [&](int xx, int yy) {
+                 return DitherRamp({look.roof, look.outline}, (yy - (by - wallH)) / (wallH + 8 * s), xx, yy);
                });
-    if (HashUnit(i, seed + 3) > 0.5)
-      c.FillRect(static_cast<int>(x - 1), static_cast<int>(by - wallH * 0.6), static_cast<int>(x + 1),
-                 static_cast<int>(by - wallH * 0.6 + 2), Flat(look.window));
-    DrawRoof(c, x, by - wallH, w * 0.65, 3.5 * s, look.roof, look.roofEdge, look.outline);
+    c.FillRect(static_cast<int>(x - w / 2), static_cast<int>(by - wallH + 1), static_cast<int>(x - w / 2) + 1,
+               static_cast<int>(by + 8 * s), Flat(look.roofEdge));
+    if (HashUnit(i, seed + 3) > 0.35) {
+      const int wx = static_cast<int>(x - w / 4 + HashUnit(i, seed + 4) * w / 3);
+      c.FillRect(wx, static_cast<int>(by - wallH * 0.5), wx + std::max(2, static_cast<int>(2 * s)),
+                 static_cast<int>(by - wallH * 0.5 + 2 * s), Flat(look.window));
+    }
+    DrawRoof(c, x, by - wallH, w * 0.72, 4.5 * s, look.roof, look.roofEdge, look.outline);
     x += w * 0.85;
     ++i;
   }
@@ -354,7 +359,8 @@ void DrawCastleLandscape(Canvas& canvas, const Look& look) {
   }
   DrawCastle(canvas, 214, 150, 1.35, look);
   DrawPagoda(canvas, 62, 160, 1.3, look);
-  DrawTown(canvas, 86, 196, 174, 1.0, 5, look);
+  DrawTown(canvas, 92, 190, 170, 1.0, 5, look);
+  DrawTown(canvas, 80, 200, 182, 1.0, 6, look);
   // Foreground: a dark bank with a tiled garden wall across the bottom.
   DrawRange(canvas, 196, 10, 50, 31, h, look.ground, look.rim);
   Canvas wall(w, h);
@@ -442,12 +448,12 @@ void DrawClosingPicture(PictureBook& book) {
   canvas.FillRect(0, 0, 256, 240, VerticalRamp(0, 132, {0x182050, 0x383878, 0x704890, 0xC05890, 0xF07878, 0xF8A860,
                                                          0xFFD890, 0xFFF0C0}));
   // The rising sun behind the far range, with a soft dithered halo.
-  for (int y = 40; y < 140; ++y)
-    for (int x = 60; x < 200; ++x) {
-      const double d = std::hypot(x - 128.0, (y - 124.0) * 1.1);
-      if (d < 22) canvas.Plot(x, y, d < 20 ? (y < 112 ? 0xFFF8E0 : 0xFFE8A0) : 0xFFD070);
-      else if (d < 44 && (44 - d) / 22 * 0.6 > BayerThreshold(x, y))
-        canvas.Plot(x, y, MixColour(canvas.Get(x, y), 0xFFE8B0, 0.45));
+  for (int y = 40; y < 150; ++y)
+    for (int x = 100; x < 230; ++x) {
+      const double d = std::hypot(x - 160.0, (y - 86.0) * 1.05);
+      if (d < 20) canvas.Plot(x, y, d < 18 ? (x + y < 232 ? 0xFFFFFF : 0xFFF8D0) : 0xF8D840);
+      else if (d < 40 && (40 - d) / 20 * 0.5 > BayerThreshold(x, y))
+        canvas.Plot(x, y, MixColour(canvas.Get(x, y), 0xFFF0A0, 0.5));
     }
   // Thin cloud streaks across the sun.
   for (int i = 0; i < 7; ++i) {
@@ -889,7 +895,7 @@ void DrawShip(PictureBook& book) {
   // Banners on poles at the corners of the first tier.
   for (int x : {40, 226}) {
     canvas.FillRect(x, 56, x + 1, 80, Flat(woodDark));
-    canvas.FillRect(x + 1, 57, x + 5, 72, [&](int px, int py) { return (py - 57) % 5 == 0 ? gold : lacquer; });
+    canvas.FillRect(x + 1, 57, x + 5, 72, [&](int, int py) { return (py - 57) % 5 == 0 ? gold : lacquer; });
   }
   book.Put(Img::img_misi, 0, canvas.Mask());
   book.Put(Img::img_misi, 1, canvas.Image());
@@ -929,7 +935,7 @@ RgbaImage DrawRadarHalf(bool labelled, RgbaImage* mask) {
       const double d = std::hypot(55.5 - x, 45.5 - y);
       if (std::abs(d - 18) < 0.5 || std::abs(d - 34) < 0.5) c.Plot(x, y, (x + y) % 2 ? gridBright : grid);
     }
-  c.FillRect(9, 46, 56, 48, [&](int x, int y) { return y == 46 ? metalLit : metalDark; });
+  c.FillRect(9, 46, 56, 48, [&](int, int y) { return y == 46 ? metalLit : metalDark; });
   // Rivets down the left side and along the top.
   for (int y = 12; y < 44; y += 8) {
     c.Plot(4, y, metalLit);
