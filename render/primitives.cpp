@@ -132,8 +132,12 @@ void PlotCapsule(Surface& s, DrawMode mode, double ax, double ay, double bx, dou
 
 }  // namespace
 
+bool SpriteCulledProc(const World& world, Single x, Single y) {
+  return x < -480 || x > world.screenWidth || y < -480 || y > world.screenHeight;
+}
+
 void DrawPicProc(World& world, const RgbaImage& img, Single x, Single y, Boolean piclr) {
-  if (x < -480 || x > world.screenWidth || y < -480 || y > world.screenHeight) return;
+  if (SpriteCulledProc(world, x, y)) return;
   const double left = piclr ? x - 225.0 : x - 240.0;
   StretchSprite(world.screen.back, img, ToPx(left), ToPx(y), ToPx(left + 480.0), ToPx(y + 480.0), !piclr);
 }

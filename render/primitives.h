@@ -8,6 +8,9 @@
 #include "core/world.h"
 #include "render/catalogue.h"
 
+// True when a 480-unit sprite at (x, y) lies wholly outside the screen test.
+bool SpriteCulledProc(const World& world, Single x, Single y);
+
 // A sprite in a 480 x 480 box; piclr true draws it as stored (facing left),
 // false mirrored.
 void DrawPicProc(World& world, const RgbaImage& img, Single x, Single y, Boolean piclr);

@@ -1,0 +1,37 @@
+# Shared by the play and test scripts: installs the Debian packages that are
+# missing (through sudo when not root) and configures a build folder.
+
+ZK_PACKAGES="cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libpng-dev zlib1g-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xdotool imagemagick lame"
+
+zk_install_packages() {
+  local missing=()
+  local pkg
+  for pkg in $ZK_PACKAGES; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$pkg")
+    fi
+  done
+  if [ ${#missing[@]} -eq 0 ]; then
+    return 0
+  fi
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then
+    sudo="sudo"
+  fi
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+}
+
+zk_jobs() {
+  nproc 2>/dev/null || echo 2
+}
+
+# zk_build DIR [cmake options...]
+zk_build() {
+  local dir="$1"
+  shift
+  cmake -S . -B "$dir" "$@" >/dev/null
+  cmake --build "$dir" -j"$(zk_jobs)"
+}

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the suite, the asset checks and the
+# window test, then the suite once more under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and the frame-cost benchmark.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+. scripts/common.sh
+zk_install_packages
+zk_build build -DCMAKE_BUILD_TYPE=Release
+(cd build && ctest --output-on-failure -j"$(zk_jobs)")
+zk_build build-asan -DCMAKE_BUILD_TYPE=Debug -DZK_SANITIZE=ON
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --output-on-failure -j"$(zk_jobs)" -LE window)
+./build/frame_benchmark --benchmark_min_time=0.05
