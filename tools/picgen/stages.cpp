@@ -188,6 +188,7 @@ const Ramp kStone = {Hex(0x1C1A20), Hex(0x3A3640), Hex(0x5A5560), Hex(0x7C7884),
 const Ramp kLacquer = {Hex(0x3A0C08), Hex(0x6E160C), Hex(0xA8200E), Hex(0xD02818), Hex(0xF06040)};
 const Ramp kGold = {Hex(0x6A4808), Hex(0xA87818), Hex(0xE0B030), Hex(0xF8E070), Hex(0xFFF4B0)};
 const Ramp kWood = {Hex(0x2C1808), Hex(0x5A3414), Hex(0x8A5426), Hex(0xB8803C), Hex(0xE0B070)};
+const Ramp kBlackWood = {Hex(0x100C0C), Hex(0x221A18), Hex(0x382C26), Hex(0x54443A)};
 const Ramp kMoss = {Hex(0x183010), Hex(0x2E5418), Hex(0x4C7A24), Hex(0x7AA838)};
 const Ramp kSand = {Hex(0x7A5410), Hex(0xB08020), Hex(0xD8A838), Hex(0xF3BF3F), Hex(0xFCDC80)};
 constexpr Rgb kOutline = Hex(0x141420);
@@ -211,7 +212,7 @@ void ForRect(const Canvas& c, int x0, int y0, int x1, int y1, Fn&& fn) {
 enum class TowerLook { Stone, Lacquer };
 
 constexpr int kWallWidth = 6;    // side walls at columns 0..5 and 250..255
-constexpr int kWallTop = 44;     // the walls' capitals; the tower ends above them
+constexpr int kWallTop = 34;     // the walls start under the gate's top beam
 constexpr int kSlabDepth = 9;    // rows of a ledge from its top edge down
 constexpr int kCorbelRows = 7;   // the stepped supports under a ledge's ends
 constexpr int kGroundTop = 512;  // floor 0's surface
@@ -230,7 +231,6 @@ struct Banner {
 constexpr std::array<Banner, 4> kTowerBanners = {{{6, 420}, {242, 326}, {6, 228}, {242, 134}}};
 
 void PaintTowerWall(Canvas& c, int x0, TowerLook look) {
-  const bool leftWall = x0 == 0;
   ForRect(c, x0, kWallTop, x0 + kWallWidth - 1, c.Height() - 1, [&](int x, int y) {
     const int u = x - x0;  // 0..5 across the wall
     if (look == TowerLook::Stone) {
@@ -256,27 +256,6 @@ void PaintTowerWall(Canvas& c, int x0, TowerLook look) {
       c.Paint(x, y, RampPick(ramp, t, x, y), kOpaque);
     }
   });
-  // The capital and a finial above it, so the tower ends with a shape.
-  const int capLeft = leftWall ? 0 : x0 - 2;
-  const int capRight = leftWall ? kWallWidth + 1 : c.Width() - 1;
-  ForRect(c, capLeft, kWallTop - 6, capRight, kWallTop - 1, [&](int x, int y) {
-    const int v = y - (kWallTop - 6);
-    double t = v == 0 ? 0.9 : v == 5 ? 0.15 : 0.6 - 0.06 * v;
-    if (x == capLeft) t = 0.1;
-    if (x == capRight) t = 0.1;
-    const Ramp& ramp = look == TowerLook::Stone ? kStone : kGold;
-    c.Paint(x, y, RampPick(ramp, t, x, y), kOpaque);
-  });
-  const int mid = leftWall ? 3 : c.Width() - 4;
-  for (int k = 0; k < 12; ++k) {
-    const int y = kWallTop - 7 - k;
-    const int half = k < 3 ? 2 : k < 9 ? 1 : 0;
-    for (int x = mid - half; x <= mid + half; ++x) {
-      const double t = x < mid ? 0.85 : x == mid ? 0.6 : 0.25;
-      const Ramp& ramp = look == TowerLook::Stone ? kStone : kGold;
-      c.Paint(x, y, RampPick(ramp, t, x, y), kOpaque);
-    }
-  }
 }
 
 // One ledge: the walkable top edge on row `top`, from column left to right.
@@ -434,6 +413,98 @@ void PaintTowerBanner(Canvas& c, const Banner& b, TowerLook look) {
   }
 }
 
+// The tower's top: a curved top beam, a tie beam and a plaque between the
+// walls; a torii's beams in the temple, a carved lintel in the castle.
+void PaintTowerGate(Canvas& c, TowerLook look) {
+  const bool stone = look == TowerLook::Stone;
+  for (int x = 0; x < c.Width(); ++x) {
+    const double u = std::abs(x - 127.5) / 127.5;
+    const int top = static_cast<int>(std::lround(28 - 5 * u * u * u * u));
+    for (int y = top; y < top + 7; ++y) {
+      const int v = y - top;
+      Rgb col;
+      if (stone) {
+        const BrickCell b = BrickAt(x, v, 16, 7, 0);
+        static constexpr double kProfile[7] = {0.95, 0.75, 0.6, 0.55, 0.5, 0.4, 0.12};
+        col = RampPick(kStone, b.mortar && v < 6 && v > 0 ? 0.25 : kProfile[v], x, y);
+      } else {
+        static constexpr int kBeam[7] = {3, 1, 0, 4, 3, 2, 0};
+        col = v < 3 ? kBlackWood[kBeam[v]] : kLacquer[kBeam[v]];
+      }
+      c.Paint(x, y, col, kOpaque);
+    }
+  }
+  // The tie beam.
+  ForRect(c, 0, 42, c.Width() - 1, 46, [&](int x, int y) {
+    const int v = y - 42;
+    static constexpr double kProfile[5] = {0.9, 0.65, 0.55, 0.45, 0.1};
+    c.Paint(x, y, RampPick(stone ? kStone : kLacquer, kProfile[v], x, y), kOpaque);
+  });
+  // The strut between the beams and the plaque hanging from the tie beam.
+  ForRect(c, 124, 34, 131, 41, [&](int x, int y) {
+    const double t = x == 124 ? 0.8 : x == 131 ? 0.1 : 0.5;
+    c.Paint(x, y, RampPick(stone ? kStone : kLacquer, t, x, y), kOpaque);
+  });
+  ForRect(c, 114, 47, 141, 62, [&](int x, int y) {
+    const int u = x - 114;
+    const int v = y - 47;
+    const bool frame = u < 2 || u > 25 || v < 2 || v > 13;
+    Rgb col;
+    if (stone) {
+      col = frame ? RampPick(kStone, u < 2 || v < 2 ? 0.8 : 0.2, x, y) : RampPick(kStone, 0.45, x, y);
+      // A carved crest: a ring of three dots.
+      const int dx = u - 13;
+      const int dy = v - 7;
+      const int r2 = dx * dx + dy * dy * 2;
+      if (!frame && r2 >= 12 && r2 <= 26) col = kStone[1];
+      if (!frame && r2 < 3) col = kStone[5];
+    } else {
+      col = frame ? (u < 2 || v < 2 ? kGold[3] : kGold[1]) : kBlackWood[1];
+      // Two gold marks for the shrine's name.
+      const bool mark = (u >= 8 && u <= 11 && (v == 4 || v == 6 || (u == 9 && v >= 3 && v <= 10))) ||
+                        (u >= 15 && u <= 18 && (v == 5 || v == 9 || (u == 16 && v >= 4 && v <= 11)));
+      if (!frame && mark) col = kGold[3];
+    }
+    c.Paint(x, y, col, kOpaque);
+  });
+}
+
+struct Strand {
+  int floor;
+  int x;
+  int length;
+};
+// Ivy in the castle, paper streamers in the temple, hanging under ledges.
+constexpr std::array<Strand, 12> kTowerStrands = {{{1, 100, 12},
+                                                    {1, 186, 8},
+                                                    {2, 70, 14},
+                                                    {2, 160, 9},
+                                                    {3, 60, 10},
+                                                    {3, 212, 13},
+                                                    {4, 96, 9},
+                                                    {5, 40, 14},
+                                                    {5, 150, 10},
+                                                    {6, 186, 12},
+                                                    {7, 70, 9},
+                                                    {8, 170, 11}}};
+
+void PaintTowerStrand(Canvas& c, const Strand& s, TowerLook look) {
+  // One shape for both looks: a stem that steps aside every three rows with
+  // a two-pixel leaf (or paper fold) on alternate sides.
+  const int top = kTowerFloors[s.floor].top + kSlabDepth;
+  const bool ivy = look == TowerLook::Stone;
+  for (int d = 0; d < s.length; ++d) {
+    const int y = top + d;
+    const int x = s.x + ((d / 3) % 2);
+    c.Paint(x, y, ivy ? kMoss[1] : (d % 2 == 0 ? Hex(0xF8F0E0) : Hex(0xC8C0B0)), kOpaque);
+    if (d % 3 == 1) {
+      const int side = (d / 3) % 2 == 0 ? -1 : 1;
+      c.Paint(x + side, y, ivy ? kMoss[3] : Hex(0xE0D8C8), kOpaque);
+      c.Paint(x + side, y + 1, ivy ? kMoss[2] : Hex(0xA8A090), kOpaque);
+    }
+  }
+}
+
 void PaintTowerGround(Canvas& c, TowerLook look) {
   // Floor 0 is a full-width ledge between the walls; below it the courtyard.
   PaintTowerLedge(c, kGroundTop, kWallWidth, c.Width() - 1 - kWallWidth, look, 99u);
@@ -482,6 +553,8 @@ Canvas DrawTower(TowerLook look) {
     PaintTowerLedge(c, f.top, f.left, f.right, look, 13u * i);
   }
   for (const Lantern& l : kTowerLanterns) PaintTowerLantern(c, kTowerFloors[l.floor].top, l.x, look);
+  for (const Strand& s : kTowerStrands) PaintTowerStrand(c, s, look);
+  PaintTowerGate(c, look);
   PaintTowerGround(c, look);
   return c;
 }
@@ -493,7 +566,6 @@ Canvas DrawTower(TowerLook look) {
 // over the whole picture, its starry sky falls on the roofs (black roofs on
 // the bonus sky) and its landscape on the solid body below floor 5.
 const Ramp kTile = {Hex(0x141824), Hex(0x262E40), Hex(0x3C4860), Hex(0x5C6C88), Hex(0x8898B4)};
-const Ramp kBlackWood = {Hex(0x100C0C), Hex(0x221A18), Hex(0x382C26), Hex(0x54443A)};
 const Ramp kPlaster = {Hex(0x6C6458), Hex(0x9C9484), Hex(0xC4BCA8), Hex(0xE0D8C4)};
 const Ramp kPine = {Hex(0x0C2010), Hex(0x1C4020), Hex(0x2E6430), Hex(0x4E8C40)};
 const Ramp kSea = {Hex(0x0C1838), Hex(0x142C60), Hex(0x1E4490), Hex(0x3A68C0), Hex(0x88B0E8)};
