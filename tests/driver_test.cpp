@@ -1,0 +1,117 @@
+// The headless driver as a whole program: options, scripted keys, state,
+// frames and repeatable hashes.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "render/png_codec.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DriverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("zk-driver-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  fs::path Path(const std::string& name) const { return dir_ / name; }
+  void Write(const std::string& name, const std::string& text) const {
+    std::ofstream out(Path(name), std::ios::binary);
+    out << text;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // Runs the driver with the given options; returns its exit status.
+  int Run(const std::string& options) const {
+    const std::string command = std::string(ZK_HEADLESS) + " --ini " + Path("game.ini").string() + " " + options +
+                                " >" + Path("out.txt").string() + " 2>" + Path("err.txt").string();
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  fs::path dir_;
+};
+
+}  // namespace
+
+TEST_F(DriverTest, BadOptionsAndUnreadableInputExitWithStatusTwo) {
+  for (const std::string options : {"--bogus", "--clock abc", "--state 100", "--input /nonexistent/script"}) {
+    EXPECT_EQ(Run(options), 2) << options;
+    EXPECT_FALSE(Read("err.txt").empty()) << options;
+  }
+  Write("bad.txt", "1000100 key NoSuchKey down\n");
+  EXPECT_EQ(Run("--input " + Path("bad.txt").string()), 2);
+  EXPECT_NE(Read("err.txt").find("line 1"), std::string::npos);
+}
+
+TEST_F(DriverTest, UntilClosesTheWindowAndTheSettingsAreWritten) {
+  ASSERT_EQ(Run("--until 1002000"), 0);
+  EXPECT_NE(Read("out.txt").find("frames "), std::string::npos);
+  const std::string ini = Read("game.ini");
+  EXPECT_NE(ini.find("HISCORE=0"), std::string::npos);
+  EXPECT_EQ(ini.find("TESTMODE"), std::string::npos);
+}
+
+TEST_F(DriverTest, TitleKeysChangeTheStateAndEscapeEndsTheProgram) {
+  Write("keys.txt",
+        "1000500 key Down down\n1000540 key Down up\n"
+        "1000600 key F down\n1000640 key F up\n"
+        "1000700 key M down\n1000740 key M up\n"
+        "1003000 key Escape down\n");
+  ASSERT_EQ(Run("--input " + Path("keys.txt").string() + " --state 1001000:" + Path("s.json").string() +
+                " --until 1100000"),
+            0);
+  const std::string state = Read("s.json");
+  EXPECT_NE(state.find("\"continueSelected\":true"), std::string::npos);
+  EXPECT_NE(state.find("\"showFps\":true"), std::string::npos);
+  EXPECT_NE(state.find("\"soundOn\":false"), std::string::npos);
+  EXPECT_NE(state.find("\"messageText\":\"MUSIC/SOUND DISABLE.\""), std::string::npos);
+  EXPECT_NE(state.find("\"caption\":\"ゼンクボvsタルポン（＾＾） v1.0.0\""), std::string::npos);
+  // Escape on the title closed the window long before --until.
+  EXPECT_NE(Read("out.txt").find("virtual_ms 30"), std::string::npos);
+  EXPECT_NE(Read("game.ini").find("SOUND=False"), std::string::npos);
+}
+
+TEST_F(DriverTest, ZoomTogglesTheTitleSurfaceAndTheShotIsTheBackBuffer) {
+  Write("zoom.txt", "1000500 key Return down alt\n1000540 key Return up\n");
+  ASSERT_EQ(Run("--input " + Path("zoom.txt").string() + " --state 1001000:" + Path("z.json").string() +
+                " --shot 1001000:" + Path("z.png").string() + " --until 1001100"),
+            0);
+  const std::string state = Read("z.json");
+  EXPECT_NE(state.find("\"windowMode\":2"), std::string::npos);
+  EXPECT_NE(state.find("\"zoompictitleVisible\":true"), std::string::npos);
+  EXPECT_NE(state.find("\"zoomHeight\":16516"), std::string::npos);  // 1080 px high, first overscan 316
+  const std::string png = Read("z.png");
+  const auto image = DecodePng(reinterpret_cast<const uint8_t*>(png.data()), png.size());
+  ASSERT_TRUE(image.has_value());
+  EXPECT_EQ(image->width, 518);
+  EXPECT_EQ(image->height, 443);
+}
+
+TEST_F(DriverTest, TwoRunsWithTheSameOptionsGiveTheSameHashes) {
+  Write("keys.txt", "1000300 key Down down\n1000400 key Down up\n1000800 key Up down\n1000900 key Up up\n");
+  const std::string options = "--input " + Path("keys.txt").string() + " --until 1004000 --hash ";
+  ASSERT_EQ(Run(options + Path("a.txt").string()), 0);
+  fs::remove(Path("game.ini"));
+  ASSERT_EQ(Run(options + Path("b.txt").string()), 0);
+  const std::string a = Read("a.txt");
+  EXPECT_GT(std::count(a.begin(), a.end(), '\n'), 40);
+  EXPECT_EQ(a, Read("b.txt"));
+  // A different start clock seeds another title.
+  fs::remove(Path("game.ini"));
+  ASSERT_EQ(Run(options + Path("c.txt").string() + " --clock 2000000"), 0);
+}
