@@ -1,0 +1,274 @@
+// Plays a parsed score: one synthesised voice per note event, drums, a
+// ping-pong echo, then levelling of the whole mix.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+#include "tools/musicgen/score.h"
+
+namespace music {
+namespace {
+
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+double NoteHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
+
+// Smooths the jump of a naive pulse or saw at a phase wrap (band-limited step).
+double PolyBlep(double phase, double step) {
+  if (phase < step) {
+    const double x = phase / step;
+    return x + x - x * x - 1.0;
+  }
+  if (phase > 1.0 - step) {
+    const double x = (phase - 1.0) / step;
+    return x * x + x + x + 1.0;
+  }
+  return 0.0;
+}
+
+struct Noise {
+  uint32_t state;
+  explicit Noise(uint32_t seed) : state(seed * 2654435761u + 0x9E3779B9u) {
+    if (state == 0) state = 1;
+  }
+  double Next() {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return (state / 4294967295.0) * 2.0 - 1.0;
+  }
+};
+
+struct Stereo {
+  std::vector<double> left, right;
+  void Add(size_t at, double value, double pan) {
+    if (at >= left.size()) return;
+    const double angle = (std::clamp(pan, -1.0, 1.0) + 1.0) * std::numbers::pi / 4.0;
+    left[at] += value * std::cos(angle);
+    right[at] += value * std::sin(angle);
+  }
+};
+
+double Envelope(const Instrument& in, double t, double held) {
+  auto level = [&](double u) {
+    if (u < in.attack) return u / in.attack;
+    if (u < in.attack + in.decay) {
+      const double x = 1.0 - (u - in.attack) / in.decay;
+      return in.sustain + (1.0 - in.sustain) * x * x;
+    }
+    return in.sustain;
+  };
+  if (t < held) return level(t);
+  if (in.release <= 0) return 0;
+  const double x = std::max(0.0, 1.0 - (t - held) / in.release);
+  return level(held) * x * x;
+}
+
+class Oscillator {
+ public:
+  double Next(const Instrument& in, double hz, double t, int rate) {
+    const double step = std::min(hz / rate, 0.49);
+    double s = 0;
+    switch (in.osc) {
+      case Osc::Pulse: {
+        double duty = in.duty;
+        if (in.pwmDepth != 0) duty += in.pwmDepth * std::sin(kTwoPi * in.pwmRate * t);
+        duty = std::clamp(duty, 0.05, 0.95);
+        double up = 1.0 + PolyBlep(phase_, step);
+        double shifted = phase_ + (1.0 - duty);
+        shifted -= std::floor(shifted);
+        double down = 1.0 + PolyBlep(shifted, step);
+        // Naive pulse from two saws; centred so thin duties carry no offset.
+        s = (phase_ < duty ? 1.0 : -1.0) + (up - 1.0) - (down - 1.0) - (2.0 * duty - 1.0);
+        break;
+      }
+      case Osc::Triangle:
+        s = 4.0 * std::abs(phase_ - 0.5) - 1.0;
+        break;
+      case Osc::Saw:
+        s = 2.0 * phase_ - 1.0 - PolyBlep(phase_, step);
+        break;
+      case Osc::Sine:
+        s = std::sin(kTwoPi * phase_);
+        break;
+      case Osc::Fm: {
+        const double index = in.index * (in.indexDecay > 0 ? std::exp(-t / in.indexDecay) : 1.0);
+        s = std::sin(kTwoPi * phase_ + index * std::sin(kTwoPi * modPhase_));
+        break;
+      }
+      case Osc::Drums:
+        break;
+    }
+    phase_ += step;
+    phase_ -= std::floor(phase_);
+    modPhase_ += step * in.ratio;
+    modPhase_ -= std::floor(modPhase_);
+    return s;
+  }
+
+ private:
+  double phase_ = 0, modPhase_ = 0;
+};
+
+void RenderNote(const Instrument& in, const Event& e, int rate, Stereo& out) {
+  const double total = e.length + in.release;
+  const size_t n = static_cast<size_t>(std::ceil(total * rate));
+  const size_t start = static_cast<size_t>(std::llround(e.start * rate));
+  // Chords without an arpeggio sound as separate notes, a little softer each.
+  const bool arpeggio = in.arpRate > 0 && e.notes.size() > 1;
+  const size_t voices = arpeggio ? 1 : e.notes.size();
+  const double chordGain = voices > 1 ? 0.65 : 1.0;
+  for (size_t v = 0; v < voices; ++v) {
+    Oscillator main, second;
+    double low1 = 0, low2 = 0;
+    const double lowCoeff = in.cutoff > 0 ? 1.0 - std::exp(-kTwoPi * in.cutoff / rate) : 1.0;
+    for (size_t i = 0; i < n; ++i) {
+      const double t = static_cast<double>(i) / rate;
+      double note = arpeggio ? e.notes[static_cast<size_t>(t * in.arpRate) % e.notes.size()]
+                             : e.notes[v];
+      if (in.glide > 0 && e.fromNote >= 0 && t < in.glide && voices == 1)
+        note = e.fromNote + (note - e.fromNote) * (t / in.glide);
+      note += in.octave * 12;
+      if (in.vibratoDepth != 0 && t > in.vibratoDelay) {
+        const double fade = std::min(1.0, (t - in.vibratoDelay) / 0.2);
+        note += fade * in.vibratoDepth * std::sin(kTwoPi * in.vibratoRate * (t - in.vibratoDelay));
+      }
+      const double env = Envelope(in, t, e.length);
+      const double hz = NoteHz(note);
+      double s = main.Next(in, hz, t, rate);
+      if (in.detune != 0)
+        s = 0.5 * (s + second.Next(in, hz * std::pow(2.0, in.detune / 1200.0), t, rate));
+      if (in.steps > 1) s = std::round(s * (in.steps - 1) / 2.0) / ((in.steps - 1) / 2.0);
+      if (in.cutoff > 0) {
+        low1 += lowCoeff * (s - low1);
+        low2 += lowCoeff * (low1 - low2);
+        s = low2;
+      }
+      out.Add(start + i, s * env * e.velocity * in.volume * chordGain, in.pan);
+    }
+  }
+}
+
+// The kit: k kick, s snare, h closed hat, o open hat, c crash, t low tom,
+// m high tom, p hand clap.
+void RenderDrum(const Instrument& in, const Event& e, uint32_t seed, int rate, Stereo& out) {
+  Noise noise(seed);
+  const size_t start = static_cast<size_t>(std::llround(e.start * rate));
+  double length = 0.3, pan = in.pan;
+  switch (e.drum) {
+    case 'k': length = 0.35; break;
+    case 's': length = 0.28; break;
+    case 'h': length = 0.08; pan += 0.25; break;
+    case 'o': length = 0.45; pan += 0.25; break;
+    case 'c': length = 1.8; pan -= 0.25; break;
+    case 't': length = 0.45; pan -= 0.2; break;
+    case 'm': length = 0.35; pan += 0.2; break;
+    case 'p': length = 0.3; break;
+  }
+  const size_t n = static_cast<size_t>(length * rate);
+  double phase = 0, prev = 0, prevHigh = 0, band = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i) / rate;
+    const double white = noise.Next();
+    // A first difference tilts the noise toward the highs for the metal.
+    const double high = white - prev;
+    prev = white;
+    const double higher = high - prevHigh;
+    prevHigh = high;
+    band += 0.35 * (white - band);
+    double s = 0;
+    double hz = 0;
+    switch (e.drum) {
+      case 'k':
+        hz = 48 + 130 * std::exp(-t / 0.025);
+        s = std::sin(kTwoPi * phase) * std::exp(-t / 0.16) + (t < 0.004 ? 0.4 * white : 0.0);
+        break;
+      case 's':
+        hz = 190 * (1 + 0.3 * std::exp(-t / 0.01));
+        s = 0.55 * std::sin(kTwoPi * phase) * std::exp(-t / 0.045) +
+            0.6 * (0.5 * white + 0.5 * high) * std::exp(-t / 0.075);
+        break;
+      case 'h':
+        s = 0.5 * higher * std::exp(-t / 0.022);
+        break;
+      case 'o':
+        s = 0.45 * higher * std::exp(-t / 0.14);
+        break;
+      case 'c':
+        s = 0.5 * (0.6 * higher + 0.4 * high) * std::exp(-t / 0.55) * std::min(1.0, t / 0.002);
+        break;
+      case 't':
+        hz = 82 + 70 * std::exp(-t / 0.06);
+        s = std::sin(kTwoPi * phase) * std::exp(-t / 0.2) + 0.15 * band * std::exp(-t / 0.03);
+        break;
+      case 'm':
+        hz = 130 + 90 * std::exp(-t / 0.05);
+        s = std::sin(kTwoPi * phase) * std::exp(-t / 0.16) + 0.15 * band * std::exp(-t / 0.03);
+        break;
+      case 'p': {
+        // Three quick slaps, then the room.
+        const double slap = std::fmod(t, 0.011);
+        const double burst = t < 0.033 ? std::exp(-slap / 0.003) : std::exp(-(t - 0.033) / 0.08);
+        s = 0.7 * (0.5 * high + 0.5 * band) * burst;
+        break;
+      }
+    }
+    phase += hz / rate;
+    phase -= std::floor(phase);
+    const double fadeOut = std::min(1.0, (length - t) / 0.01);
+    out.Add(start + i, s * e.velocity * in.volume * fadeOut, pan);
+  }
+}
+
+}  // namespace
+
+std::vector<float> RenderScore(const Score& score, int rate) {
+  double seconds = score.lengthSeconds;
+  if (seconds <= 0)
+    for (const auto& [name, length] : score.voiceLengths) seconds = std::max(seconds, length);
+  const size_t frames = static_cast<size_t>(std::ceil(seconds * rate));
+  Stereo mix{std::vector<double>(frames, 0.0), std::vector<double>(frames, 0.0)};
+  uint32_t seed = 1;
+  for (const Event& e : score.events) {
+    const Instrument& in = score.instruments[e.instrument];
+    if (in.osc == Osc::Drums) {
+      RenderDrum(in, e, ++seed, rate, mix);
+    } else {
+      RenderNote(in, e, rate, mix);
+    }
+  }
+  if (score.echoMix > 0) {
+    // Ping-pong: the echo of the centre goes left, then right, then left...
+    const size_t d = static_cast<size_t>(score.echoTime * rate);
+    std::vector<double> echoL(frames, 0.0), echoR(frames, 0.0);
+    for (size_t i = d; i < frames; ++i) {
+      echoL[i] = 0.5 * (mix.left[i - d] + mix.right[i - d]) + score.echoFeedback * echoR[i - d];
+      echoR[i] = score.echoFeedback * echoL[i - d];
+    }
+    for (size_t i = 0; i < frames; ++i) {
+      mix.left[i] += score.echoMix * echoL[i];
+      mix.right[i] += score.echoMix * echoR[i];
+    }
+  }
+  // Bring the mix to the target loudness, but never let a peak pass 0.89.
+  double power = 0, peak = 0;
+  for (size_t i = 0; i < frames; ++i) {
+    power += mix.left[i] * mix.left[i] + mix.right[i] * mix.right[i];
+    peak = std::max({peak, std::abs(mix.left[i]), std::abs(mix.right[i])});
+  }
+  const double rms = frames > 0 ? std::sqrt(power / (2.0 * frames)) : 0.0;
+  double gain = rms > 0 ? score.loudness / rms : 0.0;
+  if (peak * gain > 0.89) gain = 0.89 / peak;
+  // A short fade at the very end, so a cut tail or a loop restart does not click.
+  const size_t fade = std::min<size_t>(frames, static_cast<size_t>(0.02 * rate));
+  std::vector<float> out(frames * 2);
+  for (size_t i = 0; i < frames; ++i) {
+    const double f = i + fade >= frames ? static_cast<double>(frames - i) / fade : 1.0;
+    out[2 * i] = static_cast<float>(mix.left[i] * gain * f);
+    out[2 * i + 1] = static_cast<float>(mix.right[i] * gain * f);
+  }
+  return out;
+}
+
+}  // namespace music
