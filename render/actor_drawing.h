@@ -1,7 +1,11 @@
-// Drawing the actors of the table and their animation frames.
+// Drawing the actors of the table: ordinary sprites, the rival in the leader
+// slot, the boss pictures and their blinking, and the pilot's debug box.
 #pragma once
 
 #include "core/world.h"
 
 // Draws the slots whose isBoss equals bossPass.
 void DrawActorsProc(World& world, Boolean bossPass);
+
+// The picture of img_zenkubo (or img_tome) that shows the rival's sprite.
+Integer RivalPictureFor(const World& world, const ActorRecord& rival);
