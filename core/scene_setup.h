@@ -7,6 +7,10 @@
 // Prepares the next scene or bonus stage and runs the round start.
 void SetupSceneProc(World& world);
 
+// Every slot's kind, state 2 and readiness threshold; previousScene is the
+// scene number before the advance, so scene n gets the kinds of n - 1.
+void ChooseActorKindsProc(World& world, Integer previousScene);
+
 // The round start: hero, actors, frog, car and companions placed.
 void ScenePlacementProc(World& world);
 
@@ -16,3 +20,7 @@ void DrawSceneCardProc(World& world);
 
 // Loads the layout's stage pictures into the buffer pairs.
 void PrepareStagePicturesProc(World& world);
+
+// Fills buffer pair 0 with the stage picture of layouts 0..3 (the bonus
+// picture in a bonus stage); the background borrows the pair and refills it.
+void FillTowerPictureProc(World& world);
