@@ -1,6 +1,7 @@
-// Drawing the hero (and what it rides over it).
+// Drawing the hero over the scene.
 #pragma once
 
 #include "core/world.h"
 
+// Draws the hero's current picture at its feet, lifted when it rides.
 void DrawHeroProc(World& world);

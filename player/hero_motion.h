@@ -7,6 +7,14 @@
 // One frame of hero motion (layer switch 1).
 void HeroStepProc(World& world);
 
+// The keyboard's part of the step: walking, the jump input, the attack and
+// the drop through a floor.
+void HeroControlProc(World& world);
+
+// Lifts the hero off: a full charge rises high, any other charge low, a wall
+// kick twice as high; refused in the air, while falling and above the stage.
+void StartJumpProc(World& world);
+
 // The nearest of the nine floors strictly below y, else the ground line;
 // left and right receive that floor's ends.
 Single FindFloorProc(World& world, Single y, Single& left, Single& right);
