@@ -47,9 +47,9 @@ std::string TempFolderFromEnvironment() {
 std::unique_ptr<InstanceLock> InstanceLock::Acquire(const std::string& name) {
   std::string dir;
   if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime == '/') {
-    dir = std::string(runtime) + "/" + name;
+    dir = std::string(runtime) + "/" + name + "-lock";
   } else {
-    dir = "/tmp/" + name + "-" + std::to_string(::getuid());
+    dir = "/tmp/" + name + "-lock-" + std::to_string(::getuid());
   }
   ::mkdir(dir.c_str(), 0700);
   struct stat st{};
