@@ -234,6 +234,7 @@ TEST_F(HeroTest, JumpIsRefusedAboveTheStage) {
 // --- Wall kick ---
 
 TEST_F(HeroTest, WallKickNeedsMotionFacingTheOppositeKeyAndTheWallWithinReach) {
+  enum class Aloft { kJumping, kFalling, kStanding };
   struct Case {
     const char* name;
     bool rightWall;     // the kick is off floorRight(0), else floorLeft(0)
@@ -241,30 +242,32 @@ TEST_F(HeroTest, WallKickNeedsMotionFacingTheOppositeKeyAndTheWallWithinReach) {
     bool facingLeft;
     int16_t away;       // the direction key held with the jump key
     Single gap;         // distance from the hero to the wall
-    bool falling;       // falling off a floor rather than jumping
+    Aloft aloft;
     bool onFrog, inCar;
     bool kicks;
   };
   const Case cases[] = {
-      {"right wall", true, 32, false, vk::kLeft, 200, false, false, false, true},
-      {"left wall", false, -32, true, vk::kRight, 239, false, false, false, true},
-      {"while falling", true, 32, false, vk::kLeft, 100, true, false, false, true},
-      {"wall too far", true, 32, false, vk::kLeft, 240, false, false, false, false},
-      {"moving away", true, -32, false, vk::kLeft, 100, false, false, false, false},
-      {"facing away", true, 32, true, vk::kLeft, 100, false, false, false, false},
-      {"key toward the wall", true, 32, false, vk::kRight, 100, false, false, false, false},
-      {"riding the frog", true, 32, false, vk::kLeft, 100, false, true, false, false},
-      {"in the car", true, 32, false, vk::kLeft, 100, false, false, true, false},
+      {"right wall", true, 32, false, vk::kLeft, 200, Aloft::kJumping, false, false, true},
+      {"left wall", false, -32, true, vk::kRight, 239, Aloft::kJumping, false, false, true},
+      {"while falling", true, 32, false, vk::kLeft, 100, Aloft::kFalling, false, false, true},
+      {"wall too far", true, 32, false, vk::kLeft, 240, Aloft::kJumping, false, false, false},
+      {"moving away", true, -32, false, vk::kLeft, 100, Aloft::kJumping, false, false, false},
+      {"facing away", true, 32, true, vk::kLeft, 100, Aloft::kJumping, false, false, false},
+      {"key toward the wall", true, 32, false, vk::kRight, 100, Aloft::kJumping, false, false, false},
+      {"riding the frog", true, 32, false, vk::kLeft, 100, Aloft::kJumping, true, false, false},
+      {"standing on the floor", true, 32, false, vk::kLeft, 100, Aloft::kStanding, false, false, false},
+      {"in the car", true, 32, false, vk::kLeft, 100, Aloft::kJumping, false, true, false},
   };
   for (const Case& c : cases) {
     Prepare();
     const Single wall = c.rightWall ? w.floorRight[0] : w.floorLeft[0];
     StandOn(0, c.rightWall ? wall - c.gap : wall + c.gap);
-    w.heroY = w.floorY[0] - 1000;
     w.heroFacingLeft = c.facingLeft;
-    if (c.falling) {
+    if (c.aloft == Aloft::kFalling) {
+      w.heroY = w.floorY[0] - 1000;
       w.heroState = 5;
-    } else {
+    } else if (c.aloft == Aloft::kJumping) {
+      w.heroY = w.floorY[0] - 1000;
       w.heroJumpPhase = 3;
       w.heroVy = -20;
     }
