@@ -83,18 +83,23 @@ void GlyphCache::Draw(Surface& target, std::string_view utf8, int left, int top,
   const int clipTop = std::max(top, 0);
   const uint32_t cr = (colour >> 16) & 0xFF, cg = (colour >> 8) & 0xFF, cb = colour & 0xFF;
   int penX = left;
+  const int clipLeft = std::max(left, 0);
   for (size_t i = 0; i < utf8.size();) {
     const uint32_t cp = NextCodePoint(utf8, i);
     const Glyph& g = Get(cp);
-    for (int y = 0; y < g.height; ++y) {
-      const int dy = top + y;
-      if (dy < clipTop || dy >= bottom) continue;
-      for (int x = 0; x < g.width; ++x) {
-        const int dx = penX + x;
-        if (dx < std::max(left, 0) || dx >= right) continue;
-        const uint32_t a = g.alpha[static_cast<size_t>(y) * g.width + x];
+    const int x0 = std::max(0, clipLeft - penX), x1 = std::min(g.width, right - penX);
+    const int y0 = std::max(0, clipTop - top), y1 = std::min(g.height, bottom - top);
+    for (int y = y0; y < y1; ++y) {
+      const uint8_t* alpha = &g.alpha[static_cast<size_t>(y) * g.width];
+      uint32_t* row = &target.pixels[static_cast<size_t>(top + y) * target.width + penX];
+      for (int x = x0; x < x1; ++x) {
+        const uint32_t a = alpha[x];
         if (a == 0) continue;
-        uint32_t& d = target.At(dx, dy);
+        uint32_t& d = row[x];
+        if (a == 255) {
+          d = colour & 0xFFFFFFu;
+          continue;
+        }
         const uint32_t dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
         const uint32_t r = (cr * a + dr * (255 - a)) / 255;
         const uint32_t gg = (cg * a + dg * (255 - a)) / 255;

@@ -55,7 +55,7 @@ void StretchOpaque(Surface& dst, const RgbaImage& img, int dx0, int dw, int dy0,
   }
 }
 
-uint32_t ApplyMode(DrawMode mode, uint32_t screen, uint32_t pen) {
+inline uint32_t ApplyMode(DrawMode mode, uint32_t screen, uint32_t pen) {
   switch (mode) {
     case DrawMode::Copy: return pen;
     case DrawMode::MaskPen: return screen & pen;
@@ -203,9 +203,9 @@ void MaskBlitProc(World& world, Single x, Single y, Single offsetXPx, Single off
   const int j0 = std::max({0, -top, -sy0});
   const int j1 = std::min({h, back.height - top, srcH - sy0});
   for (int j = j0; j < j1; ++j) {
-    const uint32_t* m = &mask.pixels[static_cast<size_t>(sy0 + j) * mask.width + sx0];
-    const uint32_t* p = &image.pixels[static_cast<size_t>(sy0 + j) * image.width + sx0];
-    uint32_t* d = &back.pixels[static_cast<size_t>(top + j) * back.width + left];
+    const uint32_t* __restrict m = &mask.pixels[static_cast<size_t>(sy0 + j) * mask.width + sx0];
+    const uint32_t* __restrict p = &image.pixels[static_cast<size_t>(sy0 + j) * image.width + sx0];
+    uint32_t* __restrict d = &back.pixels[static_cast<size_t>(top + j) * back.width + left];
     for (int i = i0; i < i1; ++i) d[i] = (d[i] & m[i]) ^ p[i];
   }
 }
@@ -257,6 +257,18 @@ void DrawTextProc(World& world, std::string_view text, uint32_t colour, uint32_t
   }
 }
 
+namespace {
+
+template <DrawMode kMode>
+void FillRows(Surface& s, int ax, int ay, int bx, int by, uint32_t colour) {
+  for (int y = ay; y <= by; ++y) {
+    uint32_t* __restrict row = &s.pixels[static_cast<size_t>(y) * s.width];
+    for (int x = ax; x <= bx; ++x) row[x] = ApplyMode(kMode, row[x], colour);
+  }
+}
+
+}  // namespace
+
 void FillBoxProc(World& world, Single x1, Single y1, Single x2, Single y2, uint32_t colour) {
   Surface& s = world.screen.back;
   int ax = ToPx(x1), bx = ToPx(x2), ay = ToPx(y1), by = ToPx(y2);
@@ -266,10 +278,11 @@ void FillBoxProc(World& world, Single x1, Single y1, Single x2, Single y2, uint3
   ay = std::max(ay, 0);
   bx = std::min(bx, s.width - 1);
   by = std::min(by, s.height - 1);
-  const DrawMode mode = world.screen.drawMode;
-  for (int y = ay; y <= by; ++y) {
-    uint32_t* row = &s.pixels[static_cast<size_t>(y) * s.width];
-    for (int x = ax; x <= bx; ++x) row[x] = ApplyMode(mode, row[x], colour);
+  switch (world.screen.drawMode) {
+    case DrawMode::Copy: FillRows<DrawMode::Copy>(s, ax, ay, bx, by, colour); break;
+    case DrawMode::MaskPen: FillRows<DrawMode::MaskPen>(s, ax, ay, bx, by, colour); break;
+    case DrawMode::MergeNotPen: FillRows<DrawMode::MergeNotPen>(s, ax, ay, bx, by, colour); break;
+    case DrawMode::MaskPenNot: FillRows<DrawMode::MaskPenNot>(s, ax, ay, bx, by, colour); break;
   }
 }
 

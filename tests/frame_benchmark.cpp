@@ -1,0 +1,155 @@
+// Frame costs, each reported beside the cost of one copy of the back buffer
+// measured in the same run ("copies": the ratio is the figure that counts).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+#include "core/scene_setup.h"
+#include "core/scoring.h"
+#include "core/title_screen.h"
+#include "core/main_loop.h"
+#include "render/catalogue.h"
+#include "render/presentation.h"
+#include "render/primitives.h"
+#include "test_world.h"
+
+namespace {
+
+double g_copyNs = 0;
+
+double MeasureCopyNs() {
+  Surface a, b;
+  a.Resize(kBackBufferWidth, kBackBufferHeight, 0x123456);
+  b.Resize(kBackBufferWidth, kBackBufferHeight, 0);
+  const int n = 2000;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < n; ++i) {
+    a.pixels[static_cast<size_t>(i) % a.pixels.size()] = static_cast<uint32_t>(i);
+    std::memcpy(b.pixels.data(), a.pixels.data(), a.pixels.size() * sizeof(uint32_t));
+    benchmark::DoNotOptimize(b.pixels.data());
+  }
+  const auto end = std::chrono::steady_clock::now();
+  return std::chrono::duration<double, std::nano>(end - start).count() / n;
+}
+
+// Runs body per iteration, timing it, and reports its cost in copies.
+template <typename Body>
+void Measure(benchmark::State& state, Body body) {
+  double total = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    body();
+    total += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+  }
+  if (state.iterations() > 0 && g_copyNs > 0) state.counters["copies"] = total / state.iterations() / g_copyNs;
+}
+
+void BM_BackBufferCopy(benchmark::State& state) {
+  Surface a, b;
+  a.Resize(kBackBufferWidth, kBackBufferHeight, 1);
+  b.Resize(kBackBufferWidth, kBackBufferHeight, 0);
+  Measure(state, [&] {
+    std::memcpy(b.pixels.data(), a.pixels.data(), a.pixels.size() * sizeof(uint32_t));
+    benchmark::DoNotOptimize(b.pixels.data());
+  });
+}
+BENCHMARK(BM_BackBufferCopy);
+
+void BM_TitleFrame(benchmark::State& state) {
+  TestWorld t;
+  World& w = *t;
+  const int style = static_cast<int>(state.range(0));
+  w.titleTimer = 100;
+  Measure(state, [&] {
+    DrawTitleBackgroundProc(w, style, false);
+    if (w.titleTimer > 220) w.titleTimer = 100;
+    const RgbaImage& image = Pic(Img::img_title, 1);
+    BuildMaskPairProc(w, 256, 240, image, Pic(Img::img_title, 0), false, false, 0);
+    MaskBlitProc(w, 0, 0, 0, 0, 256, 240, 0, 0, 0);
+    DrawScoreLinesProc(w);
+    DrawTextProc(w, "PUSH SPACE TO PLAY ", Rgb(255, 255, 0), Rgb(255, 0, 0), 120, 320);
+  });
+}
+BENCHMARK(BM_TitleFrame)->Arg(0)->Arg(1);
+
+void BM_MaskedCopyFullScreen(benchmark::State& state) {
+  TestWorld t;
+  World& w = *t;
+  BuildMaskPairProc(w, 256, 240, Pic(Img::img_subtitle, 0), Pic(Img::img_subtitle, 1), false, false, 0);
+  Measure(state, [&] { MaskBlitProc(w, 0, 0, 0, 0, 256, 240, 0, 0, 0); });
+}
+BENCHMARK(BM_MaskedCopyFullScreen);
+
+void BM_BuildMaskPair(benchmark::State& state) {
+  TestWorld t;
+  World& w = *t;
+  int flip = 0;
+  Measure(state, [&] {
+    // Alternating flips defeat the reuse of an identical fill.
+    BuildMaskPairProc(w, 256, 240, Pic(Img::img_subtitle, 0), Pic(Img::img_subtitle, 1), (flip++ & 1) != 0, false, 0);
+  });
+}
+BENCHMARK(BM_BuildMaskPair);
+
+void BM_FortySprites(benchmark::State& state) {
+  TestWorld t;
+  World& w = *t;
+  Measure(state, [&] {
+    for (int i = 0; i < 40; ++i) {
+      DrawPicProc(w, Pic(Img::img_enemy, i), static_cast<Single>(180 * i), static_cast<Single>(120 * i), (i & 1) != 0);
+    }
+  });
+}
+BENCHMARK(BM_FortySprites);
+
+void BM_OutlinedText(benchmark::State& state) {
+  TestWorld t;
+  World& w = *t;
+  Measure(state, [&] { DrawTextProc(w, "SCENE CLEAR BONUS ", Rgb(255, 0, 255), 0, 130, 100); });
+}
+BENCHMARK(BM_OutlinedText);
+
+void BM_FullScreenBoxAndThickLines(benchmark::State& state) {
+  TestWorld t;
+  World& w = *t;
+  Measure(state, [&] {
+    SetDrawModeProc(w, DrawMode::MaskPen);
+    FillBoxProc(w, 0, 0, 7700, 6300, Rgb(240, 120, 120));
+    ResetPenProc(w);
+    SetPenWidthProc(w, 9);
+    for (int i = 0; i < 36; ++i) LineProc(w, 5000, 1000, static_cast<Single>(200 * i), 6000, Rgb(223, 0, 0));
+    ResetPenProc(w);
+  });
+}
+BENCHMARK(BM_FullScreenBoxAndThickLines);
+
+void BM_StatusLine(benchmark::State& state) {
+  TestWorld t;
+  World& w = *t;
+  w.jewels = 3;
+  w.sceneCardTimer = 160;
+  w.sceneNo = 12;
+  Measure(state, [&] { DrawStatusProc(w); });
+}
+BENCHMARK(BM_StatusLine);
+
+// Presentation apart from drawing: the headless platform's present plus the
+// zoom bookkeeping (the windowed copy is the SDL renderer's).
+void BM_PresentFrame(benchmark::State& state) {
+  TestWorld t;
+  World& w = *t;
+  Measure(state, [&] { PresentFrame(w); });
+}
+BENCHMARK(BM_PresentFrame);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  g_copyNs = MeasureCopyNs();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
