@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "platform/null_audio.h"
+#include "platform/recording_audio.h"
 #include "platform/sdl_key_map.h"
 
 namespace {
@@ -85,8 +85,9 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>& events, std:
 HeadlessPlatform::HeadlessPlatform(int64_t clockStartMs, std::string settingsPath, std::string tempFolder)
     : clock_(clockStartMs), settingsPath_(std::move(settingsPath)), tempFolder_(std::move(tempFolder)) {
   glyphs_ = std::make_unique<GlyphCache>();
-  sound_ = std::make_unique<NullSoundKit>();
-  music_ = std::make_unique<NullMusicDevice>();
+  auto log = [this](std::string_view what, std::string_view detail) { Log(what, detail); };
+  sound_ = std::make_unique<RecordingSoundKit>(log);
+  music_ = std::make_unique<RecordingMusicDevice>(log, [this]() { return clock_; });
 }
 
 HeadlessPlatform::~HeadlessPlatform() = default;

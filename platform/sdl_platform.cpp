@@ -4,7 +4,8 @@
 #include <SDL.h>
 
 #include "platform/host_paths.h"
-#include "platform/null_audio.h"
+#include "platform/sdl_music_device.h"
+#include "platform/sdl_sound_kit.h"
 #include "platform/sdl_key_map.h"
 
 namespace {
@@ -42,8 +43,8 @@ SdlPlatform::SdlPlatform() {
   }
   glyphs_ = std::make_unique<GlyphCache>();
   settingsPath_ = DefaultSettingsPath();
-  sound_ = std::make_unique<NullSoundKit>();
-  music_ = std::make_unique<NullMusicDevice>();
+  sound_ = std::make_unique<SdlSoundKit>();
+  music_ = std::make_unique<SdlMusicDevice>();
 }
 
 SdlPlatform::~SdlPlatform() {
