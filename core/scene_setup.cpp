@@ -21,11 +21,11 @@ constexpr std::array<Integer, 21> kSceneLayout{0, 1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 
 // Floor ends that depend on the screen or picture width rather than a fixed
 // number: the screen's right end less 360 in layouts 0..3, the picture's
 // ends in layout 11.
-constexpr Single kWidthEnd = 1e9f;
+constexpr Single kEdge = 1e9f;
 
 // Floors 0..8 of layouts 0..2: left and right ends.
 constexpr std::array<Single, 9> kTowerLeft{240, 2400, 1700, 1200, 2200, 700, 2800, 1400, 2400};
-constexpr std::array<Single, 9> kTowerRight{kWidthEnd, 6200, 5500, 6900, 6700, 5200, 6200, 5300, 5700};
+constexpr std::array<Single, 9> kTowerRight{kEdge, 6200, 5500, 6900, 6700, 5200, 6200, 5300, 5700};
 
 // Floors 6..8 of layout 3 (floors 0..5 span the screen).
 constexpr std::array<Single, 3> kKeepTopLeft{1120, 1880, 1920};
@@ -33,8 +33,8 @@ constexpr std::array<Single, 3> kKeepTopRight{6540, 5780, 5740};
 
 // Layout 11: the rise of each floor above the ground line and its ends.
 constexpr std::array<Single, 9> kFinalRise{0, 960, 1440, 1920, 2400, 2880, 3360, 4320, 24000};
-constexpr std::array<Single, 9> kFinalLeft{kWidthEnd, kWidthEnd, 1800, 7650, -3450, 2750, 8100, 8800, kWidthEnd};
-constexpr std::array<Single, 9> kFinalRight{kWidthEnd, -850, 5400, kWidthEnd, -1850, 4900, kWidthEnd, kWidthEnd, kWidthEnd};
+constexpr std::array<Single, 9> kFinalLeft{kEdge, kEdge, 1800, 7650, -3450, 2750, 8100, 8800, kEdge};
+constexpr std::array<Single, 9> kFinalRight{kEdge, -850, 5400, kEdge, -1850, 4900, kEdge, kEdge, kEdge};
 
 // Readiness threshold of each kind 0..4 in an ordinary slot.
 constexpr std::array<Integer, 5> kReadyMax{80, 20, 2, 60, 40};
@@ -87,7 +87,7 @@ void SetFloorsProc(World& world) {
         right = i <= 5 ? w - 360 : kKeepTopRight[i - 6];
       } else {
         left = kTowerLeft[i];
-        right = kTowerRight[i] == kWidthEnd ? w - 360 : kTowerRight[i];
+        right = kTowerRight[i] == kEdge ? w - 360 : kTowerRight[i];
       }
     } else if (layout <= 7) {
       world.floorStep = 2.5f;
@@ -106,8 +106,8 @@ void SetFloorsProc(World& world) {
       const Single edgeLeft = -(15 * world.stageW3) / 2 + 240;
       const Single edgeRight = 22.5f * world.stageW3 - 240;
       y = g - kFinalRise[i];
-      left = kFinalLeft[i] == kWidthEnd ? edgeLeft : kFinalLeft[i];
-      right = kFinalRight[i] == kWidthEnd ? edgeRight : kFinalRight[i];
+      left = kFinalLeft[i] == kEdge ? edgeLeft : kFinalLeft[i];
+      right = kFinalRight[i] == kEdge ? edgeRight : kFinalRight[i];
     }
   }
 }

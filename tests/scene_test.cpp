@@ -509,7 +509,8 @@ TEST(BackgroundGorge, StormFlashesAndThunder) {
     b.t->companion2State = row.companion2State;
     DrawBackgroundProc(*b.t);
     EXPECT_EQ(b.t->screen.backColour, row.flash ? Rgb(127, 159, 255) : Rgb(0, 0, 96)) << "clock " << row.clock;
-    EXPECT_EQ(played, row.sound == 0 ? std::vector<int32_t>{} : std::vector<int32_t>{row.sound}) << "clock " << row.clock;
+    const std::vector<int32_t> expected = row.sound == 0 ? std::vector<int32_t>{} : std::vector<int32_t>{row.sound};
+    EXPECT_EQ(played, expected) << "clock " << row.clock;
   }
 }
 
