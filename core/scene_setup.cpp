@@ -46,8 +46,8 @@ Integer LayoutOfScene(const World& world, Integer scene) {
 
 }  // namespace
 
-void ChooseActorKindsProc(World& world, Integer a) {
-  const Integer m = static_cast<Integer>(Mod(a, 50));
+void ChooseActorKindsProc(World& world, Integer previousScene) {
+  const Integer m = static_cast<Integer>(Mod(previousScene, 50));
   for (int i = 0; i <= 35; ++i) {
     ActorRecord& actor = world.entities[i];
     Integer kind = 0;
@@ -62,9 +62,10 @@ void ChooseActorKindsProc(World& world, Integer a) {
     }
     actor.kind = kind;
     actor.state = 2;
-    if (kind <= 4) actor.readyMax = kReadyMax[static_cast<size_t>(kind)];
+    actor.readyMax = kind <= 4 ? kReadyMax[static_cast<size_t>(kind)] : 0;
     if (i == 35) {
-      if (kind == 0) actor.readyMax = Mod(a, 2) == 0 ? 1 : 30;
+      // A kind-0 leader is quick after an even scene number, slow after an odd one.
+      if (kind == 0) actor.readyMax = Mod(previousScene, 2) == 0 ? 1 : 30;
       actor.readyMax = static_cast<Integer>(IntDiv(actor.readyMax, 2));
     }
   }
