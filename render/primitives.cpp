@@ -46,16 +46,25 @@ void StretchOpaque(Surface& dst, const RgbaImage& img, int dx0, int dw, int dy0,
     int sx = static_cast<int>((static_cast<int64_t>(x - left) * img.width) / w);
     columns[static_cast<size_t>(x - x0)] = mirrorX ? img.width - 1 - sx : sx;
   }
+  int lastSy = -1;
+  const uint32_t* lastRow = nullptr;
   for (int y = std::max(top, 0); y < std::min(top + h, dst.height); ++y) {
     int sy = static_cast<int>((static_cast<int64_t>(y - top) * img.height) / h);
     if (mirrorY) sy = img.height - 1 - sy;
-    const uint32_t* src = &img.pixels[static_cast<size_t>(sy) * img.width];
     uint32_t* row = &dst.pixels[static_cast<size_t>(y) * dst.width];
+    if (sy == lastSy) {
+      // An enlarged picture repeats its rows: copy the row just made.
+      std::copy(lastRow + x0, lastRow + x1, row + x0);
+      continue;
+    }
+    const uint32_t* src = &img.pixels[static_cast<size_t>(sy) * img.width];
     for (int x = x0; x < x1; ++x) row[x] = src[columns[static_cast<size_t>(x - x0)]] & 0xFFFFFFu;
+    lastSy = sy;
+    lastRow = row;
   }
 }
 
-inline uint32_t ApplyMode(DrawMode mode, uint32_t screen, uint32_t pen) {
+uint32_t ApplyMode(DrawMode mode, uint32_t screen, uint32_t pen) {
   switch (mode) {
     case DrawMode::Copy: return pen;
     case DrawMode::MaskPen: return screen & pen;
@@ -178,8 +187,20 @@ void BuildMaskPairProc(World& world, Single widthPx, Single heightPx, const Rgba
   const PairSource now{&image, &mask, wPx, hPx, ToPx(ox), ToPx(dw), ToPx(oy), ToPx(dh)};
   if (last == now && maskBuffer.width == wPx && maskBuffer.height == hPx) return;
   last = now;
-  maskBuffer.Resize(wPx, hPx, 0xFFFFFFu);
-  imageBuffer.Resize(wPx, hPx, 0);
+  // A fill that covers the whole buffer needs no clearing first.
+  const int left = dw < 0 ? ToPx(ox) - ToPx(-dw) : ToPx(ox), top = dh < 0 ? ToPx(oy) - ToPx(-dh) : ToPx(oy);
+  const bool covered = left <= 0 && top <= 0 && left + std::abs(ToPx(dw)) >= wPx && top + std::abs(ToPx(dh)) >= hPx;
+  auto prepare = [&](Surface& buffer, uint32_t fill) {
+    if (!covered) {
+      buffer.Resize(wPx, hPx, fill);
+    } else if (buffer.width != wPx || buffer.height != hPx) {
+      buffer.width = wPx;
+      buffer.height = hPx;
+      buffer.pixels.resize(static_cast<size_t>(wPx) * hPx);
+    }
+  };
+  prepare(maskBuffer, 0xFFFFFFu);
+  prepare(imageBuffer, 0);
   StretchOpaque(maskBuffer, mask, ToPx(ox), ToPx(dw), ToPx(oy), ToPx(dh));
   StretchOpaque(imageBuffer, image, ToPx(ox), ToPx(dw), ToPx(oy), ToPx(dh));
 }
