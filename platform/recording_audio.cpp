@@ -76,7 +76,8 @@ std::optional<FrameHeader> ReadFrameHeader(const uint8_t* p) {
 // A LAME/Xing header frame carries no sound.
 bool IsInfoFrame(std::span<const uint8_t> frame) {
   for (size_t i = 4; i + 4 <= frame.size() && i < 64; ++i)
-    if (std::memcmp(frame.data() + i, "Xing", 4) == 0 || std::memcmp(frame.data() + i, "Info", 4) == 0)
+    if (std::memcmp(frame.data() + i, "Xing", 4) == 0 ||
+        std::memcmp(frame.data() + i, "Info", 4) == 0)
       return true;
   return false;
 }
@@ -148,8 +149,8 @@ void RecordingMusicDevice::SendCommand(std::string_view text, std::string* reply
       return;
     case MusicVerb::Status:
       if (!open || reply == nullptr || command->item != "mode") return;
-      *reply = playing_ == alias && nowMs_() - playStartMs_ < lengths_[alias] ? "playing"
-                                                                              : "stopped";
+      *reply =
+          playing_ == alias && nowMs_() - playStartMs_ < lengths_[alias] ? "playing" : "stopped";
       return;
     case MusicVerb::Stop:
     case MusicVerb::Close:

@@ -54,7 +54,8 @@ std::optional<WaveImage> ParseRiffWave(std::span<const uint8_t> bytes) {
     } else if (TagAt(bytes, at, "data")) {
       // The samples must come after their format, in whole frames.
       if (!format || size == 0 || size % format->blockAlign != 0) return std::nullopt;
-      return WaveImage{*format, bytes.subspan(static_cast<size_t>(body), static_cast<size_t>(size))};
+      return WaveImage{*format,
+                       bytes.subspan(static_cast<size_t>(body), static_cast<size_t>(size))};
     }
     at = body + size + (size & 1);  // chunks are word aligned
   }

@@ -73,7 +73,8 @@ Bytes Riff(const std::vector<Bytes>& chunks, int64_t riffSize = -1, const char* 
   for (const Bytes& c : chunks) inner.insert(inner.end(), c.begin(), c.end());
   Bytes b;
   PutTag(b, "RIFF");
-  PutU32(b, riffSize >= 0 ? static_cast<uint32_t>(riffSize) : static_cast<uint32_t>(4 + inner.size()));
+  PutU32(b,
+         riffSize >= 0 ? static_cast<uint32_t>(riffSize) : static_cast<uint32_t>(4 + inner.size()));
   PutTag(b, form);
   b.insert(b.end(), inner.begin(), inner.end());
   return b;
@@ -135,7 +136,8 @@ TEST(RiffWave, RejectsMalformedImages) {
   const Case cases[] = {
       {"empty", {}},
       {"header only", Bytes{'R', 'I', 'F', 'F'}},
-      {"RIFX", [] {
+      {"RIFX",
+       [] {
          Bytes b = GoodWave();
          b[3] = 'X';
          return b;
@@ -368,12 +370,13 @@ TEST(RecordingSoundKit, LogsPlaysOfLiveHandlesOnly) {
 TEST(RecordingMusicDevice, KeepsPlayStateOnTheVirtualClock) {
   LogLines log;
   int64_t now = 1000;
-  RecordingMusicDevice music(log.Sink(), [&] { return now; },
-                             [](const std::string& path) -> std::optional<int64_t> {
-                               if (path == "a.mp3") return 5000;
-                               if (path == "b.mp3") return 2000;
-                               return std::nullopt;
-                             });
+  RecordingMusicDevice music(
+      log.Sink(), [&] { return now; },
+      [](const std::string& path) -> std::optional<int64_t> {
+        if (path == "a.mp3") return 5000;
+        if (path == "b.mp3") return 2000;
+        return std::nullopt;
+      });
   music.SendCommand("open \"a.mp3\" alias MIDI_1", nullptr);
   music.SendCommand("open \"b.mp3\" alias MIDI_2", nullptr);
   EXPECT_EQ(Status(music, "MIDI_1"), "stopped");
@@ -424,19 +427,19 @@ TEST(Assets, EverySoundHasItsFormat) {
     uint32_t rate;
   };
   const Expect sounds[] = {
-      {"NIN_FALL", 8, 22050},      {"NIN_GAMEOVER", 8, 22050},   {"NIN_HIT", 8, 22050},
-      {"NIN_ITEMGET", 8, 22050},   {"NIN_TAMAGET", 8, 22050},    {"NIN_JUMP", 8, 22050},
-      {"NIN_KIN", 8, 22050},       {"NIN_OUT", 8, 22050},        {"NIN_STUN", 8, 22050},
-      {"NIN_SYR", 8, 22050},       {"NIN_CLEAR", 8, 22050},      {"NIN_PERFECT", 8, 22050},
-      {"NIN_ed", 8, 22050},        {"FROG_EAT", 8, 22050},       {"FROG_JUMP", 16, 44100},
-      {"FROG_WALK", 8, 22050},     {"NIN_FIRE", 8, 22050},       {"NIN_LASER", 8, 22050},
-      {"NIN_THROW", 8, 22050},     {"NIN_ARROW", 8, 22050},      {"NIN_BOM", 8, 22050},
-      {"NIN_KAMA", 8, 22050},      {"NIN_SWORD", 8, 22050},      {"KAGE_THUNDER1", 8, 22050},
-      {"KAGE_THUNDER2", 8, 22050}, {"BIGD_HIT", 8, 22050},       {"BIGD_OUT", 8, 22050},
-      {"EARTHQUAKE", 8, 22050},    {"WR_JUMP", 8, 22050},        {"DINGA_OH", 8, 22050},
-      {"DINGA_HIT", 8, 22050},     {"DINGA_BAT", 8, 22050},      {"DINGA_PLAYBALL", 8, 22050},
-      {"TOME", 8, 22050},          {"SWORD", 8, 22050},          {"SWORD_ROLL", 8, 22050},
-      {"KELMODO_CLEAR", 8, 22050}, {"KELMODO_BONUS", 8, 22050},  {"PIXA_FLY", 8, 8000},
+      {"NIN_FALL", 8, 22050},      {"NIN_GAMEOVER", 8, 22050},  {"NIN_HIT", 8, 22050},
+      {"NIN_ITEMGET", 8, 22050},   {"NIN_TAMAGET", 8, 22050},   {"NIN_JUMP", 8, 22050},
+      {"NIN_KIN", 8, 22050},       {"NIN_OUT", 8, 22050},       {"NIN_STUN", 8, 22050},
+      {"NIN_SYR", 8, 22050},       {"NIN_CLEAR", 8, 22050},     {"NIN_PERFECT", 8, 22050},
+      {"NIN_ed", 8, 22050},        {"FROG_EAT", 8, 22050},      {"FROG_JUMP", 16, 44100},
+      {"FROG_WALK", 8, 22050},     {"NIN_FIRE", 8, 22050},      {"NIN_LASER", 8, 22050},
+      {"NIN_THROW", 8, 22050},     {"NIN_ARROW", 8, 22050},     {"NIN_BOM", 8, 22050},
+      {"NIN_KAMA", 8, 22050},      {"NIN_SWORD", 8, 22050},     {"KAGE_THUNDER1", 8, 22050},
+      {"KAGE_THUNDER2", 8, 22050}, {"BIGD_HIT", 8, 22050},      {"BIGD_OUT", 8, 22050},
+      {"EARTHQUAKE", 8, 22050},    {"WR_JUMP", 8, 22050},       {"DINGA_OH", 8, 22050},
+      {"DINGA_HIT", 8, 22050},     {"DINGA_BAT", 8, 22050},     {"DINGA_PLAYBALL", 8, 22050},
+      {"TOME", 8, 22050},          {"SWORD", 8, 22050},         {"SWORD_ROLL", 8, 22050},
+      {"KELMODO_CLEAR", 8, 22050}, {"KELMODO_BONUS", 8, 22050}, {"PIXA_FLY", 8, 8000},
   };
   for (const Expect& e : sounds) {
     SCOPED_TRACE(e.name);
@@ -457,13 +460,13 @@ TEST(Assets, EveryTrackIsMpeg2LayerThreeOfItsLength) {
   // One title visit is 225 frames at 68 ms; the card 160 and the boss's entry
   // 310 frames at 34 ms. The looping tracks run at least 45 s.
   const Expect tracks[] = {
-      {"Title_Theme", 14800, 16200},       {"Game_Start", 5000, 5900},
-      {"Stage_Theme", 45000, 150000},      {"Stage_Theme2", 45000, 150000},
-      {"Stage_Theme3", 45000, 150000},     {"Pirate_Bonus", 45000, 150000},
-      {"Frog_Bonus", 45000, 150000},       {"Wheelrun", 45000, 150000},
-      {"Velmor_Boss", 45000, 150000},      {"Velmor_Bonusstart", 10000, 11200},
+      {"Title_Theme", 14800, 16200},        {"Game_Start", 5000, 5900},
+      {"Stage_Theme", 45000, 150000},       {"Stage_Theme2", 45000, 150000},
+      {"Stage_Theme3", 45000, 150000},      {"Pirate_Bonus", 45000, 150000},
+      {"Frog_Bonus", 45000, 150000},        {"Wheelrun", 45000, 150000},
+      {"Velmor_Boss", 45000, 150000},       {"Velmor_Bonusstart", 10000, 11200},
       {"Velmor_Bonusstage", 45000, 150000}, {"Dinga_Op", 45000, 150000},
-      {"Dinga_Next", 45000, 150000},       {"Kelmodo_Boss", 45000, 150000},
+      {"Dinga_Next", 45000, 150000},        {"Kelmodo_Boss", 45000, 150000},
   };
   for (const Expect& t : tracks) {
     SCOPED_TRACE(t.name);

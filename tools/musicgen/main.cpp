@@ -49,9 +49,9 @@ namespace {
 
 // The game's tracks in order; each is a file of the same name.
 constexpr const char* kTracks[] = {
-    "Title_Theme",  "Game_Start",       "Stage_Theme",       "Stage_Theme2", "Stage_Theme3",
-    "Pirate_Bonus", "Frog_Bonus",       "Wheelrun",          "Velmor_Boss",  "Velmor_Bonusstart",
-    "Velmor_Bonusstage", "Dinga_Op",    "Dinga_Next",        "Kelmodo_Boss"};
+    "Title_Theme",       "Game_Start", "Stage_Theme", "Stage_Theme2", "Stage_Theme3",
+    "Pirate_Bonus",      "Frog_Bonus", "Wheelrun",    "Velmor_Boss",  "Velmor_Bonusstart",
+    "Velmor_Bonusstage", "Dinga_Op",   "Dinga_Next",  "Kelmodo_Boss"};
 
 constexpr int kRate = 22050;
 
@@ -61,7 +61,8 @@ std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
 }
 
 std::string NoteName(double note) {
-  static const char* const kNames[12] = {"C", "C#", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B"};
+  static const char* const kNames[12] = {"C",  "C#", "D",  "Eb", "E",  "F",
+                                         "F#", "G",  "Ab", "A",  "Bb", "B"};
   const int n = static_cast<int>(std::lround(note));
   return std::string(kNames[((n % 12) + 12) % 12]) + std::to_string(n / 12 - 1);
 }
@@ -89,14 +90,15 @@ void PrintNotes(const music::Score& score) {
   std::printf("\n");
   for (size_t s = 0; s < steps; ++s) {
     std::printf("%6zu.%zu ", s / 8 + 1, s % 8 + 1);
-    for (const std::string& cell : grid[s]) std::printf(" %-14s", cell.empty() ? "." : cell.c_str());
+    for (const std::string& cell : grid[s])
+      std::printf(" %-14s", cell.empty() ? "." : cell.c_str());
     std::printf("\n");
   }
 }
 
 bool Encode(const std::filesystem::path& wav, const std::filesystem::path& mp3) {
-  const std::string command = "lame --quiet -b 64 --resample 22.05 -m j \"" + wav.string() +
-                              "\" \"" + mp3.string() + "\"";
+  const std::string command =
+      "lame --quiet -b 64 --resample 22.05 -m j \"" + wav.string() + "\" \"" + mp3.string() + "\"";
   return std::system(command.c_str()) == 0;
 }
 
@@ -106,10 +108,14 @@ int main(int argc, char** argv) {
   bool keepWav = false, check = false;
   std::string notesOf;
   for (int i = 3; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--wav") == 0) keepWav = true;
-    else if (std::strcmp(argv[i], "--check") == 0) check = true;
-    else if (std::strcmp(argv[i], "--notes") == 0 && i + 1 < argc) notesOf = argv[++i];
-    else argc = 0;
+    if (std::strcmp(argv[i], "--wav") == 0)
+      keepWav = true;
+    else if (std::strcmp(argv[i], "--check") == 0)
+      check = true;
+    else if (std::strcmp(argv[i], "--notes") == 0 && i + 1 < argc)
+      notesOf = argv[++i];
+    else
+      argc = 0;
   }
   if (argc < 3) {
     std::fprintf(stderr, "usage: musicgen ASSETS_DIR OUT_DIR [--wav] [--check] [--notes TRACK]\n");

@@ -125,8 +125,8 @@ void RenderNote(const Instrument& in, const Event& e, int rate, Stereo& out) {
     const double lowCoeff = in.cutoff > 0 ? 1.0 - std::exp(-kTwoPi * in.cutoff / rate) : 1.0;
     for (size_t i = 0; i < n; ++i) {
       const double t = static_cast<double>(i) / rate;
-      double note = arpeggio ? e.notes[static_cast<size_t>(t * in.arpRate) % e.notes.size()]
-                             : e.notes[v];
+      double note =
+          arpeggio ? e.notes[static_cast<size_t>(t * in.arpRate) % e.notes.size()] : e.notes[v];
       if (in.glide > 0 && e.fromNote >= 0 && t < in.glide && voices == 1)
         note = e.fromNote + (note - e.fromNote) * (t / in.glide);
       note += in.octave * 12;
@@ -155,16 +155,20 @@ void RenderNote(const Instrument& in, const Event& e, int rate, Stereo& out) {
 void RenderDrum(const Instrument& in, const Event& e, uint32_t seed, int rate, Stereo& out) {
   Noise noise(seed);
   const size_t start = static_cast<size_t>(std::llround(e.start * rate));
+  // Ring length in seconds and stereo offset of each drum.
+  struct DrumShape {
+    char letter;
+    double length, pan;
+  };
+  static constexpr DrumShape kShapes[] = {{'k', 0.35, 0},    {'s', 0.28, 0},    {'h', 0.08, 0.25},
+                                          {'o', 0.45, 0.25}, {'c', 1.8, -0.25}, {'t', 0.45, -0.2},
+                                          {'m', 0.35, 0.2},  {'p', 0.3, 0}};
   double length = 0.3, pan = in.pan;
-  switch (e.drum) {
-    case 'k': length = 0.35; break;
-    case 's': length = 0.28; break;
-    case 'h': length = 0.08; pan += 0.25; break;
-    case 'o': length = 0.45; pan += 0.25; break;
-    case 'c': length = 1.8; pan -= 0.25; break;
-    case 't': length = 0.45; pan -= 0.2; break;
-    case 'm': length = 0.35; pan += 0.2; break;
-    case 'p': length = 0.3; break;
+  for (const DrumShape& shape : kShapes) {
+    if (shape.letter == e.drum) {
+      length = shape.length;
+      pan += shape.pan;
+    }
   }
   const size_t n = static_cast<size_t>(length * rate);
   double phase = 0, prev = 0, prevHigh = 0, band = 0;

@@ -84,11 +84,11 @@ bool ApplySetting(Instrument& in, const std::string& word, std::string& why) {
 // Semitones above the root of the chord kinds written in braces, e.g. {Am7}.
 const std::map<std::string, std::vector<int>>& ChordKinds() {
   static const std::map<std::string, std::vector<int>> kinds = {
-      {"", {0, 4, 7}},         {"m", {0, 3, 7}},         {"7", {0, 4, 7, 10}},
-      {"m7", {0, 3, 7, 10}},   {"maj7", {0, 4, 7, 11}},  {"dim", {0, 3, 6}},
-      {"dim7", {0, 3, 6, 9}},  {"aug", {0, 4, 8}},       {"sus4", {0, 5, 7}},
-      {"sus2", {0, 2, 7}},     {"6", {0, 4, 7, 9}},      {"m6", {0, 3, 7, 9}},
-      {"add9", {0, 4, 7, 14}}, {"m7b5", {0, 3, 6, 10}},  {"5", {0, 7, 12}},
+      {"", {0, 4, 7}},         {"m", {0, 3, 7}},        {"7", {0, 4, 7, 10}},
+      {"m7", {0, 3, 7, 10}},   {"maj7", {0, 4, 7, 11}}, {"dim", {0, 3, 6}},
+      {"dim7", {0, 3, 6, 9}},  {"aug", {0, 4, 8}},      {"sus4", {0, 5, 7}},
+      {"sus2", {0, 2, 7}},     {"6", {0, 4, 7, 9}},     {"m6", {0, 3, 7, 9}},
+      {"add9", {0, 4, 7, 14}}, {"m7b5", {0, 3, 6, 10}}, {"5", {0, 7, 12}},
       {"madd9", {0, 3, 7, 14}}};
   return kinds;
 }
@@ -339,7 +339,7 @@ class VoiceReader {
 };
 
 bool IsKeyword(const std::string& word) {
-  static const char* const kKeywords[] = {"tempo", "length", "echo",  "loudness",
+  static const char* const kKeywords[] = {"tempo", "length",     "echo",   "loudness",
                                           "loop",  "instrument", "define", "voice"};
   for (const char* k : kKeywords)
     if (word == k) return true;
@@ -423,8 +423,9 @@ std::optional<Score> ParseScore(const std::string& text, std::string& error) {
         return fail("echo needs SECONDS FEEDBACK MIX");
     } else if (w[0] == "instrument") {
       static const std::map<std::string, Osc> kinds = {
-          {"pulse", Osc::Pulse}, {"triangle", Osc::Triangle}, {"saw", Osc::Saw},
-          {"sine", Osc::Sine},   {"fm", Osc::Fm},             {"drums", Osc::Drums}};
+          {"pulse", Osc::Pulse}, {"triangle", Osc::Triangle},
+          {"saw", Osc::Saw},     {"sine", Osc::Sine},
+          {"fm", Osc::Fm},       {"drums", Osc::Drums}};
       if (w.size() < 3 || !kinds.contains(w[2])) return fail("instrument needs NAME TYPE");
       Instrument inst;
       inst.name = w[1];

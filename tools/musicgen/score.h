@@ -20,15 +20,15 @@ struct Instrument {
   double detune = 0;   // cents of a second, detuned oscillator (0: none)
   double arpRate = 0;  // chords become one note cycling this many times a second
   double ratio = 2, index = 1, indexDecay = 0.3;  // fm: modulator ratio, peak index, seconds
-  double cutoff = 0;                               // low-pass in hertz, 0: none
-  int steps = 0;                                   // amplitude steps (4-bit triangle: 16)
+  double cutoff = 0;                              // low-pass in hertz, 0: none
+  int steps = 0;                                  // amplitude steps (4-bit triangle: 16)
   int octave = 0;
   double glide = 0;  // seconds to slide from the previous note of the voice
 };
 
 struct Event {
   size_t instrument = 0;
-  size_t voice = 0;  // index into Score::voiceLengths
+  size_t voice = 0;              // index into Score::voiceLengths
   double start = 0, length = 0;  // seconds; length is how long the note is held
   std::vector<double> notes;     // note numbers (C4 = 60); several for an arpeggio
   double velocity = 1;
@@ -37,7 +37,7 @@ struct Event {
 };
 
 struct Score {
-  double tempo = 120;  // quarter notes per minute
+  double tempo = 120;        // quarter notes per minute
   double lengthSeconds = 0;  // render length; 0: the longest voice
   double echoTime = 0, echoFeedback = 0, echoMix = 0;
   double loudness = 0.16;  // target RMS of the mix before the peak limit

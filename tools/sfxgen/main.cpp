@@ -49,19 +49,19 @@ struct SoundFormat {
 
 // The game's sound bank in load order; all mono.
 constexpr SoundFormat kSounds[] = {
-    {"NIN_FALL", 8, 22050},       {"NIN_GAMEOVER", 8, 22050},  {"NIN_HIT", 8, 22050},
-    {"NIN_ITEMGET", 8, 22050},    {"NIN_TAMAGET", 8, 22050},   {"NIN_JUMP", 8, 22050},
-    {"NIN_KIN", 8, 22050},        {"NIN_OUT", 8, 22050},       {"NIN_STUN", 8, 22050},
-    {"NIN_SYR", 8, 22050},        {"NIN_CLEAR", 8, 22050},     {"NIN_PERFECT", 8, 22050},
-    {"NIN_ed", 8, 22050},         {"FROG_EAT", 8, 22050},      {"FROG_JUMP", 16, 44100},
-    {"FROG_WALK", 8, 22050},      {"NIN_FIRE", 8, 22050},      {"NIN_LASER", 8, 22050},
-    {"NIN_THROW", 8, 22050},      {"NIN_ARROW", 8, 22050},     {"NIN_BOM", 8, 22050},
-    {"NIN_KAMA", 8, 22050},       {"NIN_SWORD", 8, 22050},     {"KAGE_THUNDER1", 8, 22050},
-    {"KAGE_THUNDER2", 8, 22050},  {"BIGD_HIT", 8, 22050},      {"BIGD_OUT", 8, 22050},
-    {"EARTHQUAKE", 8, 22050},     {"WR_JUMP", 8, 22050},       {"DINGA_OH", 8, 22050},
-    {"DINGA_HIT", 8, 22050},      {"DINGA_BAT", 8, 22050},     {"DINGA_PLAYBALL", 8, 22050},
-    {"TOME", 8, 22050},           {"SWORD", 8, 22050},         {"SWORD_ROLL", 8, 22050},
-    {"KELMODO_CLEAR", 8, 22050},  {"KELMODO_BONUS", 8, 22050}, {"PIXA_FLY", 8, 8000},
+    {"NIN_FALL", 8, 22050},      {"NIN_GAMEOVER", 8, 22050},  {"NIN_HIT", 8, 22050},
+    {"NIN_ITEMGET", 8, 22050},   {"NIN_TAMAGET", 8, 22050},   {"NIN_JUMP", 8, 22050},
+    {"NIN_KIN", 8, 22050},       {"NIN_OUT", 8, 22050},       {"NIN_STUN", 8, 22050},
+    {"NIN_SYR", 8, 22050},       {"NIN_CLEAR", 8, 22050},     {"NIN_PERFECT", 8, 22050},
+    {"NIN_ed", 8, 22050},        {"FROG_EAT", 8, 22050},      {"FROG_JUMP", 16, 44100},
+    {"FROG_WALK", 8, 22050},     {"NIN_FIRE", 8, 22050},      {"NIN_LASER", 8, 22050},
+    {"NIN_THROW", 8, 22050},     {"NIN_ARROW", 8, 22050},     {"NIN_BOM", 8, 22050},
+    {"NIN_KAMA", 8, 22050},      {"NIN_SWORD", 8, 22050},     {"KAGE_THUNDER1", 8, 22050},
+    {"KAGE_THUNDER2", 8, 22050}, {"BIGD_HIT", 8, 22050},      {"BIGD_OUT", 8, 22050},
+    {"EARTHQUAKE", 8, 22050},    {"WR_JUMP", 8, 22050},       {"DINGA_OH", 8, 22050},
+    {"DINGA_HIT", 8, 22050},     {"DINGA_BAT", 8, 22050},     {"DINGA_PLAYBALL", 8, 22050},
+    {"TOME", 8, 22050},          {"SWORD", 8, 22050},         {"SWORD_ROLL", 8, 22050},
+    {"KELMODO_CLEAR", 8, 22050}, {"KELMODO_BONUS", 8, 22050}, {"PIXA_FLY", 8, 8000},
 };
 
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
@@ -111,8 +111,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "sfxgen: cannot write %s\n", wavPath.c_str());
       ++failures;
     } else {
-      std::printf("%-16s %6.3f s\n", sound.name,
-                  static_cast<double>(samples.size()) / sound.rate);
+      std::printf("%-16s %6.3f s\n", sound.name, static_cast<double>(samples.size()) / sound.rate);
     }
   }
   std::error_code ec;
@@ -123,6 +122,7 @@ int main(int argc, char** argv) {
       ++failures;
     }
   }
-  if (check && failures == 0) std::printf("sfxgen: %zu sounds match their recipes\n", std::size(kSounds));
+  if (check && failures == 0)
+    std::printf("sfxgen: %zu sounds match their recipes\n", std::size(kSounds));
   return failures == 0 ? 0 : 1;
 }

@@ -82,8 +82,7 @@ const std::map<std::string, Formants>& VowelTable() {
 struct Svf {
   double ic1 = 0, ic2 = 0;
   // Returns low, band and high outputs for one input sample.
-  void Step(double in, double cutoff, double q, int rate, double& low, double& band,
-            double& high) {
+  void Step(double in, double cutoff, double q, int rate, double& low, double& band, double& high) {
     const double fc = std::clamp(cutoff, 10.0, rate * 0.45);
     const double g = std::tan(std::numbers::pi * fc / rate);
     const double k = 1.0 / std::max(q, 0.05);
@@ -447,7 +446,8 @@ std::vector<float> Render(const Recipe& recipe, int rate) {
     RenderLayer(l, rate, ++seed, part);
     double gain = 1.0;
     for (int r = 0; r <= l.repeats; ++r, gain *= l.repeatGain) {
-      const size_t offset = static_cast<size_t>(std::lround((l.start + r * l.repeatInterval) * rate));
+      const size_t offset =
+          static_cast<size_t>(std::lround((l.start + r * l.repeatInterval) * rate));
       for (size_t i = 0; i < part.size() && offset + i < mix.size(); ++i)
         mix[offset + i] += part[i] * gain;
     }

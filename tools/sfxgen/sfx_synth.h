@@ -40,7 +40,7 @@ struct Layer {
   FilterKind filter = FilterKind::None;
   Curve cutoff;
   double resonance = 0.7;
-  double fmRatio = 1.4, fmIndex = 2;  // bell: modulator ratio and peak index
+  double fmRatio = 1.4, fmIndex = 2;                   // bell: modulator ratio and peak index
   std::vector<std::pair<double, std::string>> vowels;  // voice: (time, vowel)
   int repeats = 0;
   double repeatInterval = 0, repeatGain = 1;

@@ -10,8 +10,7 @@ namespace audiotools {
 
 // Interleaved float samples in [-1, 1] to a PCM WAV image. bits is 8 (unsigned)
 // or 16 (signed little-endian); values outside the range are clamped.
-std::vector<uint8_t> EncodeWav(const std::vector<float>& samples, int channels, int rate,
-                               int bits);
+std::vector<uint8_t> EncodeWav(const std::vector<float>& samples, int channels, int rate, int bits);
 
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes);
 std::optional<std::string> ReadTextFile(const std::string& path);
