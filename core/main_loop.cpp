@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "player/hero_drawing.h"
 #include "player/hero_motion.h"
+#include "player/items.h"
 #include "player/key_polling.h"
 #include "render/actor_drawing.h"
 #include "render/effects.h"
@@ -117,7 +118,11 @@ void DrawStormProc(World& world) {
 void PlayFrameProc(World& world) {
   ChooseMusicTrackProc(world);
   if (world.stageLayout > 7 || !world.eternalCheck) world.chaserState = 0;
+  // A scene end asked for between frames (the test key) survives the actor
+  // step, which recomputes sceneOver from the table every frame.
+  const bool endRequested = world.sceneOver;
   if (!PanelShown(world)) ActionStepsProc(world);
+  if (endRequested) world.sceneOver = true;
   const Boolean* sw = world.layerSwitch;
   if (sw[0]) DrawBackgroundProc(world);
   if (world.stageLayout >= 4 && world.stageLayout <= 7) {
@@ -131,6 +136,7 @@ void PlayFrameProc(World& world) {
     WaitFrameProc(world, 2000);
   }
   if (world.sceneNo < 11 && world.bonusStage) {
+    if (sw[0]) JewelStageProc(world);
     if (sw[6]) DrawHeroProc(world);
     return;
   }

@@ -1,0 +1,7 @@
+// Items and pickups: the early bonus stage's jewel field for now.
+#pragma once
+
+#include "core/world.h"
+
+// One frame of the jewel bonus stage after scenes 1 to 10 (layer switch 0).
+void JewelStageProc(World& world);
