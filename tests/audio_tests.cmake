@@ -3,3 +3,7 @@ add_executable(audio_test ${CMAKE_CURRENT_LIST_DIR}/audio_test.cpp)
 target_link_libraries(audio_test PRIVATE zk_audio_platform GTest::gtest_main)
 target_compile_definitions(audio_test PRIVATE ZK_ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets")
 gtest_discover_tests(audio_test PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+
+# The committed sound effects must be exactly what their recipes make.
+add_test(NAME SfxRecipesMatchCommittedSounds
+  COMMAND sfxgen ${CMAKE_SOURCE_DIR}/assets ${CMAKE_SOURCE_DIR}/assets/sounds --check)
