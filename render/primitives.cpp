@@ -41,10 +41,20 @@ void StretchOpaque(Surface& dst, const RgbaImage& img, int dx0, int dw, int dy0,
   const int top = mirrorY ? dy0 - h : dy0;
   if (w == 0 || h == 0 || img.width <= 0 || img.height <= 0) return;
   const int x0 = std::max(left, 0), x1 = std::min(left + w, dst.width);
-  std::vector<int> columns(static_cast<size_t>(std::max(x1 - x0, 0)));
+  // Runs of destination columns that show the same source column.
+  struct Run {
+    int begin, end, column;
+  };
+  std::vector<Run> runs;
+  runs.reserve(static_cast<size_t>(img.width) + 1);
   for (int x = x0; x < x1; ++x) {
     int sx = static_cast<int>((static_cast<int64_t>(x - left) * img.width) / w);
-    columns[static_cast<size_t>(x - x0)] = mirrorX ? img.width - 1 - sx : sx;
+    if (mirrorX) sx = img.width - 1 - sx;
+    if (!runs.empty() && runs.back().column == sx) {
+      runs.back().end = x + 1;
+    } else {
+      runs.push_back({x, x + 1, sx});
+    }
   }
   int lastSy = -1;
   const uint32_t* lastRow = nullptr;
@@ -58,7 +68,10 @@ void StretchOpaque(Surface& dst, const RgbaImage& img, int dx0, int dw, int dy0,
       continue;
     }
     const uint32_t* src = &img.pixels[static_cast<size_t>(sy) * img.width];
-    for (int x = x0; x < x1; ++x) row[x] = src[columns[static_cast<size_t>(x - x0)]] & 0xFFFFFFu;
+    for (const Run& run : runs) {
+      const uint32_t value = src[run.column] & 0xFFFFFFu;
+      for (int x = run.begin; x < run.end; ++x) row[x] = value;
+    }
     lastSy = sy;
     lastRow = row;
   }

@@ -1,52 +1,11 @@
 // The headless driver as a whole program: options, scripted keys, state,
 // frames and repeatable hashes.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <algorithm>
 
+#include "driver_fixture.h"
 #include "render/png_codec.h"
-
-namespace fs = std::filesystem;
-
-namespace {
-
-class DriverTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("zk-driver-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  fs::path Path(const std::string& name) const { return dir_ / name; }
-  void Write(const std::string& name, const std::string& text) const {
-    std::ofstream out(Path(name), std::ios::binary);
-    out << text;
-  }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-  // Runs the driver with the given options; returns its exit status.
-  int Run(const std::string& options) const {
-    const std::string command = std::string(ZK_HEADLESS) + " --ini " + Path("game.ini").string() + " " + options +
-                                " >" + Path("out.txt").string() + " 2>" + Path("err.txt").string();
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  fs::path dir_;
-};
-
-}  // namespace
 
 TEST_F(DriverTest, BadOptionsAndUnreadableInputExitWithStatusTwo) {
   for (const std::string options : {"--bogus", "--clock abc", "--state 100", "--input /nonexistent/script"}) {

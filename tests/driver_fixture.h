@@ -1,0 +1,61 @@
+// Runs the headless driver as a program in a scratch folder of its own.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+
+class DriverFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("zk-driver-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  fs::path Path(const std::string& name) const { return dir_ / name; }
+  void Write(const std::string& name, const std::string& text) const {
+    std::ofstream out(Path(name), std::ios::binary);
+    out << text;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // Runs the driver with the given options; returns its exit status.
+  int Run(const std::string& options) const {
+    const std::string command = std::string(ZK_HEADLESS) + " --ini " + Path("game.ini").string() + " " + options +
+                                " >" + Path("out.txt").string() + " 2>" + Path("err.txt").string();
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  fs::path dir_;
+};
+
+
+using DriverTest = DriverFixture;
+
+// The text of a top-level scalar field of a state file ("" when absent).
+inline std::string JsonField(const std::string& json, const std::string& name) {
+  const std::string key = "\"" + name + "\":";
+  const size_t at = json.find(key);
+  if (at == std::string::npos) return "";
+  size_t end = at + key.size();
+  if (end < json.size() && json[end] == '"') return json.substr(end + 1, json.find('"', end + 1) - end - 1);
+  const size_t stop = json.find_first_of(",}]", end);
+  return json.substr(end, stop - end);
+}

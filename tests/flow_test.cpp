@@ -1,0 +1,106 @@
+// Whole games driven through the headless driver: the start, the card, the
+// test keys through all twenty scenes, the bonus stages, the interlude,
+// lives lost to the game over, and CONTINUE.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "driver_fixture.h"
+
+namespace {
+
+constexpr int64_t kStart = 1000000;
+
+class FlowTest : public DriverFixture {
+ protected:
+  void SetUp() override {
+    DriverFixture::SetUp();
+    Write("game.ini", "[GAME]\r\nTESTMODE=True\r\n");
+  }
+  // A key tap at ms (relative to the clock's start).
+  void Tap(int64_t ms, const std::string& key, const std::string& mods = "") {
+    script_ += std::to_string(kStart + ms) + " key " + key + " down " + mods + "\n";
+    script_ += std::to_string(kStart + ms + 40) + " key " + key + " up\n";
+  }
+  // Runs until ms, with a state file at each of the given times.
+  void RunTo(int64_t ms, const std::vector<int64_t>& stateTimes) {
+    Write("script.txt", script_);
+    std::string options = "--input " + Path("script.txt").string() + " --until " + std::to_string(kStart + ms);
+    for (size_t i = 0; i < stateTimes.size(); ++i) {
+      options += " --state " + std::to_string(kStart + stateTimes[i]) + ":" + Path("s" + std::to_string(i) + ".json").string();
+    }
+    ASSERT_EQ(Run(options), 0) << Read("err.txt");
+  }
+  std::string State(size_t i, const std::string& field) const { return JsonField(Read("s" + std::to_string(i) + ".json"), field); }
+
+  std::string script_;
+};
+
+}  // namespace
+
+TEST_F(FlowTest, SpaceStartsAGameWhoseCardRunsIntoPlayAndShiftCClearsEveryScene) {
+  Tap(1000, "Space");
+  std::vector<int64_t> times = {2000, 9000};
+  for (int i = 0; i < 21; ++i) {
+    Tap(10000 + 30000 * i, "C", "shift");
+    times.push_back(9000 + 30000 * (i + 1));
+  }
+  RunTo(9000 + 30000 * 21 + 1000, times);
+  EXPECT_EQ(State(0, "gameRunning"), "true");
+  EXPECT_EQ(State(0, "sceneNo"), "1");
+  EXPECT_LT(std::stoi(State(0, "sceneCardTimer")), 160);  // the card is showing
+  EXPECT_EQ(State(1, "sceneCardTimer"), "160");
+  // Layouts of the twenty scenes, then the wrap to scene 1.
+  const int layouts[21] = {1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 4, 8, 1, 5, 9, 2, 7, 10, 3, 11, 1};
+  for (int scene = 1; scene <= 21; ++scene) {
+    SCOPED_TRACE(scene);
+    EXPECT_EQ(State(static_cast<size_t>(scene), "sceneNo"), std::to_string(scene > 20 ? 1 : scene));
+    EXPECT_EQ(State(static_cast<size_t>(scene), "stageLayout"), std::to_string(layouts[scene - 1]));
+  }
+  // The suspended game follows every tally.
+  EXPECT_NE(Read("game.ini").find("STAGE=1\r\n"), std::string::npos);
+}
+
+TEST_F(FlowTest, ThreeJewelsLeadToTheEarlyBonusStageAndTheLateDuel) {
+  Tap(1000, "Space");
+  for (int k = 0; k < 3; ++k) Tap(8000 + 200 * k, "H");
+  Tap(10000, "C", "shift");
+  // The jewel field runs its 1500 frames (51 s), then scene 2 follows.
+  RunTo(95000, {9500, 30000, 94000});
+  EXPECT_EQ(State(0, "jewels"), "3");
+  EXPECT_EQ(State(1, "bonusStage"), "true");
+  EXPECT_EQ(State(1, "sceneNo"), "1");
+  EXPECT_EQ(State(2, "bonusStage"), "false");
+  EXPECT_EQ(State(2, "sceneNo"), "2");
+  EXPECT_EQ(State(2, "jewels"), "0");
+}
+
+TEST_F(FlowTest, LivesLostWithVEndInTheGameOverAndTheTitle) {
+  Tap(1000, "Space");
+  Tap(2000, "X");  // skip the card
+  std::vector<int64_t> times = {4000};
+  for (int i = 0; i < 4; ++i) {
+    Tap(5000 + 8000 * i, "V");
+    times.push_back(5000 + 8000 * i + 7000);
+  }
+  times.push_back(44000);
+  RunTo(45000, times);
+  EXPECT_EQ(State(0, "lives"), "3");
+  EXPECT_EQ(State(1, "lives"), "2");
+  EXPECT_EQ(State(2, "lives"), "1");
+  EXPECT_EQ(State(3, "lives"), "0");
+  EXPECT_EQ(State(5, "lives"), "-1");
+  EXPECT_EQ(State(5, "gameRunning"), "false");
+}
+
+TEST_F(FlowTest, ContinueResumesTheSavedScene) {
+  Write("game.ini", "[GAME]\r\nTESTMODE=True\r\n[SAVE]\r\nSTAGE=5\r\nSCORE=777\r\nNINJAS=2\r\nWEAPON=1\r\nTAMA=0\r\n"
+                    "NEXTEXTEND=800\r\nKELMODOLVL=-1\r\nWEAPON0LVL=0\r\nWEAPON1LVL=2\r\n");
+  Tap(1000, "Down");
+  Tap(1500, "Space");
+  RunTo(3000, {2500});
+  EXPECT_EQ(State(0, "sceneNo"), "6");
+  EXPECT_EQ(State(0, "score"), "777");
+  EXPECT_EQ(State(0, "lives"), "2");
+  EXPECT_EQ(State(0, "weaponKind"), "1");
+}
