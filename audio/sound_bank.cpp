@@ -1,6 +1,7 @@
 // The sound bank over the platform's sound kit.
 #include "audio/sound_bank.h"
 
+#include <cctype>
 #include <string>
 
 #include "assets/embedded.h"

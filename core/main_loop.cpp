@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/music_player.h"
 #include "audio/sound_bank.h"
 #include "core/scene_setup.h"
 #include "core/scoring.h"
@@ -182,6 +183,7 @@ void DrawOverlaysProc(World& world) {
 }
 
 void SceneOverProc(World& world) {
+  StopTrackProc(world);
   if (world.autoMode) {
     world.gameRunning = false;
     WaitFrameProc(world, 1000);
@@ -305,5 +307,7 @@ void MainLoopProc(World& world) {
     } else {
       SceneFrameProc(world);
     }
+    LoadMusicStepProc(world);
+    MusicStepProc(world);
   }
 }

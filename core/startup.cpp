@@ -1,6 +1,8 @@
 // Start-up and shut-down sequences.
 #include "core/startup.h"
 
+#include "audio/music_player.h"
+#include "audio/sound_bank.h"
 #include "core/settings_file.h"
 #include "core/version.h"
 #include "platform/platform.h"
@@ -61,5 +63,8 @@ void StartUpProc(World& world, Platform& platform) {
 
 void ShutDownProc(World& world) {
   WriteGameSettingsProc(world);
+  DeleteMusicProc(world);
+  FreeSoundBankProc(world);
+  CloseAllTracksProc(world);
   world.platform->EndProcess(0);
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "audio/music_player.h"
 #include "audio/sound_bank.h"
 #include "core/main_loop.h"
 #include "core/scoring.h"
@@ -119,7 +120,12 @@ void DrawTitleBackgroundProc(World& world, int style, Boolean endingMode) {
 }
 
 void TitleScreenProc(World& world, Boolean& endingMode) {
-  world.musicTrack = 0;
+  // The title theme plays once per visit; the ending starts in silence.
+  if (endingMode) {
+    StopTrackProc(world);
+  } else {
+    world.musicTrack = 0;
+  }
   world.musicLoop = false;
   const int style = Mod(world.random.Next() * 2, 2);
   if (style == 1) {
@@ -135,11 +141,13 @@ void TitleScreenProc(World& world, Boolean& endingMode) {
       SetPenWidthProc(world, 1);
       return;
     }
+    MusicStepProc(world);
     DrawTitleBackgroundProc(world, style, endingMode);
     DrawTitlePictureAndMenuProc(world);
     DrawScoreLinesProc(world);
     FpsStepProc(world, RoundHalfEven(1000.0 / (2.0 * world.loopInterval)));
     if (world.showFps) DrawTextProc(world, world.fpsText, kRed, Rgb(0, 0, 0), 370, 360);
+    LoadMusicStepProc(world);
     if (world.windowMode == 2 && world.platform != nullptr) world.platform->zoompictitleVisible = true;
     PresentFrame(world);
     WaitFrameProc(world, 2 * world.loopInterval);

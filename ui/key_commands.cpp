@@ -1,6 +1,7 @@
 // Key-down commands of the window.
 #include "ui/key_commands.h"
 
+#include "audio/music_player.h"
 #include "core/main_loop.h"
 #include "core/scene_setup.h"
 #include "core/scoring.h"
@@ -177,6 +178,7 @@ void KeyDownProc(World& world, int16_t keyCode, int16_t shift) {
       world.showFps = !world.showFps;
       break;
     case vk::kLetter('M'):
+      StopTrackProc(world);  // sends nothing while sound is already off
       world.soundOn = !world.soundOn;
       ShowMessageProc(world, std::string("MUSIC/SOUND ") + EnableDisable(world.soundOn), 30);
       break;

@@ -1,0 +1,45 @@
+// The music player: the 14 tracks written out as files, opened one per frame
+// under numbered aliases, polled to loop, and stopped, closed and deleted at the end.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "core/world.h"
+
+// Track names by musicTrack index; each is also its embedded asset's and its file's name.
+inline constexpr std::array<std::string_view, 14> kTrackNames{
+    "Title_Theme", "Game_Start",   "Stage_Theme",       "Stage_Theme2",      "Stage_Theme3",
+    "Pirate_Bonus", "Frog_Bonus",  "Wheelrun",          "Velmor_Boss",       "Velmor_Bonusstart",
+    "Velmor_Bonusstage", "Dinga_Op", "Dinga_Next",      "Kelmodo_Boss",
+};
+
+// The folder of the extracted tracks inside a temporary folder: one of this user's own.
+std::string MusicFolderPath(const std::string& tempFolder);
+
+// Writes every track into the music folder, keeping files already there.
+// Returns the folder, or "" when it cannot be trusted (then nothing is written).
+std::string ExtractMusicProc(World& world);
+
+// Deletes the extracted tracks and their folder; every error is ignored.
+void DeleteMusicProc(World& world);
+
+// One step of the loading: extract, load the sound bank, then open track n.
+// Runs only while sound is on and draws the loading band over the frame.
+void LoadMusicStepProc(World& world);
+
+void OpenTrackProc(World& world, const std::string& path);
+void StopTrackProc(World& world);
+void CloseTrackProc(World& world);
+// Polls the current track and plays it from the start when it has stopped.
+void KeepTrackPlayingProc(World& world);
+// Makes alias current, stopping the one playing so far.
+void SelectTrackProc(World& world, Long alias);
+// Keeps the current track playing, or stops it while the hero dies or is swallowed.
+void UpdateMusicProc(World& world);
+void CloseAllTracksProc(World& world);
+
+// The music decision of each frame, once every track is open: the wanted
+// track is selected and polled (every frame when it loops, once when not).
+void MusicStepProc(World& world);
