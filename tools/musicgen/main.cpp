@@ -16,6 +16,7 @@
 //   instrument NAME TYPE key=value ...
 //       TYPE pulse | triangle | saw | sine | fm | drums
 //       attack decay sustain release (seconds, level 0..1), volume, pan (-1..1),
+//       send (share going to the echo, default 0.7),
 //       duty, pwm=RATE,DEPTH, vibrato=RATE,SEMITONES[,DELAY], detune=CENTS (a second
 //       oscillator), arp=HZ (chords cycle their notes), ratio index indexdecay (fm),
 //       cutoff=HZ (low-pass), steps=N (amplitude steps), octave=N, glide=SECONDS

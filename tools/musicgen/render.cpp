@@ -40,13 +40,15 @@ struct Noise {
   }
 };
 
+// The dry mix and the mono bus that feeds the echo.
 struct Stereo {
-  std::vector<double> left, right;
-  void Add(size_t at, double value, double pan) {
+  std::vector<double> left, right, send;
+  void Add(size_t at, double value, double pan, double echoSend) {
     if (at >= left.size()) return;
     const double angle = (std::clamp(pan, -1.0, 1.0) + 1.0) * std::numbers::pi / 4.0;
     left[at] += value * std::cos(angle);
     right[at] += value * std::sin(angle);
+    send[at] += value * echoSend;
   }
 };
 
@@ -145,7 +147,7 @@ void RenderNote(const Instrument& in, const Event& e, int rate, Stereo& out) {
         low2 += lowCoeff * (low1 - low2);
         s = low2;
       }
-      out.Add(start + i, s * env * e.velocity * in.volume * chordGain, in.pan);
+      out.Add(start + i, s * env * e.velocity * in.volume * chordGain, in.pan, in.send);
     }
   }
 }
@@ -221,7 +223,7 @@ void RenderDrum(const Instrument& in, const Event& e, uint32_t seed, int rate, S
     phase += hz / rate;
     phase -= std::floor(phase);
     const double fadeOut = std::min(1.0, (length - t) / 0.01);
-    out.Add(start + i, s * e.velocity * in.volume * fadeOut, pan);
+    out.Add(start + i, s * e.velocity * in.volume * fadeOut, pan, in.send);
   }
 }
 
@@ -232,7 +234,8 @@ std::vector<float> RenderScore(const Score& score, int rate) {
   if (seconds <= 0)
     for (const auto& [name, length] : score.voiceLengths) seconds = std::max(seconds, length);
   const size_t frames = static_cast<size_t>(std::ceil(seconds * rate));
-  Stereo mix{std::vector<double>(frames, 0.0), std::vector<double>(frames, 0.0)};
+  Stereo mix{std::vector<double>(frames, 0.0), std::vector<double>(frames, 0.0),
+             std::vector<double>(frames, 0.0)};
   uint32_t seed = 1;
   for (const Event& e : score.events) {
     const Instrument& in = score.instruments[e.instrument];
@@ -243,11 +246,11 @@ std::vector<float> RenderScore(const Score& score, int rate) {
     }
   }
   if (score.echoMix > 0) {
-    // Ping-pong: the echo of the centre goes left, then right, then left...
+    // Ping-pong: the echo of the send bus goes left, then right, then left...
     const size_t d = static_cast<size_t>(score.echoTime * rate);
     std::vector<double> echoL(frames, 0.0), echoR(frames, 0.0);
     for (size_t i = d; i < frames; ++i) {
-      echoL[i] = 0.5 * (mix.left[i - d] + mix.right[i - d]) + score.echoFeedback * echoR[i - d];
+      echoL[i] = mix.send[i - d] + score.echoFeedback * echoR[i - d];
       echoR[i] = score.echoFeedback * echoL[i - d];
     }
     for (size_t i = 0; i < frames; ++i) {

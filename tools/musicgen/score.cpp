@@ -48,12 +48,21 @@ bool ApplySetting(Instrument& in, const std::string& word, std::string& why) {
     why = key + " needs " + std::to_string(n) + " values";
     return false;
   };
-  const std::map<std::string, double*> single = {
-      {"duty", &in.duty},       {"attack", &in.attack},   {"decay", &in.decay},
-      {"sustain", &in.sustain}, {"release", &in.release}, {"volume", &in.volume},
-      {"pan", &in.pan},         {"detune", &in.detune},   {"arp", &in.arpRate},
-      {"ratio", &in.ratio},     {"index", &in.index},     {"indexdecay", &in.indexDecay},
-      {"cutoff", &in.cutoff},   {"glide", &in.glide}};
+  const std::map<std::string, double*> single = {{"duty", &in.duty},
+                                                 {"attack", &in.attack},
+                                                 {"decay", &in.decay},
+                                                 {"sustain", &in.sustain},
+                                                 {"release", &in.release},
+                                                 {"volume", &in.volume},
+                                                 {"pan", &in.pan},
+                                                 {"send", &in.send},
+                                                 {"detune", &in.detune},
+                                                 {"arp", &in.arpRate},
+                                                 {"ratio", &in.ratio},
+                                                 {"index", &in.index},
+                                                 {"indexdecay", &in.indexDecay},
+                                                 {"cutoff", &in.cutoff},
+                                                 {"glide", &in.glide}};
   if (const auto it = single.find(key); it != single.end()) {
     if (!need(1)) return false;
     *it->second = values[0];

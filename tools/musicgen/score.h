@@ -16,6 +16,7 @@ struct Instrument {
   double duty = 0.5, pwmRate = 0, pwmDepth = 0;
   double attack = 0.005, decay = 0.1, sustain = 0.7, release = 0.05;
   double volume = 0.5, pan = 0;
+  double send = 0.7;  // share of the voice that goes to the echo
   double vibratoRate = 0, vibratoDepth = 0, vibratoDelay = 0.15;  // depth in semitones
   double detune = 0;   // cents of a second, detuned oscillator (0: none)
   double arpRate = 0;  // chords become one note cycling this many times a second
