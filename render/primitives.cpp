@@ -19,15 +19,22 @@ void StretchSprite(Surface& dst, const RgbaImage& img, int x0, int y0, int x1, i
   if (w <= 0 || h <= 0 || img.width <= 0 || img.height <= 0) return;
   const int cx0 = std::max(x0, 0), cx1 = std::min(x1, dst.width);
   const int cy0 = std::max(y0, 0), cy1 = std::min(y1, dst.height);
+  if (cx0 >= cx1 || cy0 >= cy1) return;
+  // Source column of every visible destination column.
+  constexpr int kMaxColumns = 1024;
+  int columns[kMaxColumns];
+  const int visible = std::min(cx1 - cx0, kMaxColumns);
+  for (int i = 0; i < visible; ++i) {
+    const int sx = static_cast<int>((static_cast<int64_t>(cx0 + i - x0) * img.width) / w);
+    columns[i] = mirror ? img.width - 1 - sx : sx;
+  }
   for (int y = cy0; y < cy1; ++y) {
     const int sy = static_cast<int>((static_cast<int64_t>(y - y0) * img.height) / h);
     const uint32_t* srcRow = &img.pixels[static_cast<size_t>(sy) * img.width];
-    uint32_t* dstRow = &dst.pixels[static_cast<size_t>(y) * dst.width];
-    for (int x = cx0; x < cx1; ++x) {
-      int sx = static_cast<int>((static_cast<int64_t>(x - x0) * img.width) / w);
-      if (mirror) sx = img.width - 1 - sx;
-      const uint32_t p = srcRow[sx];
-      if ((p >> 24) >= 0x80) dstRow[x] = p & 0xFFFFFFu;
+    uint32_t* dstRow = &dst.pixels[static_cast<size_t>(y) * dst.width + cx0];
+    for (int i = 0; i < visible; ++i) {
+      const uint32_t p = srcRow[columns[i]];
+      if (p >= 0x80000000u) dstRow[i] = p & 0xFFFFFFu;
     }
   }
 }
@@ -77,7 +84,7 @@ void StretchOpaque(Surface& dst, const RgbaImage& img, int dx0, int dw, int dy0,
   }
 }
 
-uint32_t ApplyMode(DrawMode mode, uint32_t screen, uint32_t pen) {
+inline uint32_t ApplyMode(DrawMode mode, uint32_t screen, uint32_t pen) {
   switch (mode) {
     case DrawMode::Copy: return pen;
     case DrawMode::MaskPen: return screen & pen;

@@ -7,6 +7,11 @@
 #include <vector>
 
 #include "core/scene_setup.h"
+#include "enemies/enemy_behaviours.h"
+#include "player/hero_drawing.h"
+#include "player/hero_motion.h"
+#include "render/actor_drawing.h"
+#include "render/stage_backgrounds.h"
 #include "core/scoring.h"
 #include "core/title_screen.h"
 #include "core/main_loop.h"
@@ -143,6 +148,36 @@ void BM_PresentFrame(benchmark::State& state) {
   Measure(state, [&] { PresentFrame(w); });
 }
 BENCHMARK(BM_PresentFrame);
+
+// A busy play frame: layout 1, all 36 actors on screen, the hero, the
+// status line. Actions and drawing of one frame, without presentation.
+void BM_BusyPlayFrame(benchmark::State& state) {
+  TestWorld t;
+  World& w = *t;
+  StartGameProc(w, false);
+  SetupSceneProc(w);
+  w.sceneCardTimer = 160;
+  PrepareStagePicturesProc(w);
+  for (int s = 0; s < 36; ++s) {
+    ActorRecord& a = w.entities[s];
+    a.state = 2;
+    a.kind = static_cast<Integer>(s % 5);
+    a.isBoss = false;
+    a.x = static_cast<Single>(600 + (s % 9) * 750);
+    a.y = w.floorY[s / 9];
+    a.sprite = static_cast<Integer>(s % 40);
+  }
+  Measure(state, [&] {
+    HeroStepProc(w);
+    EnemyActProc(w);
+    DrawBackgroundProc(w);
+    DrawActorsProc(w, true);
+    DrawActorsProc(w, false);
+    DrawHeroProc(w);
+    DrawStatusProc(w);
+  });
+}
+BENCHMARK(BM_BusyPlayFrame);
 
 }  // namespace
 
