@@ -182,6 +182,20 @@ void DrawOverlaysProc(World& world) {
   if (world.heroState == 6) DrawPetalsProc(world);
 }
 
+// Block C: scene over, life lost, or an ordinary frame.
+void EndOfFrameProc(World& world) {
+  if (world.sceneOver) {
+    SceneOverProc(world);
+  } else if (world.heroLost) {
+    LifeLostProc(world);
+  } else {
+    PresentFrame(world);
+    WaitFrameProc(world, world.loopInterval);
+  }
+}
+
+}  // namespace
+
 void SceneOverProc(World& world) {
   StopTrackProc(world);
   if (world.autoMode) {
@@ -239,20 +253,6 @@ void LifeLostProc(World& world) {
     WaitFrameProc(world, 1000);
   }
 }
-
-// Block C: scene over, life lost, or an ordinary frame.
-void EndOfFrameProc(World& world) {
-  if (world.sceneOver) {
-    SceneOverProc(world);
-  } else if (world.heroLost) {
-    LifeLostProc(world);
-  } else {
-    PresentFrame(world);
-    WaitFrameProc(world, world.loopInterval);
-  }
-}
-
-}  // namespace
 
 void WaitFrameProc(World& world, Long ms) {
   Platform* p = world.platform;

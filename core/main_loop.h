@@ -13,5 +13,11 @@ void WaitFrameProc(World& world, Long ms);
 // Counts a frame; once a second replaces fpsText with the count and target.
 void FpsStepProc(World& world, Long target);
 
+// The end of a frame whose scene is over: tally, save, next scene.
+void SceneOverProc(World& world);
+
+// The end of a frame in which a life was lost: round restart or game over.
+void LifeLostProc(World& world);
+
 // One frame of a scene: the card or play, the overlays and the end of frame.
 void SceneFrameProc(World& world);

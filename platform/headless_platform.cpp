@@ -188,5 +188,6 @@ void HeadlessPlatform::Present(const Surface& back, const ZoomCopy& zoom) {
 
 void HeadlessPlatform::DrawGlyphs(Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
                                   uint32_t colour) {
+  if (textLog != nullptr) textLog->emplace_back(utf8);
   glyphs_->Draw(target, utf8, left, top, right, bottom, colour);
 }

@@ -46,6 +46,8 @@ class HeadlessPlatform : public Platform {
   void Log(std::string_view what, std::string_view detail);
 
   int64_t NowMs() const { return clock_; }
+  // Every text drawn, in order, when a test asks for it.
+  std::vector<std::string>* textLog = nullptr;
   const Surface* LastPresented() const { return lastBack_; }
 
   int32_t TimeMs() override { return static_cast<int32_t>(clock_); }
