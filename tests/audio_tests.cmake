@@ -7,3 +7,9 @@ gtest_discover_tests(audio_test PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
 # The committed sound effects must be exactly what their recipes make.
 add_test(NAME SfxRecipesMatchCommittedSounds
   COMMAND sfxgen ${CMAKE_SOURCE_DIR}/assets ${CMAKE_SOURCE_DIR}/assets/sounds --check)
+
+# The generators' score and recipe languages and their wave writer.
+add_executable(audio_tools_test ${CMAKE_CURRENT_LIST_DIR}/audio_tools_test.cpp)
+target_link_libraries(audio_tools_test PRIVATE zk_music_score zk_sfx_synth zk_audio_platform
+  GTest::gtest_main)
+gtest_discover_tests(audio_tools_test)

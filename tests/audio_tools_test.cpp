@@ -1,0 +1,171 @@
+// Tests of the asset generators' languages: score timing and pitches, sound
+// recipes, and the wave writer read back by the game's wave parser.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/riff_wave.h"
+#include "tools/musicgen/score.h"
+#include "tools/sfxgen/sfx_synth.h"
+#include "tools/sfxgen/wav_file.h"
+
+namespace {
+
+struct Timed {
+  double start, length;
+  std::vector<double> notes;
+};
+
+// At 60 beats a minute a second is a beat, so event times read as beats.
+std::vector<Timed> Events(const std::string& voice) {
+  const std::string text =
+      "tempo 60\ninstrument i pulse\ninstrument d drums\nvoice v i q8 " + voice + "\n";
+  std::string error;
+  const auto score = music::ParseScore(text, error);
+  EXPECT_TRUE(score.has_value()) << error;
+  std::vector<Timed> out;
+  if (score)
+    for (const auto& e : score->events) out.push_back({e.start, e.length, e.notes});
+  return out;
+}
+
+TEST(ScoreLanguage, TimesAndPitchesOfNotes) {
+  struct Case {
+    const char* voice;
+    std::vector<Timed> expected;
+  };
+  const Case cases[] = {
+      {"c4 d8. e16", {{0, 1, {60}}, {1, 0.75, {62}}, {1.75, 0.25, {64}}}},
+      {"o5 c+8 d-8 < b8 > c", {{0, 0.5, {73}}, {0.5, 0.5, {73}}, {1, 0.5, {71}}, {1.5, 1, {72}}}},
+      {"l8 c r d", {{0, 0.5, {60}}, {1, 0.5, {62}}}},
+      {"c4^8 d12", {{0, 1.5, {60}}, {1.5, 1.0 / 3, {62}}}},
+      {"[c d | e]2", {{0, 1, {60}}, {1, 1, {62}}, {2, 1, {64}}, {3, 1, {60}}, {4, 1, {62}}}},
+      {"[[c]2 d]2",
+       {{0, 1, {60}}, {1, 1, {60}}, {2, 1, {62}}, {3, 1, {60}}, {4, 1, {60}}, {5, 1, {62}}}},
+      {"k-2 c k0 c", {{0, 1, {58}}, {1, 1, {60}}}},
+      {"(ceg)2 {Am7}2 o3 {B-}4",
+       {{0, 2, {60, 64, 67}}, {2, 2, {69, 72, 76, 79}}, {4, 1, {58, 62, 65}}}},
+      {"(c > e) e", {{0, 1, {60, 76}}, {1, 1, {64}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.voice);
+    const auto got = Events(c.voice);
+    ASSERT_EQ(got.size(), c.expected.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_NEAR(got[i].start, c.expected[i].start, 1e-9) << "event " << i;
+      EXPECT_NEAR(got[i].length, c.expected[i].length, 1e-9) << "event " << i;
+      EXPECT_EQ(got[i].notes, c.expected[i].notes) << "event " << i;
+    }
+  }
+}
+
+TEST(ScoreLanguage, GateAndDefinitions) {
+  std::string error;
+  const auto score = music::ParseScore(
+      "tempo 120\ninstrument i pulse\ndefine up c d\n  e\nvoice v i q4 @up\nvoice w i @up @up\n",
+      error);
+  ASSERT_TRUE(score.has_value()) << error;
+  ASSERT_EQ(score->voiceLengths.size(), 2u);
+  EXPECT_NEAR(score->voiceLengths[0].second, 1.5, 1e-9);  // three quarters at 120
+  EXPECT_NEAR(score->voiceLengths[1].second, 3.0, 1e-9);
+  EXPECT_NEAR(score->events[0].length, 0.25, 1e-9);  // half of a quarter sounds
+}
+
+TEST(ScoreLanguage, RejectsBrokenScores) {
+  const char* const bad[] = {
+      "tempo 120\ninstrument i pulse\nvoice v i c x\n",
+      "tempo 120\ninstrument i pulse\nvoice v i [c d\n",
+      "tempo 120\ninstrument i pulse\nvoice v i @missing\n",
+      "tempo 120\ninstrument i pulse\ndefine a @a\nvoice v i @a\n",
+      "tempo 120\ninstrument i pulse\nvoice v i {Hm}4\n",
+      "tempo 120\ninstrument i pulse\nvoice v i {Cmin9}4\n",
+      "tempo 120\ninstrument i pulse\nvoice v nobody c\n",
+      "tempo 120\ninstrument i pulse wobble=3\nvoice v i c\n",
+      "tempo 120\nc d e\n",
+      "tempo -5\ninstrument i pulse\nvoice v i c\n",
+  };
+  for (const char* text : bad) {
+    SCOPED_TRACE(text);
+    std::string error;
+    EXPECT_FALSE(music::ParseScore(text, error).has_value());
+    EXPECT_EQ(error.rfind("line ", 0), 0u) << error;
+  }
+}
+
+TEST(SoundRecipe, RendersToItsLengthAndPeak) {
+  std::string error;
+  const auto recipe = sfx::ParseRecipe(
+      "peak 0.5\nlayer\n  length 0.2\n  wave square 0.25\n  pitch C5 0.2:C6\n"
+      "layer\n  start 0.1\n  length 0.3\n  wave noise\n  pitch 8000\n"
+      "  filter lowpass 2000 0.3:500 q 1.5\n",
+      error);
+  ASSERT_TRUE(recipe.has_value()) << error;
+  const auto samples = sfx::Render(*recipe, 22050);
+  EXPECT_NEAR(samples.size() / 22050.0, 0.4, 0.001);
+  float loudest = 0;
+  for (float s : samples) loudest = std::max(loudest, std::abs(s));
+  EXPECT_NEAR(loudest, 0.5f, 1e-6);
+}
+
+TEST(SoundRecipe, RejectsBrokenRecipes) {
+  const char* const bad[] = {
+      "",  // no layer
+      "layer\n  wave organ\n",
+      "layer\n  pitch H4\n",
+      "layer\n  length -1\n",
+      "layer\n  envelope 0 0.1 0.5 0.1\n",
+      "layer\n  wave voice\n",  // a voice needs vowels
+      "layer\n  vowels 0:x\n",
+      "layer\n  notes C4\n",
+      "layer\n  arpeggio 0.1 sometimes 0 4 7\n",
+      "length 0.1\n",  // a layer key before any layer
+  };
+  for (const char* text : bad) {
+    SCOPED_TRACE(text);
+    std::string error;
+    EXPECT_FALSE(sfx::ParseRecipe(text, error).has_value());
+  }
+}
+
+TEST(WavWriter, ImagesReadBackThroughTheGamesParser) {
+  struct Case {
+    int channels, rate, bits;
+    size_t samples;
+  };
+  const Case cases[] = {
+      {1, 22050, 8, 1001}, {1, 44100, 16, 500}, {2, 22050, 16, 800}, {1, 8000, 8, 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.bits << "-bit " << c.channels << "ch " << c.samples);
+    std::vector<float> samples(c.samples);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = std::sin(i * 0.1f) * 1.2f;  // clamps
+    const auto bytes = audiotools::EncodeWav(samples, c.channels, c.rate, c.bits);
+    const auto wave = ParseRiffWave(bytes);
+    ASSERT_TRUE(wave.has_value());
+    EXPECT_EQ(wave->format.channels, c.channels);
+    EXPECT_EQ(wave->format.sampleRate, static_cast<uint32_t>(c.rate));
+    EXPECT_EQ(wave->format.bitsPerSample, c.bits);
+    EXPECT_EQ(wave->samples.size(), c.samples * c.bits / 8);
+    if (c.bits == 8 && c.samples > 100) {  // long enough to reach both clamps
+      EXPECT_EQ(*std::max_element(wave->samples.begin(), wave->samples.end()), 255);
+      EXPECT_EQ(*std::min_element(wave->samples.begin(), wave->samples.end()), 1);
+    }
+  }
+}
+
+TEST(NoteNames, ParseToNoteNumbersAndHertz) {
+  EXPECT_EQ(audiotools::ParseNoteNumber("C4"), 60);
+  EXPECT_EQ(audiotools::ParseNoteNumber("F#5"), 78);
+  EXPECT_EQ(audiotools::ParseNoteNumber("Bb3"), 58);
+  EXPECT_EQ(audiotools::ParseNoteNumber("C-1"), 0);
+  EXPECT_FALSE(audiotools::ParseNoteNumber("H4").has_value());
+  EXPECT_FALSE(audiotools::ParseNoteNumber("C").has_value());
+  EXPECT_NEAR(*audiotools::ParseFrequency("A4"), 440.0, 1e-9);
+  EXPECT_NEAR(*audiotools::ParseFrequency("523.25"), 523.25, 1e-9);
+  EXPECT_FALSE(audiotools::ParseFrequency("-3").has_value());
+  EXPECT_FALSE(audiotools::ParseFrequency("12x").has_value());
+}
+
+}  // namespace
