@@ -25,7 +25,8 @@ class FlowTest : public DriverFixture {
   // Runs until ms, with a state file at each of the given times.
   void RunTo(int64_t ms, const std::vector<int64_t>& stateTimes) {
     Write("script.txt", script_);
-    std::string options = "--input " + Path("script.txt").string() + " --until " + std::to_string(kStart + ms);
+    std::string options = "--input " + Path("script.txt").string() + " --until " + std::to_string(kStart + ms) +
+                          " --log " + Path("log.txt").string();
     for (size_t i = 0; i < stateTimes.size(); ++i) {
       options += " --state " + std::to_string(kStart + stateTimes[i]) + ":" + Path("s" + std::to_string(i) + ".json").string();
     }
@@ -57,11 +58,16 @@ TEST_F(FlowTest, SpaceStartsAGameWhoseCardRunsIntoPlayAndShiftCClearsEveryScene)
     EXPECT_EQ(State(static_cast<size_t>(scene), "sceneNo"), std::to_string(scene > 20 ? 1 : scene));
     EXPECT_EQ(State(static_cast<size_t>(scene), "stageLayout"), std::to_string(layouts[scene - 1]));
   }
+  // The interlude after scene 10 plays its tune once.
+  const std::string log = Read("log.txt");
+  size_t interludes = 0;
+  for (size_t at = log.find("sound NIN_ed\n"); at != std::string::npos; at = log.find("sound NIN_ed\n", at + 1)) ++interludes;
+  EXPECT_EQ(interludes, 1u);
   // The suspended game follows every tally.
   EXPECT_NE(Read("game.ini").find("STAGE=1\r\n"), std::string::npos);
 }
 
-TEST_F(FlowTest, ThreeJewelsLeadToTheEarlyBonusStageAndTheLateDuel) {
+TEST_F(FlowTest, ThreeJewelsLeadToTheEarlyBonusStage) {
   Tap(1000, "Space");
   for (int k = 0; k < 3; ++k) Tap(8000 + 200 * k, "H");
   Tap(10000, "C", "shift");
@@ -73,6 +79,24 @@ TEST_F(FlowTest, ThreeJewelsLeadToTheEarlyBonusStageAndTheLateDuel) {
   EXPECT_EQ(State(2, "bonusStage"), "false");
   EXPECT_EQ(State(2, "sceneNo"), "2");
   EXPECT_EQ(State(2, "jewels"), "0");
+}
+
+TEST_F(FlowTest, ThreeJewelsInALateSceneLeadToTheDuelWhichTheHeroCanLose) {
+  Write("game.ini", "[GAME]\r\nTESTMODE=True\r\n[SAVE]\r\nSTAGE=11\r\nKELMODOLVL=1\r\n");
+  Tap(1000, "Down");
+  Tap(1500, "Space");
+  for (int k = 0; k < 3; ++k) Tap(8000 + 200 * k, "H");
+  Tap(10000, "C", "shift");
+  Tap(30000, "V");  // the hero dies in the duel
+  RunTo(60000, {9500, 29000, 59000});
+  EXPECT_EQ(State(0, "sceneNo"), "12");
+  EXPECT_EQ(State(1, "bonusStage"), "true");
+  EXPECT_EQ(State(1, "sceneNo"), "12");  // a bonus stage keeps the scene before it
+  EXPECT_EQ(State(1, "kelmodoLevel"), "2");
+  EXPECT_EQ(State(2, "bonusStage"), "false");
+  EXPECT_EQ(State(2, "sceneNo"), "13");
+  EXPECT_EQ(State(2, "kelmodoLevel"), "1");  // "NO BONUS " lowers the level again
+  EXPECT_EQ(State(2, "lives"), State(1, "lives"));  // no life is lost
 }
 
 TEST_F(FlowTest, LivesLostWithVEndInTheGameOverAndTheTitle) {
