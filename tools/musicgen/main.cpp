@@ -12,7 +12,7 @@
 //   length SECONDS           render length (default: the longest voice)
 //   loop                     the track restarts at its end (voices should end together)
 //   loudness RMS             target level of the mix (default 0.16); peaks stay below 0.89
-//   echo SECONDS FEEDBACK MIX    ping-pong echo over the whole mix
+//   echo SECONDS FEEDBACK MIX    ping-pong echo fed by each instrument's send
 //   instrument NAME TYPE key=value ...
 //       TYPE pulse | triangle | saw | sine | fm | drums
 //       attack decay sustain release (seconds, level 0..1), volume, pan (-1..1),
@@ -29,6 +29,8 @@
 //   r                        rest;  o4 octave (o4 c = middle C);  < > octave down/up
 //   l8  v12 (velocity 0..15)  q7 (sound 7/8 of each length)  k-2 (transpose semitones)
 //   (ceg)2                   notes together;  {Am7}2 chord symbol from the current octave
+//                            (root C..B with + # - or b; kinds m 7 m7 maj7 dim dim7 aug
+//                            sus2 sus4 6 m6 add9 madd9 m7b5 5; k moves the root too)
 //   [ ... ]3                 repeat; in [A|B]3 the last pass stops at "|"
 //   |                        a bar line outside repeats, for the eye only
 // Drum voices use k kick, s snare, h closed hat, o open hat, c crash, t low tom,
