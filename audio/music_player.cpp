@@ -3,6 +3,7 @@
 #include "audio/music_player.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +47,28 @@ int OpenMusicFolder(const std::string& folder, bool create) {
   return fd;
 }
 
+// Opens the music folder for this run and holds a shared lock on it. A run
+// closing down deletes the files only when it can make its lock exclusive,
+// so another copy still using them (the headless driver runs side by side)
+// keeps them. Returns the descriptor or -1.
+int HoldMusicFolder(const std::string& folder) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const int fd = OpenMusicFolder(folder, true);
+    if (fd < 0) return -1;
+    ::flock(fd, LOCK_SH);  // waits only while another run deletes
+    // A folder deleted while this run waited is gone: make it anew.
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
+    ::close(fd);
+  }
+  return -1;
+}
+
+void ReleaseMusicFolder(World& world) {
+  if (world.musicFolderLock > 0) ::close(world.musicFolderLock - 1);
+  world.musicFolderLock = 0;
+}
+
 // Creates a track file that is not there yet; whatever is there already
 // under that name is left alone (a file of ours is reused, anything else is
 // found unusable when the track is opened).
@@ -86,25 +109,30 @@ std::string MusicFolderPath(const std::string& tempFolder) {
 std::string ExtractMusicProc(World& world) {
   if (world.platform == nullptr) return "";
   const std::string folder = MusicFolderPath(world.platform->TempFolder());
-  const int folderFd = OpenMusicFolder(folder, true);
+  ReleaseMusicFolder(world);
+  const int folderFd = HoldMusicFolder(folder);
   if (folderFd < 0) return "";
   for (int i = 0; i < kTrackCount; ++i) {
     const std::string name = TrackFileName(i);
     const auto bytes = FindEmbeddedAsset("music/" + name);
     if (!bytes.empty()) WriteTrackFile(folderFd, name, bytes);
   }
-  ::close(folderFd);
+  world.musicFolderLock = static_cast<Integer>(folderFd + 1);
   return folder;
 }
 
 void DeleteMusicProc(World& world) {
   if (world.platform == nullptr) return;
   const std::string folder = MusicFolderPath(world.platform->TempFolder());
-  const int folderFd = OpenMusicFolder(folder, false);
+  int folderFd = world.musicFolderLock - 1;
+  world.musicFolderLock = 0;
+  if (folderFd < 0) folderFd = OpenMusicFolder(folder, false);
   if (folderFd < 0) return;
-  for (int i = 0; i < kTrackCount; ++i) ::unlinkat(folderFd, TrackFileName(i).c_str(), 0);
+  if (::flock(folderFd, LOCK_EX | LOCK_NB) == 0) {
+    for (int i = 0; i < kTrackCount; ++i) ::unlinkat(folderFd, TrackFileName(i).c_str(), 0);
+    ::rmdir(folder.c_str());  // only goes when nothing else was left in it
+  }
   ::close(folderFd);
-  ::rmdir(folder.c_str());  // only goes when nothing else was left in it
 }
 
 void LoadMusicStepProc(World& world) {

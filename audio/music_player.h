@@ -18,11 +18,13 @@ inline constexpr std::array<std::string_view, 14> kTrackNames{
 // The folder of the extracted tracks inside a temporary folder: one of this user's own.
 std::string MusicFolderPath(const std::string& tempFolder);
 
-// Writes every track into the music folder, keeping files already there.
-// Returns the folder, or "" when it cannot be trusted (then nothing is written).
+// Writes every track into the music folder, keeping files already there, and
+// holds the folder for this run. Returns the folder, or "" when it cannot be
+// trusted (then nothing is written).
 std::string ExtractMusicProc(World& world);
 
-// Deletes the extracted tracks and their folder; every error is ignored.
+// Deletes the extracted tracks and their folder, unless another copy of the
+// game still holds them; every error is ignored.
 void DeleteMusicProc(World& world);
 
 // One step of the loading: extract, load the sound bank, then open track n.

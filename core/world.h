@@ -249,7 +249,8 @@ class Platform;
   F(Integer, currentAlias)        \
   F(Integer, musicLoadStep)       \
   F(String, trackPaths, [14])     \
-  F(Long, trackAliases, [14])
+  F(Long, trackAliases, [14])     \
+  F(Integer, musicFolderLock)  /* descriptor + 1 of the locked music folder, 0 none */
 
 // Operator panels (settings panel and cheat shop visibility).
 #define ZK_WORLD_PANEL_FIELDS(F) \

@@ -1,5 +1,455 @@
 // The music player and the sound bank's place in the loading, on the recording platform.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "assets/embedded.h"
 #include "audio/music_player.h"
+#include "audio/sound_bank.h"
+#include "core/startup.h"
+#include "platform/recording_audio.h"
+#include "platform/virtual_keys.h"
+#include "player/hero_motion.h"
 #include "tests/test_world.h"
+#include "ui/key_commands.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+std::string OpenLine(const std::string& path, int alias) {
+  return "music open \"" + path + "\" alias MIDI_" + std::to_string(alias);
+}
+
+// A started-up world whose sound and music lines are collected.
+class MusicTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    t.platform->SetLog([this](int64_t, std::string_view what, std::string_view detail) {
+      lines.push_back(std::string(what) + " " + std::string(detail));
+      if (onLine) onLine(lines.back());
+    });
+  }
+  World& w() { return *t; }
+  fs::path Folder() const { return MusicFolderPath(t.dir.string()); }
+  // The lines logged since the last call.
+  Lines Take() { return std::exchange(lines, {}); }
+  // One frame's music: the loading step, then the decision.
+  Lines Frame() {
+    LoadMusicStepProc(w());
+    MusicStepProc(w());
+    return Take();
+  }
+  void LoadAll() {
+    for (int i = 0; i < 16; ++i) LoadMusicStepProc(w());
+    ASSERT_EQ(w().musicLoadStep, 14);
+    Take();
+  }
+  // Wants a track and runs its first frame, which starts it.
+  void Play(Long track, bool loop) {
+    w().musicTrack = track;
+    w().musicLoop = loop;
+    MusicStepProc(w());
+    Take();
+  }
+  Long TrackLengthMs(int track) { return static_cast<Long>(MpegFileDurationMs(w().trackPaths[track]).value_or(0)); }
+
+  TestWorld t;
+  Lines lines;
+  std::function<void(const std::string&)> onLine;
+};
+
+}  // namespace
+
+TEST_F(MusicTest, StartUpExtractsThenLoadsTheBankThenOpensOneTrackPerFrame) {
+  LoadMusicStepProc(w());
+  EXPECT_TRUE(Take().empty());
+  struct stat st {};
+  ASSERT_EQ(::lstat(Folder().c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  for (size_t i = 0; i < kTrackNames.size(); ++i) {
+    const std::string name = std::string(kTrackNames[i]) + ".mp3";
+    EXPECT_EQ(w().trackPaths[i], (Folder() / name).string());
+    const auto bytes = FindEmbeddedAsset("music/" + name);
+    ASSERT_FALSE(bytes.empty()) << name;
+    EXPECT_EQ(ReadFile(Folder() / name), std::string(bytes.begin(), bytes.end())) << name;
+  }
+  for (Long handle : w().soundHandles) EXPECT_EQ(handle, 0);
+
+  LoadMusicStepProc(w());
+  EXPECT_TRUE(Take().empty());
+  for (Long handle : w().soundHandles) EXPECT_NE(handle, 0);
+  PlaySoundProc(w(), Sound::NIN_JUMP);
+  EXPECT_EQ(Take(), Lines{"sound NIN_JUMP"});
+
+  for (int n = 0; n < 14; ++n) {
+    LoadMusicStepProc(w());
+    EXPECT_EQ(Take(), Lines{OpenLine(w().trackPaths[n], n + 1)}) << "track " << n;
+    EXPECT_EQ(w().trackAliases[n], n + 1);
+  }
+  EXPECT_EQ(w().musicLoadStep, 14);
+  w().musicTrack = -1;
+  EXPECT_EQ(Frame(), Lines{"music stop MIDI_14 "}) << "loaded: only the decision runs";
+  EXPECT_EQ(w().musicLoadStep, 14);
+}
+
+TEST_F(MusicTest, EveryLoadingStepDrawsTheBandOverTheFrame) {
+  constexpr uint32_t kOld = Rgb(0, 0, 127);
+  constexpr uint32_t kBand = Rgb(0, 0, 255) & ~kOld & 0xFFFFFF;  // pen AND NOT screen
+  for (int step = -2; step <= 14; ++step) {
+    w().screen.back.Resize(kBackBufferWidth, kBackBufferHeight, kOld);
+    LoadMusicStepProc(w());
+    const Surface& back = w().screen.back;
+    const bool drawn = step < 14;
+    EXPECT_EQ(back.At(450, 10), drawn ? kBand : kOld) << "step " << step;
+    EXPECT_EQ(back.At(450, 30), kOld) << "below the band, step " << step;
+    bool yellowText = false;
+    for (int y = 0; y < 24; ++y)
+      for (int x = 0; x < 250; ++x) yellowText |= back.At(x, y) == Rgb(255, 255, 0);
+    EXPECT_EQ(yellowText, drawn) << "step " << step;
+    EXPECT_EQ(w().screen.drawMode, DrawMode::Copy);
+  }
+}
+
+TEST_F(MusicTest, MissingFilesAreSkippedAndTheAliasesCountOnlyTheOpenedOnes) {
+  const std::vector<std::set<int>> cases{{}, {0}, {3, 7}, {13}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}};
+  for (const std::set<int>& missing : cases) {
+    TestWorld local;
+    World& world = *local;
+    Lines log;
+    local.platform->SetLog([&](int64_t, std::string_view what, std::string_view detail) {
+      log.push_back(std::string(what) + " " + std::string(detail));
+    });
+    LoadMusicStepProc(world);
+    for (int n : missing) fs::remove(world.trackPaths[n]);
+    const auto paths = world.trackPaths;
+    for (int i = 0; i < 15; ++i) LoadMusicStepProc(world);
+    Lines expected;
+    int alias = 0;
+    for (int n = 0; n < 14; ++n) {
+      SCOPED_TRACE("track " + std::to_string(n) + ", " + std::to_string(missing.size()) + " missing");
+      if (missing.contains(n)) {
+        EXPECT_EQ(world.trackPaths[n], "");
+        EXPECT_EQ(world.trackAliases[n], 0);
+      } else {
+        expected.push_back(OpenLine(paths[n], ++alias));
+        EXPECT_EQ(world.trackAliases[n], alias);
+      }
+    }
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(world.currentAlias, alias);
+  }
+}
+
+TEST_F(MusicTest, AFileAlreadyThereIsKeptAndAPlantedLinkIsNeitherFollowedNorOpened) {
+  ASSERT_EQ(::mkdir(Folder().c_str(), 0700), 0);
+  WriteFile(Folder() / "Title_Theme.mp3", "left by an earlier run");
+  WriteFile(t.dir / "elsewhere", "not the game's");
+  fs::create_symlink(t.dir / "elsewhere", Folder() / "Game_Start.mp3");
+  for (int i = 0; i < 16; ++i) LoadMusicStepProc(w());
+  EXPECT_EQ(ReadFile(Folder() / "Title_Theme.mp3"), "left by an earlier run");
+  EXPECT_EQ(ReadFile(t.dir / "elsewhere"), "not the game's");
+  EXPECT_EQ(w().trackAliases[0], 1);
+  EXPECT_EQ(w().trackPaths[1], "");
+  EXPECT_EQ(w().trackAliases[1], 0);
+  EXPECT_EQ(w().trackAliases[2], 2);
+}
+
+TEST(MusicFolder, AFolderThatCannotBeTrustedLeavesTheGameSilentButRunning) {
+  struct Case {
+    const char* name;
+    bool link;      // the folder's name is a link to a folder of ours
+    mode_t mode;    // else a real folder with this mode
+    bool stranger;  // owned by another user
+  };
+  const Case cases[] = {
+      {"symlink", true, 0700, false},
+      {"group-writable", false, 0770, false},
+      {"world-writable", false, 0707, false},
+      {"another user's", false, 0700, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.stranger && ::geteuid() != 0) continue;  // only root can give a folder away
+    TestWorld t;
+    World& world = *t;
+    Lines log;
+    t.platform->SetLog([&](int64_t, std::string_view what, std::string_view detail) {
+      log.push_back(std::string(what) + " " + std::string(detail));
+    });
+    const fs::path folder = MusicFolderPath(t.dir.string());
+    const fs::path inside = c.link ? t.dir / "real" : folder;
+    ASSERT_EQ(::mkdir(inside.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(inside.c_str(), c.mode), 0);
+    if (c.link) fs::create_symlink(inside, folder);
+    if (c.stranger) {
+      ASSERT_EQ(::chown(inside.c_str(), 65534, 65534), 0);
+    }
+    WriteFile(inside / "Title_Theme.mp3", "kept");
+
+    EXPECT_EQ(ExtractMusicProc(world), "");
+    for (int i = 0; i < 16; ++i) LoadMusicStepProc(world);
+    EXPECT_EQ(world.musicLoadStep, 14);
+    for (const std::string& path : world.trackPaths) EXPECT_EQ(path, "");
+    EXPECT_EQ(std::distance(fs::directory_iterator(inside), fs::directory_iterator()), 1) << "nothing written";
+    for (Long handle : world.soundHandles) EXPECT_NE(handle, 0) << "the sound effects still load";
+
+    world.musicTrack = 0;
+    MusicStepProc(world);
+    EXPECT_EQ(log, (Lines{"music status MIDI_0 mode"})) << "alias 0 was never opened: silence";
+
+    DeleteMusicProc(world);
+    EXPECT_EQ(ReadFile(inside / "Title_Theme.mp3"), "kept") << "nothing deleted through it either";
+  }
+}
+
+TEST(MusicFolder, TwoCopiesShareTheTracksAndTheLastToCloseDeletesThem) {
+  TestWorld a;
+  HeadlessPlatform otherPlatform(1000000, (a.dir / "b.ini").string(), a.dir.string());
+  auto b = std::make_unique<World>();
+  StartUpProc(*b, otherPlatform);
+  const fs::path track = fs::path(MusicFolderPath(a.dir.string())) / "Title_Theme.mp3";
+  LoadMusicStepProc(*a);
+  LoadMusicStepProc(*b);
+  EXPECT_EQ(b->trackPaths[0], track.string());
+  EXPECT_THROW(ShutDownProc(*a), ProcessEnd);
+  EXPECT_TRUE(fs::exists(track)) << "still held by the other copy";
+  EXPECT_THROW(ShutDownProc(*b), ProcessEnd);
+  EXPECT_FALSE(fs::exists(track.parent_path()));
+}
+
+TEST_F(MusicTest, ALoopingTrackIsRestartedOnTheFirstPollAfterItEnds) {
+  LoadAll();
+  w().gameRunning = true;
+  w().musicTrack = 2;
+  w().musicLoop = true;
+  EXPECT_EQ(Frame(), (Lines{"music stop MIDI_14 ", "music status MIDI_3 mode", "music play MIDI_3 from 0 notify"}));
+  const Long length = TrackLengthMs(2);
+  ASSERT_GT(length, 1000);
+  t.platform->Sleep(length - 1);
+  EXPECT_EQ(Frame(), Lines{"music status MIDI_3 mode"});
+  t.platform->Sleep(1);
+  EXPECT_EQ(Frame(), (Lines{"music status MIDI_3 mode", "music play MIDI_3 from 0 notify"}));
+  EXPECT_EQ(Frame(), Lines{"music status MIDI_3 mode"});
+}
+
+TEST_F(MusicTest, ANonLoopingTrackIsStartedOnceAndNeverRestarted) {
+  LoadAll();
+  w().musicTrack = 0;
+  w().musicLoop = false;
+  EXPECT_EQ(Frame(), (Lines{"music stop MIDI_14 ", "music status MIDI_1 mode", "music play MIDI_1 from 0 notify"}));
+  EXPECT_TRUE(Frame().empty());
+  t.platform->Sleep(TrackLengthMs(0) + 5000);
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(Frame().empty());
+  // Wanted again after another track, it plays once more.
+  Play(1, false);
+  EXPECT_EQ(Frame(), Lines{});
+  w().musicTrack = 0;
+  EXPECT_EQ(Frame(), (Lines{"music stop MIDI_2 ", "music status MIDI_1 mode", "music play MIDI_1 from 0 notify"}));
+}
+
+TEST_F(MusicTest, NoTrackWantedStopsEveryFrameAndATrackWithoutFileStaysSilent) {
+  LoadMusicStepProc(w());
+  fs::remove(w().trackPaths[5]);
+  for (int i = 0; i < 15; ++i) LoadMusicStepProc(w());
+  Take();
+  Play(2, true);
+  w().musicTrack = -1;
+  EXPECT_EQ(Frame(), Lines{"music stop MIDI_3 "});
+  EXPECT_EQ(Frame(), Lines{"music stop MIDI_3 "});
+  w().musicTrack = 5;
+  EXPECT_EQ(Frame(), (Lines{"music stop MIDI_3 ", "music status MIDI_0 mode"}));
+  EXPECT_EQ(Frame(), Lines{"music status MIDI_0 mode"});
+}
+
+TEST_F(MusicTest, TheTrackStopsWhileTheHeroDiesOrIsSwallowedOnFoot) {
+  struct Case {
+    const char* name;
+    std::function<void(World&)> apply;
+    std::function<void(World&)> recover;
+    bool stops;
+  };
+  const Case cases[] = {
+      {"killed", [](World& wd) { KillHeroProc(wd); }, [](World& wd) { wd.heroState = 1; }, true},
+      {"swallowed on foot", [](World& wd) { wd.swallowTimer = 20; }, [](World& wd) { wd.swallowTimer = 0; }, true},
+      {"riding the frog that swallows", [](World& wd) { wd.riddenFrog = 35, wd.swallowTimer = 20; },
+       [](World& wd) { wd.riddenFrog = -1, wd.swallowTimer = 0; }, false},
+      {"dying pose outside a game", [](World& wd) { wd.heroState = 6, wd.gameRunning = false; },
+       [](World& wd) { wd.heroState = 1, wd.gameRunning = true; }, false},
+  };
+  LoadAll();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    w().gameRunning = true;
+    w().heroState = 1;
+    w().riddenFrog = -1;
+    w().swallowTimer = 0;
+    Play(2, true);
+    c.apply(w());
+    Take();
+    for (int i = 0; i < 2; ++i) {
+      const Lines music = [&] {
+        Lines out;
+        for (const std::string& line : Frame())
+          if (line.starts_with("music")) out.push_back(line);
+        return out;
+      }();
+      EXPECT_EQ(music, c.stops ? Lines{"music stop MIDI_3 "} : Lines{"music status MIDI_3 mode"});
+    }
+    c.recover(w());
+    EXPECT_EQ(Frame(), c.stops ? (Lines{"music status MIDI_3 mode", "music play MIDI_3 from 0 notify"})
+                               : Lines{"music status MIDI_3 mode"});
+  }
+}
+
+TEST_F(MusicTest, WithSoundOffFromStartUpNothingIsLoadedOrSentUntilItComesOn) {
+  w().soundOn = false;
+  w().musicTrack = 0;
+  constexpr uint32_t kOld = Rgb(10, 20, 30);
+  w().screen.back.Resize(kBackBufferWidth, kBackBufferHeight, kOld);
+  for (int i = 0; i < 30; ++i) EXPECT_TRUE(Frame().empty());
+  OpenTrackProc(w(), (t.dir / "x.mp3").string());
+  StopTrackProc(w());
+  SelectTrackProc(w(), 3);
+  KeepTrackPlayingProc(w());
+  PlaySoundProc(w(), Sound::NIN_JUMP);
+  EXPECT_TRUE(Take().empty());
+  EXPECT_EQ(w().musicLoadStep, -2);
+  EXPECT_EQ(w().currentAlias, 0);
+  EXPECT_FALSE(fs::exists(Folder()));
+  for (uint32_t pixel : w().screen.back.pixels) ASSERT_EQ(pixel, kOld) << "no loading band";
+
+  w().soundOn = true;
+  EXPECT_TRUE(Frame().empty());
+  EXPECT_TRUE(fs::exists(Folder() / "Title_Theme.mp3"));
+  for (int i = 0; i < 14; ++i) Frame();
+  EXPECT_EQ(Frame(), (Lines{OpenLine(w().trackPaths[13], 14), "music stop MIDI_14 ", "music status MIDI_1 mode",
+                            "music play MIDI_1 from 0 notify"}))
+      << "the last open and the first play share a frame";
+}
+
+TEST_F(MusicTest, LoadingPausesWhileSoundIsSwitchedOffAndGoesOnWhenItReturns) {
+  for (int i = 0; i < 5; ++i) LoadMusicStepProc(w());  // extract, bank, tracks 0..2
+  Take();
+  KeyDownProc(w(), vk::kLetter('M'), 0);
+  EXPECT_FALSE(w().soundOn);
+  EXPECT_EQ(Take(), Lines{"music stop MIDI_3 "});
+  for (int i = 0; i < 10; ++i) EXPECT_TRUE(Frame().empty());
+  EXPECT_EQ(w().musicLoadStep, 3);
+  KeyDownProc(w(), vk::kLetter('M'), 0);
+  EXPECT_TRUE(w().soundOn);
+  EXPECT_TRUE(Take().empty()) << "the key sends nothing while sound is off";
+  LoadMusicStepProc(w());
+  EXPECT_EQ(Take(), Lines{OpenLine(w().trackPaths[3], 4)});
+}
+
+TEST_F(MusicTest, TheSoundKeyStopsTheTrackAndALoopRestartsWhenSoundReturns) {
+  LoadAll();
+  w().gameRunning = true;
+  Play(2, true);
+  KeyDownProc(w(), vk::kLetter('M'), 0);
+  EXPECT_EQ(Take(), Lines{"music stop MIDI_3 "});
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(Frame().empty());
+  KeyDownProc(w(), vk::kLetter('M'), 0);
+  EXPECT_TRUE(Take().empty());
+  EXPECT_EQ(Frame(), (Lines{"music status MIDI_3 mode", "music play MIDI_3 from 0 notify"}));
+}
+
+TEST_F(MusicTest, ShutDownDeletesTheFilesFreesTheBankThenClosesEveryOpenedTrack) {
+  struct Case {
+    int steps;         // loading steps run before the close
+    int opened;        // aliases opened by then
+    bool soundOffAtEnd;
+  };
+  const Case cases[] = {{0, 0, false}, {1, 0, false}, {2, 0, false}, {5, 3, false}, {16, 14, false}, {16, 14, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("steps " + std::to_string(c.steps) + (c.soundOffAtEnd ? ", sound off" : ""));
+    TestWorld local;
+    World& world = *local;
+    const fs::path folder = MusicFolderPath(local.dir.string());
+    Lines log;
+    bool filesGoneAtFirstClose = false, bankFreedAtFirstClose = false;
+    local.platform->SetLog([&](int64_t, std::string_view what, std::string_view detail) {
+      log.push_back(std::string(what) + " " + std::string(detail));
+      if (detail.starts_with("close") && log.size() == 2) {
+        filesGoneAtFirstClose = !fs::exists(folder);
+        bankFreedAtFirstClose = std::all_of(std::begin(world.soundHandles), std::end(world.soundHandles),
+                                            [](Long h) { return h == 0; });
+      }
+    });
+    for (int i = 0; i < c.steps; ++i) LoadMusicStepProc(world);
+    if (c.steps >= 16) {
+      world.musicTrack = 0;
+      MusicStepProc(world);
+    }
+    log.clear();
+    world.soundOn = !c.soundOffAtEnd;
+    EXPECT_THROW(ShutDownProc(world), ProcessEnd);
+    Lines expected;
+    for (int a = 1; a <= c.opened; ++a) {
+      expected.push_back("music stop MIDI_" + std::to_string(a) + " ");
+      expected.push_back("music close MIDI_" + std::to_string(a) + " ");
+    }
+    EXPECT_EQ(log, expected);
+    if (c.opened > 0) {
+      EXPECT_TRUE(filesGoneAtFirstClose);
+      EXPECT_TRUE(bankFreedAtFirstClose);
+    }
+    EXPECT_FALSE(fs::exists(folder));
+    for (Long handle : world.soundHandles) EXPECT_EQ(handle, 0);
+  }
+}
+
+TEST(MusicDriver, ATitleVisitLogsTheOpensThenPlaysTheTitleThemeOnce) {
+  const fs::path dir = fs::temp_directory_path() / ("zk-music-driver-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const std::string command = "TEMP=" + dir.string() + " " + ZK_HEADLESS + " --ini " + (dir / "game.ini").string() +
+                              " --until 1005000 --log " + (dir / "log.txt").string() + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::istringstream in(ReadFile(dir / "log.txt"));
+  Lines music;
+  for (std::string line; std::getline(in, line);) {
+    const size_t at = line.find(' ');
+    if (line.compare(at + 1, 6, "music ") == 0) music.push_back(line.substr(at + 1));
+  }
+  const std::string folder = MusicFolderPath(dir.string());
+  Lines expected;
+  for (size_t i = 0; i < kTrackNames.size(); ++i)
+    expected.push_back(OpenLine(folder + "/" + std::string(kTrackNames[i]) + ".mp3", static_cast<int>(i) + 1));
+  for (const char* line : {"music stop MIDI_14 ", "music status MIDI_1 mode", "music play MIDI_1 from 0 notify"})
+    expected.push_back(line);
+  for (int a = 1; a <= 14; ++a) {
+    expected.push_back("music stop MIDI_" + std::to_string(a) + " ");
+    expected.push_back("music close MIDI_" + std::to_string(a) + " ");
+  }
+  EXPECT_EQ(music, expected);
+  EXPECT_FALSE(fs::exists(folder)) << "the tracks are deleted at the close";
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
