@@ -10,14 +10,22 @@
 #include "core/scoring.h"
 #include "core/settings_file.h"
 #include "core/title_screen.h"
+#include "enemies/car.h"
+#include "enemies/chaser.h"
+#include "enemies/collisions.h"
+#include "enemies/companions.h"
 #include "enemies/enemy_behaviours.h"
+#include "enemies/enemy_weapons.h"
+#include "enemies/frog.h"
 #include "platform/platform.h"
 #include "player/hero_drawing.h"
 #include "player/hero_motion.h"
+#include "player/hero_weapons.h"
 #include "player/items.h"
 #include "player/key_polling.h"
 #include "render/actor_drawing.h"
 #include "render/effects.h"
+#include "render/special_actors.h"
 #include "render/presentation.h"
 #include "render/primitives.h"
 #include "render/stage_backgrounds.h"
@@ -89,9 +97,23 @@ void KeepChaserClockProc(World& world) {
 void ActionStepsProc(World& world) {
   const Boolean* sw = world.layerSwitch;
   if (sw[1]) HeroStepProc(world);
-  if (world.sceneNo > 10 || !world.bonusStage) {
+  const bool earlyBonus = world.sceneNo <= 10 && world.bonusStage;
+  if (!earlyBonus) {
     if (!world.heroLost && sw[2]) EnemyActProc(world);
-    KeepChaserClockProc(world);
+    if (!world.bonusStage && sw[2]) FrogProc(world);
+    if (sw[2]) GorrProc(world);
+    if (sw[2]) PixaProc(world);
+    if (sw[2]) CarProc(world);
+    if (sw[2] && world.eternalCheck) {
+      ChaserProc(world);
+    } else {
+      KeepChaserClockProc(world);
+    }
+  }
+  if (sw[3]) UpdateShotsProc(world);
+  if (!earlyBonus) {
+    if (sw[4]) CollisionProc(world);
+    if (sw[5]) EnemyShotProc(world);
   }
 }
 
@@ -130,6 +152,8 @@ void PlayFrameProc(World& world) {
     for (int i = 0; i <= 1; ++i) DrawPicProc(world, Pic(Img::img_block, 0), static_cast<Single>(5600 + 1920 * i), 200, false);
     for (int i = 0; i <= 4; ++i) DrawPicProc(world, Pic(Img::img_block, 0), static_cast<Single>(5600 + 480 * i), -280, false);
   }
+  const bool darkLayout = world.stageLayout == 9 || world.stageLayout == 10;
+  if (sw[8] && !darkLayout) FireMagicProc(world);
   if (world.stageTimer == 1500 && !world.autoMode && world.bonusStage) {
     DrawEdgeStripsProc(world);
     DrawTextProc(world, "BONUS STAGE ", Rgb(255, 255, 0), Rgb(0, 0, 0), 170, 100);
@@ -139,30 +163,49 @@ void PlayFrameProc(World& world) {
   if (world.sceneNo < 11 && world.bonusStage) {
     if (sw[0]) JewelStageProc(world);
     if (sw[6]) DrawHeroProc(world);
-    return;
-  }
-  if (sw[7]) DrawActorsProc(world, true);
-  if (world.bonusStage) {
-    world.tick30 = static_cast<Integer>(Mod(world.tick30 + 1, 30));
-    const Integer state34 = world.entities[34].state;
-    if (state34 != 6 && state34 != 0) world.stageTimer -= 1;
-    if (world.stageTimer == 0) {
-      world.sceneOver = true;
-      world.heroLost = true;
+  } else {
+    DrawRadarProc(world);
+    if (sw[7] && world.eternalCheck) DrawChaserProc(world);
+    if (sw[7]) DrawActorsProc(world, true);
+    if (sw[7]) DrawCompanion1Proc(world);
+    if (sw[7]) DrawCompanion2Proc(world);
+    if (sw[7]) DrawFrogProc(world);
+    if (sw[7]) DrawCarProc(world);
+    if (world.bonusStage) {
+      world.tick30 = static_cast<Integer>(Mod(world.tick30 + 1, 30));
+      const Integer state34 = world.entities[34].state;
+      if (state34 != 6 && state34 != 0) world.stageTimer -= 1;
+      if (world.stageTimer == 0) {
+        world.sceneOver = true;
+        world.heroLost = true;
+      }
+      DrawStageTimeProc(world);
+    } else if (sw[7]) {
+      ItemsProc(world);
     }
-    DrawStageTimeProc(world);
+    if (sw[7]) DrawActorsProc(world, false);
+    if (sw[6] && (!darkLayout || world.fireMagic == 0 || std::abs(world.fireMagic) >= 80)) DrawHeroProc(world);
+    if (world.stageLayout == 10) {
+      DrawStormProc(world);
+      if (sw[8]) FireMagicProc(world);
+      if (sw[6] && HeroDrawnOverDarkening(world)) DrawHeroProc(world);
+    }
+    if (sw[9]) DrawEnemyShotsProc(world);
   }
-  if (sw[7]) DrawActorsProc(world, false);
-  const bool darkLayout = world.stageLayout == 9 || world.stageLayout == 10;
-  if (sw[6] && (!darkLayout || world.fireMagic == 0 || std::abs(world.fireMagic) >= 80)) DrawHeroProc(world);
-  if (world.stageLayout == 10) {
-    DrawStormProc(world);
-    if (sw[6] && HeroDrawnOverDarkening(world)) DrawHeroProc(world);
+  if (sw[8]) DrawHeroShotsProc(world);
+  if (sw[7]) {
+    const bool fourthLevel = world.kelmodoLevel == 4 && (world.sceneNo == 20 || world.bonusStage);
+    for (int s = 0; s <= 35; ++s) {
+      if (world.entities[s].state != 6 || !world.entities[s].isBoss) continue;
+      if (s <= 34 && fourthLevel) continue;
+      DrawBlastProc(world, static_cast<Integer>(s));
+    }
   }
   if (world.stageLayout == 9) {
     SetDrawModeProc(world, DrawMode::MaskPen);
     FillBoxProc(world, 0, 0, 7700, 6300, Rgb(240, 120, 120));
     SetDrawModeProc(world, DrawMode::Copy);
+    if (sw[8]) FireMagicProc(world);
     if (sw[6] && HeroDrawnOverDarkening(world)) DrawHeroProc(world);
   }
 }
@@ -209,6 +252,10 @@ void SceneOverProc(World& world) {
   SetDrawModeProc(world, DrawMode::MaskPen);
   FillBoxProc(world, 0, 0, world.screenWidth, world.screenHeight, Rgb(79, 79, 79));
   SetDrawModeProc(world, DrawMode::Copy);
+  if (world.layerSwitch[7]) {
+    if (world.riddenFrog != -1) DrawFrogProc(world);
+    if (world.carState != -1) DrawCarProc(world);
+  }
   if (world.layerSwitch[6]) DrawHeroProc(world);
   SceneTallyProc(world);
   WriteSuspendedGameProc(world);

@@ -31,3 +31,5 @@ void JewelStageProc(World& world) {
   if (before == 1) world.sceneOver = true;
   DrawStageTimeProc(world);
 }
+
+void ItemsProc(World&) {}

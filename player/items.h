@@ -5,3 +5,6 @@
 
 // One frame of the jewel bonus stage after scenes 1 to 10 (layer switch 0).
 void JewelStageProc(World& world);
+
+// The falling jewel and the dropped items (layer switch 7).
+void ItemsProc(World& world);

@@ -169,3 +169,5 @@ void DrawActorsProc(World& world, Boolean bossPass) {
     }
   }
 }
+
+Integer PickActorFrameProc(World&, Integer) { return 0; }

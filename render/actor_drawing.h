@@ -9,3 +9,6 @@ void DrawActorsProc(World& world, Boolean bossPass);
 
 // The picture of img_zenkubo (or img_tome) that shows the rival's sprite.
 Integer RivalPictureFor(const World& world, const ActorRecord& rival);
+
+// The sprite index of a level-4 boss for this frame.
+Integer PickActorFrameProc(World& world, Integer slot);

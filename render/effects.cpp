@@ -26,3 +26,8 @@ void DrawPetalsProc(World& world) {
                 world.debrisY[k] - world.scrollY + world.groundY, false);
   }
 }
+
+void DrawHeroShotsProc(World&) {}
+void DrawEnemyShotsProc(World&) {}
+void FireMagicProc(World&) {}
+void DrawBlastProc(World&, Integer) {}

@@ -1,7 +1,15 @@
-// Shots and effects drawn over the scene: the falling petals for now.
+// Shots and effects drawn over the scene: the hero's and the enemies' shots,
+// the fire magic, boss explosions and the falling petals.
 #pragma once
 
 #include "core/world.h"
 
 // The petals that fall while the hero is dying and on the game-over screen.
 void DrawPetalsProc(World& world);
+
+void DrawHeroShotsProc(World& world);
+void DrawEnemyShotsProc(World& world);
+// The fire magic: its motion, hits and drawing.
+void FireMagicProc(World& world);
+// The explosion of one destroyed boss.
+void DrawBlastProc(World& world, Integer slot);

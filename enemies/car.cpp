@@ -1,0 +1,4 @@
+// The car the hero can ride. (being written).
+#include "enemies/car.h"
+
+void CarProc(World&) {}

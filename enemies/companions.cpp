@@ -1,0 +1,5 @@
+// The companions Gorr and Pixa. (being written).
+#include "enemies/companions.h"
+
+void GorrProc(World&) {}
+void PixaProc(World&) {}
