@@ -20,6 +20,9 @@ namespace {
 
 constexpr int kTrackCount = static_cast<int>(kTrackNames.size());
 constexpr Integer kHeroDying = 6;
+// The sound bank is created over the frames from its own step to the last
+// open, so that no frame of the loading holds up play for long.
+constexpr int kSoundBankParts = kTrackCount + 1;
 
 std::string TrackFileName(int track) { return std::string(kTrackNames[track]) + ".mp3"; }
 
@@ -148,7 +151,7 @@ void LoadMusicStepProc(World& world) {
     for (int i = 0; i < kTrackCount; ++i) world.trackPaths[i] = folder.empty() ? "" : folder + "/" + TrackFileName(i);
   } else if (step == -1) {
     DrawLoadingTextProc(world, "MUSIC INITIALING...");
-    LoadSoundBankProc(world);
+    LoadSoundBankPartProc(world, 0, kSoundBankParts);
   } else if (step >= 0) {
     DrawLoadingTextProc(world, "MUSIC " + std::to_string(step + 1) + "/" + std::to_string(kTrackCount) + " LOADING...");
     if (TrackFileExists(world.trackPaths[step])) {
@@ -157,6 +160,7 @@ void LoadMusicStepProc(World& world) {
     } else {
       world.trackPaths[step].clear();
     }
+    LoadSoundBankPartProc(world, step + 1, kSoundBankParts);
   }
   world.musicLoadStep += 1;
 }

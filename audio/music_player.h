@@ -27,8 +27,9 @@ std::string ExtractMusicProc(World& world);
 // game still holds them; every error is ignored.
 void DeleteMusicProc(World& world);
 
-// One step of the loading: extract, load the sound bank, then open track n.
-// Runs only while sound is on and draws the loading band over the frame.
+// One step of the loading: extract, open the sound kit, then open track n;
+// the sound bank's buffers are created a share per step alongside. Runs only
+// while sound is on and draws the loading band over the frame.
 void LoadMusicStepProc(World& world);
 
 void OpenTrackProc(World& world, const std::string& path);

@@ -1,6 +1,7 @@
 // The sound bank over the platform's sound kit.
 #include "audio/sound_bank.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -12,17 +13,35 @@ void PlaySoundProc(World& world, Sound sound) {
   world.platform->Sound().dsPlay(world.soundHandles[static_cast<size_t>(sound)]);
 }
 
-void LoadSoundBankProc(World& world) {
-  if (world.platform == nullptr) return;
+namespace {
+
+// Resources are looked up without regard to case: "NIN_ed" may be stored as NIN_ED.
+std::span<const uint8_t> SoundBytes(size_t sound) {
+  std::string file(kSoundNames[sound]);
+  for (char& c : file) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  auto bytes = FindEmbeddedAsset("sounds/" + file + ".wav");
+  if (bytes.empty()) bytes = FindEmbeddedAsset("sounds/" + std::string(kSoundNames[sound]) + ".wav");
+  return bytes;
+}
+
+}  // namespace
+
+void LoadSoundBankProc(World& world) { LoadSoundBankPartProc(world, 0, 1); }
+
+void LoadSoundBankPartProc(World& world, int part, int parts) {
+  if (world.platform == nullptr || parts < 1 || part < 0 || part >= parts) return;
   SoundKit& kit = world.platform->Sound();
-  kit.dsInit();
+  if (part == 0) kit.dsInit();
+  size_t total = 0;
+  for (size_t i = 0; i < kSoundNames.size(); ++i) total += SoundBytes(i).size();
+  size_t before = 0;
   for (size_t i = 0; i < kSoundNames.size(); ++i) {
-    // Resources are looked up without regard to case: "NIN_ed" is stored as NIN_ED.
-    std::string file(kSoundNames[i]);
-    for (char& c : file) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    auto bytes = FindEmbeddedAsset("sounds/" + file + ".wav");
-    if (bytes.empty()) bytes = FindEmbeddedAsset("sounds/" + std::string(kSoundNames[i]) + ".wav");
-    world.soundHandles[i] = kit.dsCreateRes(bytes, 1, kSoundNames[i]);
+    const auto bytes = SoundBytes(i);
+    // A sound belongs to the part in whose share of all the bytes it starts,
+    // so the parts cost about the same.
+    const size_t share = total == 0 ? 0 : std::min(before * parts / total, static_cast<size_t>(parts - 1));
+    before += bytes.size();
+    if (share == static_cast<size_t>(part)) world.soundHandles[i] = kit.dsCreateRes(bytes, 1, kSoundNames[i]);
   }
 }
 

@@ -104,9 +104,8 @@ TEST_F(MusicTest, StartUpExtractsThenLoadsTheBankThenOpensOneTrackPerFrame) {
 
   LoadMusicStepProc(w());
   EXPECT_TRUE(Take().empty());
-  for (Long handle : w().soundHandles) EXPECT_NE(handle, 0);
-  PlaySoundProc(w(), Sound::NIN_JUMP);
-  EXPECT_EQ(Take(), Lines{"sound NIN_JUMP"});
+  EXPECT_NE(w().soundHandles[0], 0) << "the bank starts on its own step";
+  EXPECT_EQ(w().soundHandles[38], 0) << "and goes on with the opens";
 
   for (int n = 0; n < 14; ++n) {
     LoadMusicStepProc(w());
@@ -114,6 +113,10 @@ TEST_F(MusicTest, StartUpExtractsThenLoadsTheBankThenOpensOneTrackPerFrame) {
     EXPECT_EQ(w().trackAliases[n], n + 1);
   }
   EXPECT_EQ(w().musicLoadStep, 14);
+  // The recording kit numbers its buffers as they are made: each sound once, in table order.
+  for (Long i = 0; i < 39; ++i) EXPECT_EQ(w().soundHandles[i], i + 1);
+  PlaySoundProc(w(), Sound::NIN_JUMP);
+  EXPECT_EQ(Take(), Lines{"sound NIN_JUMP"});
   w().musicTrack = -1;
   EXPECT_EQ(Frame(), Lines{"music stop MIDI_14 "}) << "loaded: only the decision runs";
   EXPECT_EQ(w().musicLoadStep, 14);
@@ -452,4 +455,33 @@ TEST(MusicDriver, ATitleVisitLogsTheOpensThenPlaysTheTitleThemeOnce) {
   EXPECT_FALSE(fs::exists(folder)) << "the tracks are deleted at the close";
   std::error_code ec;
   fs::remove_all(dir, ec);
+}
+
+TEST(SoundBank, EveryCutIntoPartsCreatesEachSoundOnceInTableOrder) {
+  for (int parts : {1, 2, 15, 39, 60}) {
+    SCOPED_TRACE(std::to_string(parts) + " parts");
+    TestWorld t;
+    for (int part = 0; part < parts; ++part) LoadSoundBankPartProc(*t, part, parts);
+    for (Long i = 0; i < 39; ++i) EXPECT_EQ(t->soundHandles[i], i + 1);
+  }
+}
+
+TEST(SoundBank, PlaysOnlyWhenLoadedAndWhileSoundIsOn) {
+  TestWorld t;
+  Lines log;
+  t.platform->SetLog([&](int64_t, std::string_view what, std::string_view detail) {
+    log.push_back(std::string(what) + " " + std::string(detail));
+  });
+  PlaySoundProc(*t, Sound::NIN_ed);
+  EXPECT_TRUE(log.empty()) << "not loaded yet";
+  LoadSoundBankProc(*t);
+  PlaySoundProc(*t, Sound::NIN_ed);
+  PlaySoundProc(*t, Sound::PIXA_FLY);
+  EXPECT_EQ(log, (Lines{"sound NIN_ed", "sound PIXA_FLY"}));
+  t->soundOn = false;
+  PlaySoundProc(*t, Sound::NIN_ed);
+  t->soundOn = true;
+  FreeSoundBankProc(*t);
+  PlaySoundProc(*t, Sound::NIN_ed);
+  EXPECT_EQ(log, (Lines{"sound NIN_ed", "sound PIXA_FLY"})) << "silent while off and once freed";
 }
