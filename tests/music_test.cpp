@@ -429,18 +429,39 @@ TEST_F(MusicTest, ShutDownDeletesTheFilesFreesTheBankThenClosesEveryOpenedTrack)
   }
 }
 
-TEST(MusicDriver, ATitleVisitLogsTheOpensThenPlaysTheTitleThemeOnce) {
-  const fs::path dir = fs::temp_directory_path() / ("zk-music-driver-" + std::to_string(::getpid()));
+namespace {
+
+// Runs the headless driver with its own temporary folder; returns the
+// "music ..." and "sound ..." lines of its log, without their times.
+Lines RunDriver(const fs::path& dir, const std::string& ini, const std::string& script, int64_t untilMs) {
   fs::create_directories(dir);
+  WriteFile(dir / "game.ini", ini);
+  WriteFile(dir / "keys.txt", script);
   const std::string command = "TEMP=" + dir.string() + " " + ZK_HEADLESS + " --ini " + (dir / "game.ini").string() +
-                              " --until 1005000 --log " + (dir / "log.txt").string() + " >/dev/null 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+                              " --input " + (dir / "keys.txt").string() + " --until " + std::to_string(untilMs) +
+                              " --log " + (dir / "log.txt").string() + " >/dev/null 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0);
   std::istringstream in(ReadFile(dir / "log.txt"));
-  Lines music;
-  for (std::string line; std::getline(in, line);) {
-    const size_t at = line.find(' ');
-    if (line.compare(at + 1, 6, "music ") == 0) music.push_back(line.substr(at + 1));
+  Lines out;
+  for (std::string line; std::getline(in, line);) out.push_back(line.substr(line.find(' ') + 1));
+  return out;
+}
+
+class MusicDriver : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
   }
+  fs::path dir = fs::temp_directory_path() /
+                 ("zk-music-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+};
+
+}  // namespace
+
+TEST_F(MusicDriver, ATitleVisitLogsTheOpensThenPlaysTheTitleThemeOnce) {
+  const Lines log = RunDriver(dir, "", "", 1005000);
   const std::string folder = MusicFolderPath(dir.string());
   Lines expected;
   for (size_t i = 0; i < kTrackNames.size(); ++i)
@@ -451,10 +472,23 @@ TEST(MusicDriver, ATitleVisitLogsTheOpensThenPlaysTheTitleThemeOnce) {
     expected.push_back("music stop MIDI_" + std::to_string(a) + " ");
     expected.push_back("music close MIDI_" + std::to_string(a) + " ");
   }
-  EXPECT_EQ(music, expected);
+  EXPECT_EQ(log, expected);
   EXPECT_FALSE(fs::exists(folder)) << "the tracks are deleted at the close";
-  std::error_code ec;
-  fs::remove_all(dir, ec);
+}
+
+TEST_F(MusicDriver, TheCardPlaysOnceTheStageThemeLoopsAndTheClearStopsIt) {
+  // Space starts a game, X skips the card, Shift+C (test mode) clears the scene.
+  const Lines log = RunDriver(dir, "[GAME]\nTESTMODE=True\n",
+                              "1002000 key Space down\n1002050 key Space up\n1003000 key X down\n1003050 key X up\n"
+                              "1006000 key C down shift\n1006050 key C up shift\n",
+                              1008000);
+  const auto count = [&](const std::string& line) { return std::count(log.begin(), log.end(), line); };
+  EXPECT_EQ(count("music play MIDI_2 from 0 notify"), 1) << "Game_Start";
+  EXPECT_EQ(count("music play MIDI_3 from 0 notify"), 1) << "Stage_Theme, shorter than the play";
+  const auto clear = std::find(log.begin(), log.end(), "sound NIN_CLEAR");
+  ASSERT_NE(clear, log.end());
+  EXPECT_EQ(*(clear - 1), "music stop MIDI_3 ");
+  EXPECT_EQ(*(clear - 2), "music status MIDI_3 mode") << "polled every play frame until then";
 }
 
 TEST(SoundBank, EveryCutIntoPartsCreatesEachSoundOnceInTableOrder) {
