@@ -38,7 +38,9 @@ class DriverFixture : public ::testing::Test {
   }
   // Runs the driver with the given options; returns its exit status.
   int Run(const std::string& options) const {
-    const std::string command = std::string(ZK_HEADLESS) + " --ini " + Path("game.ini").string() + " " + options +
+    // A temporary folder of its own: runs going on at once must not share
+    // (and delete) each other's extracted music.
+    const std::string command = "TEMP=" + dir_.string() + " " + std::string(ZK_HEADLESS) + " --ini " + Path("game.ini").string() + " " + options +
                                 " >" + Path("out.txt").string() + " 2>" + Path("err.txt").string();
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
