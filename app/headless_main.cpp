@@ -1,12 +1,9 @@
 // zenkubo-vs-tarupon-headless: the real game on a virtual clock with
 // scripted input, writing state, frames, hashes and a log.
-#include <stdlib.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -119,12 +116,7 @@ int main(int argc, char** argv) {
     return Usage("cannot write log file '" + logFile + "'");
   }
 
-  // Each run gets a temporary folder of its own, so runs going on at once
-  // never share (or delete) each other's extracted music.
-  std::string tempPattern = TempFolderFromEnvironment() + "/zenkubo-headless-XXXXXX";
-  const char* tempFolder = ::mkdtemp(tempPattern.data());
-  if (tempFolder == nullptr) return Usage("cannot make a temporary folder in " + TempFolderFromEnvironment());
-  HeadlessPlatform platform(clockStart, iniPath, tempFolder);
+  HeadlessPlatform platform(clockStart, iniPath, TempFolderFromEnvironment());
   platform.SetScript(std::move(script));
   if (until >= 0) platform.SetUntil(until);
   auto world = std::make_unique<World>();
@@ -179,8 +171,6 @@ int main(int argc, char** argv) {
   }
   if (hashOut != nullptr) std::fclose(hashOut);
   if (logOut != nullptr) std::fclose(logOut);
-  std::error_code removeError;
-  std::filesystem::remove_all(tempPattern, removeError);
   const auto wallMs =
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - wallStart).count();
   std::printf("frames %lld virtual_ms %lld wall_ms %lld\n", static_cast<long long>(platform.FramesPresented()),
