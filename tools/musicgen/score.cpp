@@ -1,6 +1,8 @@
 // Music scores: parsing the text format into instruments and timed note events.
 #include "tools/musicgen/score.h"
 
+#include "tools/sfxgen/wav_file.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -11,19 +13,8 @@
 namespace music {
 namespace {
 
-std::vector<std::string> SplitWords(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> words;
-  for (std::string w; in >> w;) words.push_back(w);
-  return words;
-}
-
-bool ParseNumber(const std::string& text, double& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  out = std::strtod(text.c_str(), &end);
-  return end == text.c_str() + text.size() && std::isfinite(out);
-}
+using audiotools::ParseNumber;
+using audiotools::SplitWords;
 
 // "key=value" or "key=a,b,c" settings of an instrument.
 bool ApplySetting(Instrument& in, const std::string& word, std::string& why) {

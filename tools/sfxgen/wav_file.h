@@ -24,4 +24,10 @@ std::optional<int> ParseNoteNumber(const std::string& text);
 
 double NoteNumberToHz(double note);
 
+// The whitespace-separated words of a line.
+std::vector<std::string> SplitWords(const std::string& line);
+
+// A whole text as a finite decimal number; false for anything else.
+bool ParseNumber(const std::string& text, double& out);
+
 }  // namespace audiotools
