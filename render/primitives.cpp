@@ -203,8 +203,13 @@ void BuildMaskPairProc(World& world, Single widthPx, Single heightPx, const Rgba
   Surface& imageBuffer = world.screen.picture1[pair + 1];
   // Filling a pair again with the same pictures and geometry gives the same
   // buffers, so that work is skipped.
-  PairSource& last = world.screen.pairSource[pair / 2];
+  const int slot = pair / 2;
+  PairSource& last = world.screen.pairSource[slot];
   const PairSource now{&image, &mask, wPx, hPx, ToPx(ox), ToPx(dw), ToPx(oy), ToPx(dh)};
+  if (last == now && maskBuffer.width == wPx && maskBuffer.height == hPx) return;
+  std::swap(maskBuffer, world.screen.spareMask[slot]);
+  std::swap(imageBuffer, world.screen.spareImage[slot]);
+  std::swap(last, world.screen.spareSource[slot]);
   if (last == now && maskBuffer.width == wPx && maskBuffer.height == hPx) return;
   last = now;
   // A fill that covers the whole buffer needs no clearing first.

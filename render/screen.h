@@ -48,6 +48,11 @@ struct Screen {
   Surface back;
   Surface picture1[4];  // pairs 0 and 2: the lower buffer the mask, the higher the image
   PairSource pairSource[2];
+  // The fill each pair held before its last one, kept so that two pictures
+  // taking turns in a pair are swapped back in rather than scaled again.
+  Surface spareMask[2];
+  Surface spareImage[2];
+  PairSource spareSource[2];
   int penWidth = 1;
   DrawMode drawMode = DrawMode::Copy;
   uint32_t backColour = 0;
