@@ -7,6 +7,7 @@
 
 #include "audio/sound_bank.h"
 #include "enemies/actor_table.h"
+#include "enemies/bosses.h"
 #include "player/hero_motion.h"
 
 namespace {
@@ -92,6 +93,12 @@ void TryAttackProc(World& world, int s, ActorRecord& a) {
 
 void TryMidAirAttackProc(World& world, int s, ActorRecord& a) {
   if (s == kLeaderSlot || (!a.isBoss && world.sceneNo > 18)) TryAttackProc(world, s, a);
+}
+
+// A boss shakes the ground whenever it lands, except the swordsman, who
+// must come down fast.
+bool PoundsOnLanding(const World& world, int s, const ActorRecord& a) {
+  return a.isBoss && (a.vy > 50 || EffectiveBossLevel(world) < 4 || s == kLeaderSlot);
 }
 
 // A landing ends the jump or fall; an ordinary kind-4 actor lands hard.
@@ -282,6 +289,7 @@ void OwnJumpProc(World& world, int s, ActorRecord& a) {
     a.y = a.floorY - 1;
     a.motion = 1;
     LandProc(a);
+    if (PoundsOnLanding(world, s, a)) GroundPoundProc(world, Integer(s));
   } else {
     a.floorY = FindFloorProc(world, a.y, a.floorLeft, a.floorRight);
     TryMidAirAttackProc(world, s, a);
@@ -302,6 +310,7 @@ void FallProc(World& world, int s, ActorRecord& a) {
     a.walkVx = WalkStep(a);
     a.airVx = 0;
     LandProc(a);
+    if (PoundsOnLanding(world, s, a)) GroundPoundProc(world, Integer(s));
   }
   if (a.pose != 4) SetSprite(a, ActorLook::Fall);
 }
@@ -415,8 +424,12 @@ void EnemyActProc(World& world) {
         FallProc(world, s, a);
         break;
       case 6:
-        // A knocked-out boss does not fly off the screen like the others.
-        if (!a.isBoss) KnockedOutProc(world, a);
+        // A knocked-out boss does not fly off the screen like the others: it bursts.
+        if (a.isBoss) {
+          BossExplodeProc(world, Integer(s));
+        } else {
+          KnockedOutProc(world, a);
+        }
         break;
       case 8:
         StunnedProc(world, a);
