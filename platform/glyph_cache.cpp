@@ -69,6 +69,20 @@ const GlyphCache::Glyph& GlyphCache::Get(uint32_t codepoint) {
         for (int x = 0; x < argb->w; ++x) glyph.alpha[static_cast<size_t>(y) * argb->w + x] = static_cast<uint8_t>(row[x] >> 24);
       }
       if (glyph.advance == 0) glyph.advance = argb->w;
+      glyph.spanBegin.assign(static_cast<size_t>(argb->h), 0);
+      glyph.spanEnd.assign(static_cast<size_t>(argb->h), 0);
+      for (int y = 0; y < argb->h; ++y) {
+        int first = -1, last = -1;
+        for (int x = 0; x < argb->w; ++x) {
+          if (glyph.alpha[static_cast<size_t>(y) * argb->w + x] == 0) continue;
+          if (first < 0) first = x;
+          last = x;
+        }
+        if (first >= 0) {
+          glyph.spanBegin[static_cast<size_t>(y)] = static_cast<int16_t>(first);
+          glyph.spanEnd[static_cast<size_t>(y)] = static_cast<int16_t>(last + 1);
+        }
+      }
       SDL_FreeSurface(argb);
     }
   }
@@ -92,7 +106,9 @@ void GlyphCache::Draw(Surface& target, std::string_view utf8, int left, int top,
     for (int y = y0; y < y1; ++y) {
       const uint8_t* alpha = &g.alpha[static_cast<size_t>(y) * g.width];
       uint32_t* row = &target.pixels[static_cast<size_t>(top + y) * target.width + penX];
-      for (int x = x0; x < x1; ++x) {
+      const int from = std::max<int>(x0, g.spanBegin[static_cast<size_t>(y)]);
+      const int to = std::min<int>(x1, g.spanEnd[static_cast<size_t>(y)]);
+      for (int x = from; x < to; ++x) {
         const uint32_t a = alpha[x];
         if (a == 0) continue;
         uint32_t& d = row[x];

@@ -26,6 +26,8 @@ class GlyphCache {
     int height = 0;
     int advance = 0;
     std::vector<uint8_t> alpha;
+    std::vector<int16_t> spanBegin;  // per row: first and one past the last inked column
+    std::vector<int16_t> spanEnd;
   };
   const Glyph& Get(uint32_t codepoint);
 

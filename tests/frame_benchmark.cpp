@@ -2,6 +2,7 @@
 // measured in the same run ("copies": the ratio is the figure that counts).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <vector>
@@ -22,33 +23,36 @@
 
 namespace {
 
-double g_copyNs = 0;
-
-double MeasureCopyNs() {
-  Surface a, b;
-  a.Resize(kBackBufferWidth, kBackBufferHeight, 0x123456);
-  b.Resize(kBackBufferWidth, kBackBufferHeight, 0);
-  const int n = 2000;
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < n; ++i) {
-    a.pixels[static_cast<size_t>(i) % a.pixels.size()] = static_cast<uint32_t>(i);
-    std::memcpy(b.pixels.data(), a.pixels.data(), a.pixels.size() * sizeof(uint32_t));
-    benchmark::DoNotOptimize(b.pixels.data());
-  }
-  const auto end = std::chrono::steady_clock::now();
-  return std::chrono::duration<double, std::nano>(end - start).count() / n;
-}
-
-// Runs body per iteration, timing it, and reports its cost in copies.
+// Runs body per iteration and one back-buffer copy after it, timing both,
+// and reports the median cost of the body in medians of the copy: both are
+// measured side by side, so a busy machine slows them alike.
 template <typename Body>
 void Measure(benchmark::State& state, Body body) {
-  double total = 0;
+  static Surface from, to;
+  if (from.pixels.empty()) {
+    from.Resize(kBackBufferWidth, kBackBufferHeight, 0x123456);
+    to.Resize(kBackBufferWidth, kBackBufferHeight, 0);
+  }
+  std::vector<double> bodyNs, copyNs;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     body();
-    total += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+    const auto middle = std::chrono::steady_clock::now();
+    state.PauseTiming();
+    std::memcpy(to.pixels.data(), from.pixels.data(), from.pixels.size() * sizeof(uint32_t));
+    benchmark::DoNotOptimize(to.pixels.data());
+    const auto end = std::chrono::steady_clock::now();
+    state.ResumeTiming();
+    bodyNs.push_back(std::chrono::duration<double, std::nano>(middle - start).count());
+    copyNs.push_back(std::chrono::duration<double, std::nano>(end - middle).count());
   }
-  if (state.iterations() > 0 && g_copyNs > 0) state.counters["copies"] = total / state.iterations() / g_copyNs;
+  if (bodyNs.empty()) return;
+  auto median = [](std::vector<double>& v) {
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
+  const double copy = median(copyNs);
+  if (copy > 0) state.counters["copies"] = median(bodyNs) / copy;
 }
 
 void BM_BackBufferCopy(benchmark::State& state) {
@@ -182,7 +186,6 @@ BENCHMARK(BM_BusyPlayFrame);
 }  // namespace
 
 int main(int argc, char** argv) {
-  g_copyNs = MeasureCopyNs();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
