@@ -7,6 +7,7 @@
 
 #include "audio/sound_bank.h"
 #include "platform/virtual_keys.h"
+#include "player/hero_weapons.h"
 #include "player/key_polling.h"
 
 namespace {
@@ -132,7 +133,11 @@ void SteerAttackProc(World& world) {
       if (world.swordState == 0) world.heroFacingLeft = world.guardFacingLeft;
     }
   }
-  if (fireKind < 0) world.shotLatch = false;
+  if (fireKind >= 0) {
+    FireProc(world, fireKind);
+  } else {
+    world.shotLatch = false;
+  }
 }
 
 void SteerDropProc(World& world) {
