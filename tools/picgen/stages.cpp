@@ -1174,8 +1174,8 @@ const Ramp kFarNear = {Hex(0x1C1024), Hex(0x2A1A2C), Hex(0x382434), Hex(0x46303C
 const Ramp kFarCloud = {Hex(0x5A3C64), Hex(0x6A4C6E), Hex(0x785C78), Hex(0x7E6C7E)};
 
 constexpr int kBridgeDepth = 7;
-constexpr int kCliffLeft = 12;    // rock wall at columns 0..11 (the hero stops at 5)
-constexpr int kCliffRight = 545;  // rock wall from column 545 (the hero stops at 550)
+constexpr int kCliffLeft = 8;     // rock face near column 5, where the floors begin
+constexpr int kCliffRight = 547;  // rock face near column 550, where the floors end
 constexpr std::array<int, 2> kGorgePillars = {168, 384};  // left columns of two rock pillars
 
 // Rock with a lit left side; `edge` is how far the pixel is from the shape's left boundary.
