@@ -1,4 +1,5 @@
-// The animated title: rays or sunset, the title picture, texts and menu.
+// The animated title: rays or sunset, the title picture, texts and menu; the
+// attract demo's start, and the ending on the ship.
 #include "core/title_screen.h"
 
 #include <algorithm>
@@ -8,9 +9,16 @@
 #include "audio/music_player.h"
 #include "audio/sound_bank.h"
 #include "core/main_loop.h"
+#include "core/scene_setup.h"
 #include "core/scoring.h"
 #include "core/version.h"
+#include "enemies/collisions.h"
+#include "enemies/enemy_behaviours.h"
 #include "platform/platform.h"
+#include "player/hero_drawing.h"
+#include "player/hero_motion.h"
+#include "render/actor_drawing.h"
+#include "render/effects.h"
 #include "render/presentation.h"
 #include "render/primitives.h"
 
@@ -88,6 +96,187 @@ void DrawTitlePictureAndMenuProc(World& world) {
               static_cast<Single>(5200 + (world.continueSelected ? 460 : 0)), false);
 }
 
+// The ending figures on the ship's deck: the first strolls and turns at
+// random, the second follows it once it is left behind.
+void StepEndingActorsProc(World& world, int c) {
+  ActorRecord& lead = world.endingActors[0];
+  if (lead.state == 1) {
+    if (OneIn(world.random, 100)) {
+      lead.state = 2;
+    } else if (OneIn(world.random, 100)) {
+      lead.state = 4;
+    }
+  } else if (lead.state == 2) {
+    lead.x += lead.facingLeft ? -16 : 16;
+    if (lead.x < 1800 || lead.x > 6200) {
+      lead.x = lead.x < 1800 ? 1800 : 6200;
+      lead.facingLeft = !lead.facingLeft;
+      lead.state = 1;
+    } else if (OneIn(world.random, 100)) {
+      lead.state = 1;
+    }
+  } else if (lead.state == 4) {
+    lead.facingLeft = OneIn(world.random, 2);
+    lead.state = 1;
+  }
+  ActorRecord& follower = world.endingActors[1];
+  if (follower.x > lead.x + 130 && lead.facingLeft) {
+    follower.facingLeft = true;
+    follower.state = 2;
+    follower.x -= 15;
+  } else if (follower.x < lead.x - 130 && !lead.facingLeft) {
+    follower.facingLeft = false;
+    follower.state = 2;
+    follower.x += 15;
+  } else {
+    follower.state = 1;
+    if (Mod(c, 40) == 0) follower.facingLeft = !follower.facingLeft;
+  }
+}
+
+// The ship sailing across behind the final stage, its flag, rigging, screw
+// and wake turning through their frames, with the two figures aboard.
+void DrawShipProc(World& world, int c) {
+  const Single x0 = static_cast<Single>(-30 * c);
+  const Single y0 = -200 - 0.5f * world.scrollY + world.groundY;
+  MaskBlitProc(world, x0, y0, 0, 0, 256, 128, 0, 0, 2);
+  DrawPicProc(world, Pic(Img::img_misflag, 2 - std::abs(Mod(IntDiv(c, 6), 3))), x0 + 1080, y0 + 960, true);
+  DrawPicProc2(world, Pic(Img::img_mishair, 2 - std::abs(Mod(IntDiv(c, 4), 3))), x0 + 5340, y0 + 50, true, 0, 0, 960,
+               960);
+  DrawPicProc2(world, Pic(Img::img_misscrew, 2 - std::abs(Mod(IntDiv(c, 5), 3))), x0 + 6720, y0 + 2620, true, 0, 0, 960,
+               960);
+  DrawPicProc2(world, Pic(Img::img_miswater, std::abs(Mod(IntDiv(c, 4), 3))), x0 + 680, y0 + 3120, true, 0, 0, 960,
+               960);
+  DrawPicProc2(world, Pic(Img::img_miswater, 5 - std::abs(Mod(IntDiv(c, 6), 3))), x0 + 1640, y0 + 3120, true, 0, 0,
+               960, 960);
+  StepEndingActorsProc(world, c);
+  for (int k = 0; k <= 1; ++k) {
+    const ActorRecord& figure = world.endingActors[k];
+    const int f = figure.state == 2 ? Mod(std::abs(IntDiv(c, 4)), 2) : 0;
+    DrawPicProc(world, Pic(Img::img_mis, 2 * k + f), x0 + figure.x, y0 + figure.y, figure.facingLeft);
+  }
+}
+
+// The sea, the ship once its clock has come round, and the final stage in
+// front. The chaser's clock serves as the ship's clock in the ending.
+void DrawEndingSceneryProc(World& world) {
+  world.chaserClock = static_cast<Integer>(world.chaserClock > 299 ? -1000 : world.chaserClock + 1);
+  FillBoxProc(world, 0, world.screenHeight - 1500, world.screenWidth, world.screenHeight, Rgb(0, 0, 99));
+  if (world.chaserClock < -299) {
+    // The figures board at one of four deck heights.
+    const Single y = static_cast<Single>(Mod(world.random.Next() * 4, 4) * 470 + 900);
+    world.endingActors[0].y = y;
+    world.endingActors[1].y = y;
+  } else {
+    DrawShipProc(world, world.chaserClock);
+  }
+  MaskBlitProc(world, world.bgLeft, world.bgTop, 0, 0, world.stageW3, world.stageH3, 0, 0, 0);
+}
+
+// Whenever the figure in the leader slot is gone a new one drops from the sky.
+void DropEndingFigureProc(World& world) {
+  ActorRecord& figure = world.entities[35];
+  if (figure.state != 0) return;
+  PlaySoundProc(world, Sound::NIN_FALL);
+  PlaySoundProc(world, Sound::NIN_ed);
+  figure.kind = 0;
+  figure.y = world.groundY - world.screenHeight;
+  figure.x = static_cast<Single>(Mod(world.random.Next() * world.screenWidth, world.screenWidth));
+  figure.isBoss = false;
+  figure.state = 2;
+  figure.motion = 1;
+  figure.pose = 1;
+}
+
+// The explosions of destroyed bosses, as on a play frame.
+void DrawBossBlastsProc(World& world) {
+  const bool fourthLevel = world.kelmodoLevel == 4 && (world.sceneNo == 20 || world.bonusStage);
+  for (int s = 0; s <= 35; ++s) {
+    if (world.entities[s].state != 6 || !world.entities[s].isBoss) continue;
+    if (s <= 34 && fourthLevel) continue;
+    DrawBlastProc(world, static_cast<Integer>(s));
+  }
+}
+
+void DrawFloorOutlinesProc(World& world) {
+  for (int i = 0; i <= 8; ++i) {
+    const Single top = world.floorY[i] - world.scrollY + world.groundY + 480;
+    FillBoxProc(world, world.floorLeft[i] - world.scrollX, top, world.floorRight[i] - world.scrollX, top + 60,
+                Rgb(0, 159, 0));
+  }
+}
+
+// One frame of the ending, played by the computer until the hero is lost.
+void EndingFrameProc(World& world, Boolean& endingMode) {
+  const Boolean* sw = world.layerSwitch;
+  world.autoMode = true;
+  if (sw[1]) HeroStepProc(world);
+  if (sw[2]) EnemyActProc(world);
+  if (sw[4]) CollisionProc(world);
+  world.bgTop = -(15 * world.stageH3) / 2 - world.scrollY + 4180;
+  world.bgLeft = -(15 * world.stageW3) / 2 - world.scrollX;
+  if (sw[0]) DrawEndingSceneryProc(world);
+  DrawEdgeStripsProc(world);
+  if (sw[6]) DrawHeroProc(world);
+  DropEndingFigureProc(world);
+  if (sw[7]) DrawActorsProc(world, false);
+  if (sw[7]) DrawBossBlastsProc(world);
+  if (world.showFps) DrawFloorOutlinesProc(world);
+  if (world.entities[35].kind == 0) {
+    const bool white = Mod(IntDiv(world.titleTimer, 4), 3) == 0;
+    DrawTextProc(world, "THANKS FOR PLAYING ", white ? kWhite : kYellow, kBlue, 140, 85);
+    DrawTextProc(world, "THE END ", white ? Rgb(0, 255, 0) : Rgb(0, 255, 255), kBlue, 215, 120);
+  }
+  if (world.heroLost) endingMode = false;
+}
+
+// The attract demo: a random scene (or a late one, or the late bonus stage)
+// with a random weapon and levels, played by the computer.
+void StartDemoProc(World& world) {
+  world.titleTimer = 10;
+  world.gameRunning = true;
+  world.autoMode = true;
+  if (world.platform != nullptr) world.random.Seed(world.platform->TimeMs());
+  RandomGenerator& r = world.random;
+  if (world.demoKind == 2) {
+    world.kelmodoLevel = static_cast<Integer>(Mod(r.Next() * 4, 4));
+    world.sceneNo = 19;
+  } else if (world.demoKind == 1) {
+    world.kelmodoLevel = static_cast<Integer>(world.testMode ? Mod(r.Next() * 4, 4) : Mod(r.Next() * 3, 3));
+    world.sceneNo = static_cast<Integer>(10 + Mod(r.Next() * 10, 10));
+  } else {
+    world.kelmodoLevel = static_cast<Integer>(Mod(r.Next() * 3, 3) - 1);
+    world.sceneNo = static_cast<Integer>(Mod(r.Next() * 19, 19));
+  }
+  SetBackColourProc(world, Rgb(0, 0, 0));
+  world.weaponKind = static_cast<Integer>(Mod(r.Next() * 5, 5));
+  if (world.demoKind == 2) {
+    world.jewels = 3;  // the late bonus stage after scene 19
+  } else if (world.sceneNo < 11) {
+    world.jewels = static_cast<Integer>(Mod(r.Next() * 3, 3));
+  } else {
+    world.jewels = static_cast<Integer>(Mod(r.Next() * 4, 4));
+  }
+  if (world.demoKind == 1) world.demoKind = 0;  // a late-scene demo is asked for once
+  constexpr Integer kLevels[5] = {0, 1, 2, 5, 8};
+  for (int k = 0; k <= 4; ++k) {
+    if (world.demoKind == 2) {
+      world.weaponLevel[k] = 8;
+      continue;
+    }
+    const int pick = Mod(r.Next() * 5, 5);
+    world.weaponLevel[k] = pick == 0 ? Integer(k == world.weaponKind ? 1 : 0) : kLevels[pick];
+  }
+  if (world.platform != nullptr) world.platform->zoompictitleVisible = false;
+  SetupSceneProc(world);
+  if (OneIn(r, 2)) {
+    // The demo hero sets off with a jump.
+    world.jumpCharge = 10;
+    world.heroWalkVx = OneIn(r, 2) ? 32.0f : -32.0f;
+  }
+  SetPenWidthProc(world, 1);
+}
+
 }  // namespace
 
 void DrawTitleBackgroundProc(World& world, int style, Boolean endingMode) {
@@ -127,9 +316,9 @@ void TitleScreenProc(World& world, Boolean& endingMode) {
     world.musicTrack = 0;
   }
   world.musicLoop = false;
-  const int style = Mod(world.random.Next() * 2, 2);
+  const int style = endingMode ? 1 : Mod(world.random.Next() * 2, 2);
   if (style == 1) {
-    SetBackColourProc(world, Rgb(199, 0, 0));
+    SetBackColourProc(world, endingMode ? Rgb(0, 0, 223) : Rgb(199, 0, 0));
   } else {
     SetBackColourProc(world, Rgb(0, 0, 127));
     BuildMaskPairProc(world, 256, 240, Pic(Img::img_subtitle, 0), Pic(Img::img_subtitle, 1), true, false, 0);
@@ -141,16 +330,28 @@ void TitleScreenProc(World& world, Boolean& endingMode) {
       SetPenWidthProc(world, 1);
       return;
     }
+    const bool ending = endingMode;
+    if (ending) ClearBackBufferProc(world);
     MusicStepProc(world);
-    DrawTitleBackgroundProc(world, style, endingMode);
-    DrawTitlePictureAndMenuProc(world);
+    DrawTitleBackgroundProc(world, style, ending);
+    if (ending) {
+      EndingFrameProc(world, endingMode);
+    } else {
+      DrawTitlePictureAndMenuProc(world);
+    }
     DrawScoreLinesProc(world);
-    FpsStepProc(world, RoundHalfEven(1000.0 / (2.0 * world.loopInterval)));
+    const double frameMs = ending ? world.loopInterval : 2.0 * world.loopInterval;
+    FpsStepProc(world, RoundHalfEven(1000.0 / frameMs));
     if (world.showFps) DrawTextProc(world, world.fpsText, kRed, Rgb(0, 0, 0), 370, 360);
     LoadMusicStepProc(world);
     if (world.windowMode == 2 && world.platform != nullptr) world.platform->zoompictitleVisible = true;
     PresentFrame(world);
-    WaitFrameProc(world, 2 * world.loopInterval);
+    // An ending that ends on this count is followed by the demo at once.
+    if (!endingMode && world.titleTimer == 224) {
+      StartDemoProc(world);
+      return;
+    }
+    WaitFrameProc(world, ending ? world.loopInterval : 2 * world.loopInterval);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "audio/sound_bank.h"
+#include "player/auto_pilot.h"
 #include "platform/virtual_keys.h"
 #include "player/hero_weapons.h"
 #include "player/key_polling.h"
@@ -366,8 +367,14 @@ void MoveCameraProc(World& world) {
 void HeroStepProc(World& world) {
   if (world.swallowTimer != 0) return;  // inside the frog: nothing moves
   if (world.heroState != kAbsent) {
-    // In auto mode the keyboard is not read.
-    if (world.heroState != kDying && world.gameRunning && !world.autoMode) HeroControlProc(world);
+    if (world.heroState != kDying && world.gameRunning) {
+      // In auto mode the pilot steers in place of the keyboard.
+      if (world.autoMode) {
+        AutoPilotProc(world);
+      } else {
+        HeroControlProc(world);
+      }
+    }
     if (world.jumpCharge > 0 && world.heroState != kDying) {
       world.jumpCharge += 1;
       if (world.jumpCharge > 9) {

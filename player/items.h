@@ -1,4 +1,5 @@
-// Items and pickups: the early bonus stage's jewel field for now.
+// Items and pickups: the falling jewel, the items that knocked-out actors
+// drop, and the early bonus stage's jewel field.
 #pragma once
 
 #include "core/world.h"
@@ -6,5 +7,6 @@
 // One frame of the jewel bonus stage after scenes 1 to 10 (layer switch 0).
 void JewelStageProc(World& world);
 
-// The falling jewel and the dropped items (layer switch 7).
+// The falling jewel and the dropped items: moved, drawn and picked up
+// (layer switch 7).
 void ItemsProc(World& world);

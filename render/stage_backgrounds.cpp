@@ -7,6 +7,9 @@
 
 #include "audio/sound_bank.h"
 #include "core/scene_setup.h"
+#include "core/scoring.h"
+#include "core/title_screen.h"
+#include "player/hero_weapons.h"
 #include "render/primitives.h"
 
 namespace {
@@ -111,11 +114,46 @@ void DrawGorgeProc(World& world) {
   MaskBlitProc(world, left, top, 0, 0, world.stageW2, world.stageH2, 0, 0, 0);
 }
 
+// The final boss is gone: the final bonus, everything else in the scene
+// cleared away, then the ending on the ship.
+void FinishFinalSceneProc(World& world) {
+  world.frameCheatVisible = false;
+  AddScoreProc(world, world.jewels * 100);
+  AddScoreProc(world, world.lives * 1000);
+  AddScoreProc(world, world.scrollsTaken * 10);
+  if (world.scrollsTaken == world.scrollsTotal) AddScoreProc(world, 1000);
+  world.riddenFrog = -1;
+  world.frogPose = 0;
+  world.carState = -1;
+  world.carPhase = 0;
+  world.chaserClock = -1000;  // the ending's ship clock
+  for (Integer slot = 0; slot <= 34; ++slot) {
+    ActorRecord& actor = world.entities[slot];
+    if (actor.state == 0 || actor.state == 6) continue;
+    if (actor.isBoss) {
+      actor.hitPoints = 0;
+      DamageBossProc(world, slot, -1, world.heroX, -1);
+    } else {
+      DefeatActorProc(world, slot, -1);
+    }
+  }
+  // The ship goes into pair 2: the ending draws the stage picture of pair 0
+  // in front of it.
+  const RgbaImage& ship = Pic(Img::img_misi, 1);
+  BuildMaskPairProc(world, static_cast<Single>(ship.width), static_cast<Single>(ship.height), ship,
+                    Pic(Img::img_misi, 0), false, false, 2);
+  Boolean endingMode = true;
+  TitleScreenProc(world, endingMode);
+}
+
 // Layout 11: the sky brightens from black toward purple as the final boss
 // loses its hit points.
 void DrawFinalStageProc(World& world) {
   const ActorRecord& leader = world.entities[35];
-  if (leader.state == 0) return;
+  if (leader.state == 0) {
+    FinishFinalSceneProc(world);
+    return;
+  }
   const int h = leader.hitPoints;
   if (h > 99) {
     SetBackColourProc(world, ClampedRgb(IntDiv(200 - h, 2), 0, 200 - h));
