@@ -16,6 +16,7 @@
 #include "platform/headless_platform.h"
 #include "platform/host_paths.h"
 #include "render/png_codec.h"
+#include "ui/settings_panel.h"
 
 namespace {
 
@@ -162,6 +163,12 @@ int main(int argc, char** argv) {
                    static_cast<unsigned long long>(WorldHash(*world)));
     };
   }
+  // Script events on the panels' controls reach them by control name.
+  platform.onControl = [&](const ScriptEvent& e) {
+    if (!PanelControlEventProc(*world, e.kind, e.control, e.value)) {
+      std::fprintf(stderr, "zenkubo-vs-tarupon-headless: no control named %s\n", e.control.c_str());
+    }
+  };
   int exitCode = 0;
   try {
     StartUpProc(*world, platform);

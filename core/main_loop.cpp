@@ -29,6 +29,7 @@
 #include "render/presentation.h"
 #include "render/primitives.h"
 #include "render/stage_backgrounds.h"
+#include "ui/settings_panel.h"
 
 namespace {
 
@@ -232,6 +233,7 @@ void EndOfFrameProc(World& world) {
   } else if (world.heroLost) {
     LifeLostProc(world);
   } else {
+    DrawPanelsProc(world);
     PresentFrame(world);
     WaitFrameProc(world, world.loopInterval);
   }

@@ -252,10 +252,26 @@ class Platform;
   F(Long, trackAliases, [14])     \
   F(Integer, musicFolderLock)  /* descriptor + 1 of the locked music folder, 0 none */
 
-// Operator panels (settings panel and cheat shop visibility).
-#define ZK_WORLD_PANEL_FIELDS(F) \
-  F(Boolean, frameConfigVisible) \
-  F(Boolean, frameCheatVisible)
+// Operator panels: the two frames' visibility and the values their controls
+// hold (a check box's value is 0 or 1; the controls keep them between syncs).
+#define ZK_WORLD_PANEL_FIELDS(F)     \
+  F(Boolean, frameConfigVisible)     \
+  F(Boolean, frameCheatVisible)      \
+  F(Boolean, panelsLoaded)           \
+  F(Integer, check1Value, [10])      \
+  F(Integer, checkFpsValue)          \
+  F(Integer, checkEternalValue)      \
+  F(Integer, checkgamapValue)        \
+  F(Integer, checkSoundValue)        \
+  F(Integer, checkEnSEValue)         \
+  F(Integer, checkGorrValue)         \
+  F(Integer, hScrollLoopIntValue)    \
+  F(String, labelLoopIntCaption)     \
+  F(Integer, comboWeaponListIndex)   \
+  F(Boolean, comboWeaponFocused)     \
+  F(Boolean, comboWeaponDropped)     \
+  F(String, label1Caption, [7])      \
+  F(Boolean, command1Enabled, [11])
 
 #define ZK_WORLD_FIELDS(F)       \
   ZK_WORLD_PROGRAM_FIELDS(F)     \

@@ -10,14 +10,10 @@
 #include "platform/platform.h"
 #include "platform/virtual_keys.h"
 #include "render/presentation.h"
+#include "ui/cheat_shop.h"
+#include "ui/settings_panel.h"
 
 namespace {
-
-// Captions of the layer switches' check boxes.
-constexpr const char* kLayerCaptions[10] = {
-    "背景表示(0)", "プレイヤーの動作(1)", "敵・巻物の動作(2)", "プレイヤーの武器(3)", "敵との衝突(4)",
-    "敵の武器(5)", "表示(6)", "表示(7)", "表示(8)", "表示(9)",
-};
 
 // The caption's name part: the text before "(".
 std::string NamePart(const char* caption) {
@@ -25,12 +21,16 @@ std::string NamePart(const char* caption) {
   return text.substr(0, text.find('('));
 }
 
+// The layer check box's caption and value; the display layers 6 to 9 are
+// named after the action whose actors they draw.
 std::string LayerMessage(int k, bool value) {
   std::string prefix;
-  if (k >= 6 && k <= 8) prefix = NamePart(kLayerCaptions[k - 5]);
-  if (k == 9) prefix = NamePart(kLayerCaptions[5]);
-  return prefix + kLayerCaptions[k] + " " + (value ? "True" : "False");
+  if (k >= 6 && k <= 8) prefix = NamePart(CheckBoxCaption(k - 5));
+  if (k == 9) prefix = NamePart(CheckBoxCaption(5));
+  return prefix + CheckBoxCaption(k) + " " + (value ? "True" : "False");
 }
+
+Integer CheckedValue(bool on) { return static_cast<Integer>(on ? 1 : 0); }
 
 bool SceneCardShowing(const World& world) { return world.sceneCardTimer <= 159; }
 
@@ -126,10 +126,36 @@ void KeyDownProc(World& world, int16_t keyCode, int16_t shift) {
     case vk::kDown:
       if (!world.gameRunning) world.continueSelected = true;
       break;
+    case vk::kTab:
+    case vk::kLetter('Q'):
+      if (world.testMode) {
+        world.frameCheatVisible = false;
+        ToggleSettingsPanelProc(world);
+      }
+      break;
+    case vk::kLetter('A'):
+      if (!world.testMode) break;
+      if (shift == kShiftMask) {
+        world.autoMode = !world.autoMode;
+        ShowMessageProc(world, std::string("AUTO MODE ") + TrueFalse(world.autoMode), 30);
+      } else {
+        for (Boolean& on : world.layerSwitch) on = shift == 0;
+        world.eternalCheck = false;
+        world.soundOn = true;
+        world.enemySoundOn = true;
+        world.companionOn = false;
+        ShowMessageProc(world, std::string("ALL SETTING ") + TrueFalse(shift == 0), 30);
+        // Reopened through Q so that the controls show the new values.
+        if (world.frameConfigVisible) {
+          world.frameConfigVisible = false;
+          KeyDownProc(world, vk::kLetter('Q'), 0);
+        }
+      }
+      break;
     case vk::kLetter('B'):
       world.companionOn = !world.companionOn;
-      world.companion1State = 0;
-      world.companion2State = 0;
+      // The box's handler also restarts both companions.
+      SetCheckBoxProc(world, kCheckGorr, CheckedValue(world.companionOn));
       ShowMessageProc(world, std::string("Gorr and Pixa ") + TrueFalse(world.companionOn), 30);
       break;
     case vk::kLetter('C'):
@@ -137,6 +163,11 @@ void KeyDownProc(World& world, int16_t keyCode, int16_t shift) {
         world.frameCheatVisible = false;
       } else if (shift != 0) {
         if (world.testMode) world.sceneOver = true;
+      } else if (PurchaseAllowed(world, true)) {
+        RefreshShopProc(world);
+        world.frameCheatVisible = !world.frameCheatVisible;
+      } else {
+        world.frameCheatVisible = false;
       }
       break;
     case vk::kLetter('D'):
@@ -170,30 +201,52 @@ void KeyDownProc(World& world, int16_t keyCode, int16_t shift) {
     case vk::kLetter('Z'):
       if (world.gameRunning && SceneCardShowing(world)) SkipSceneCardProc(world);
       break;
+    case vk::kLetter('G'):
+    case vk::kLetter('K'):
+    case vk::kLetter('L'):
+    case vk::kLetter('O'):
+    case vk::kLetter('U'):
+    case vk::kLetter('W'):
+      PurchaseProc(world, keyCode);
+      break;
     case vk::kLetter('E'):
       world.eternalCheck = !world.eternalCheck;
+      SetCheckBoxProc(world, kCheckEternal, CheckedValue(world.eternalCheck));
       ShowMessageProc(world, std::string("Eternal Check ") + TrueFalse(world.eternalCheck), 30);
       break;
     case vk::kLetter('F'):
       world.showFps = !world.showFps;
+      SetCheckBoxProc(world, kCheckFps, CheckedValue(world.showFps));
       break;
     case vk::kLetter('M'):
       StopTrackProc(world);  // sends nothing while sound is already off
       world.soundOn = !world.soundOn;
+      SetCheckBoxProc(world, kCheckSound, CheckedValue(world.soundOn));
       ShowMessageProc(world, std::string("MUSIC/SOUND ") + EnableDisable(world.soundOn), 30);
       break;
     case vk::kLetter('N'):
       world.enemySoundOn = !world.enemySoundOn;
+      SetCheckBoxProc(world, kCheckEnSE, CheckedValue(world.enemySoundOn));
       ShowMessageProc(world, std::string("EN'S SOUND ") + EnableDisable(world.enemySoundOn), 30);
       break;
     default:
       if (keyCode >= vk::k0 && keyCode <= vk::k0 + 9 && world.testMode) {
         const int k = keyCode - vk::k0;
-        world.layerSwitch[k] = !world.layerSwitch[k];
+        if (WeaponListFocused(world)) {
+          WeaponListKeyProc(world, keyCode);  // the list takes the digit as a choice of item
+        } else {
+          world.layerSwitch[k] = !world.layerSwitch[k];
+          SetCheckBoxProc(world, k, CheckedValue(world.layerSwitch[k]));
+        }
         ShowMessageProc(world, LayerMessage(k, world.layerSwitch[k]), 30);
       }
       break;
   }
 }
 
-void MouseDownProc(World&, int16_t, int16_t, float, float) {}
+void MouseDownProc(World& world, int16_t button, int16_t, float xUnits, float yUnits) {
+  if (PanelMouseDownProc(world, button, xUnits, yUnits)) return;
+  // In play the right button steers the hero, so it opens the panel only on
+  // the title and in auto mode.
+  if (button == 2 && (!world.gameRunning || world.autoMode)) ToggleSettingsPanelProc(world);
+}
