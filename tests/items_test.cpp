@@ -484,6 +484,26 @@ TEST(PilotTest, AFarArcherIsGuardedAgainstRatherThanShotAt) {
   EXPECT_TRUE(w.guardFacingLeft);
 }
 
+TEST(PilotTest, TheDebugViewFollowsAndFramesTheItemItGoesFor) {
+  TestWorld t;
+  World& w = *t;
+  EmptySceneProc(w);
+  w.dropKind[12] = 9;
+  w.dropX[12] = w.heroX + 3000;
+  w.dropY[12] = w.floorY[1] - 1;
+  w.pilotTarget = 12;
+  w.autoMode = true;
+  ItemsProc(w);
+  EXPECT_EQ(w.cameraTarget, -1) << "only while the FPS read-out is on";
+  w.showFps = true;
+  ItemsProc(w);
+  EXPECT_EQ(w.cameraTarget, 12);
+  // The blue frame's left side, 400 units left of the item.
+  const int x = RoundHalfEven((w.dropX[12] - 400) / 15);
+  const int y = RoundHalfEven((w.dropY[12] - w.scrollY + w.groundY + 240) / 15);
+  EXPECT_EQ(w.screen.back.At(x, y), Rgb(0, 0, 255));
+}
+
 // ---------------------------------------------------------------- demo
 
 namespace {
