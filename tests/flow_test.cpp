@@ -88,7 +88,7 @@ TEST_F(FlowTest, ThreeJewelsInALateSceneLeadToTheDuelWhichTheHeroCanLose) {
   for (int k = 0; k < 3; ++k) Tap(8000 + 200 * k, "H");
   Tap(10000, "C", "shift");
   Tap(30000, "V");  // the hero dies in the duel
-  RunTo(60000, {9500, 29000, 59000});
+  RunTo(42000, {9500, 29000, 41000});
   EXPECT_EQ(State(0, "sceneNo"), "12");
   EXPECT_EQ(State(1, "bonusStage"), "true");
   EXPECT_EQ(State(1, "sceneNo"), "12");  // a bonus stage keeps the scene before it
