@@ -283,8 +283,8 @@ void MeetEnemyShotsProc(World& world, int slot, Single x, Single y, Single a, Si
   }
 }
 
-// Puts one boss spark trail at its head, all 21 points, each also holding
-// the boss's position.
+// The 31 spark trails of a destroyed boss, spread around it: every point of
+// a trail starts at its head and also holds the boss's position.
 void SeedBlastProc(World& world, int slot, Integer level) {
   const ActorRecord& a = world.entities[slot];
   const double spread = level == 1 ? 1250 : level == 2 ? 1500 : level == 3 ? 1750 : 1000;

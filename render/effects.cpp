@@ -3,6 +3,7 @@
 #include "render/effects.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "audio/sound_bank.h"
 #include "enemies/actor_table.h"
