@@ -26,7 +26,8 @@ void FillPx(World& world, const ControlCanvas& canvas, int x, int y, int w, int 
   Surface& s = world.screen.back;
   const int x0 = std::max({x, canvas.left, 0}), x1 = std::min({x + w, canvas.right, s.width});
   const int y0 = std::max({y, canvas.top, 0}), y1 = std::min({y + h, canvas.bottom, s.height});
-  for (int yy = y0; yy < y1; ++yy) std::fill(&s.At(x0, yy), &s.At(x0, yy) + std::max(0, x1 - x0), colour);
+  if (x1 <= x0) return;
+  for (int yy = y0; yy < y1; ++yy) std::fill_n(&s.At(x0, yy), x1 - x0, colour);
 }
 
 void DotPx(World& world, const ControlCanvas& canvas, int x, int y, uint32_t colour) {
@@ -79,78 +80,103 @@ constexpr int kFontPx = 24;
 constexpr int kCellHeight = 2 * kControlTextHeightPx;
 constexpr int kCellPad = 4;
 
-// Coverage of one laid-out line at twice the control size.
-struct TextCoverage {
+// One line of text laid out at the control size: its coverage and where
+// each character begins.
+struct LaidOutText {
   int width = 0;
-  std::vector<uint8_t> alpha;  // width x kCellHeight
+  std::vector<uint8_t> alpha;  // width x kControlTextHeightPx
+  std::vector<int> charLeft;   // one per character, then the end
 };
 
 // Full-width characters keep the font's advance; half-width ones take their
 // ink plus a gap, the way a proportional window font sets Latin text.
-TextCoverage LayOutText(World& world, std::string_view text) {
-  TextCoverage out;
+LaidOutText LayOutText(World& world, std::string_view text) {
+  LaidOutText out;
+  out.charLeft.push_back(0);
   if (world.platform == nullptr || text.empty()) return out;
   size_t count = 0;
   for (size_t i = 0; i < text.size(); NextCodePoint(text, i)) ++count;
-  const int capacity = static_cast<int>(count) * (kFontPx + 2) + 2 * kCellPad;
-  out.alpha.assign(static_cast<size_t>(capacity) * kCellHeight, 0);
+  const int stride = static_cast<int>(count) * (kFontPx + 2 * kCellPad) + 2;
+  std::vector<uint8_t> big(static_cast<size_t>(stride) * kCellHeight, 0);
   Surface cell;
+  cell.Resize(kFontPx + 3 * kCellPad, kCellHeight, 0);
   int pen = 0;
   for (size_t i = 0; i < text.size();) {
     const size_t start = i;
     const uint32_t cp = NextCodePoint(text, i);
-    cell.Resize(kFontPx + 3 * kCellPad, kCellHeight + 8, 0);
+    std::fill(cell.pixels.begin(), cell.pixels.end(), 0u);
     world.platform->DrawGlyphs(cell, text.substr(start, i - start), kCellPad, 0, cell.width, cell.height,
                                Rgb(255, 255, 255));
-    int inkLeft = cell.width, inkRight = 0;
-    for (int x = 0; x < cell.width; ++x) {
-      for (int y = 0; y < kCellHeight; ++y) {
-        if ((cell.At(x, y) & 0xFF) == 0) continue;
-        inkLeft = std::min(inkLeft, x);
-        inkRight = std::max(inkRight, x + 1);
-      }
-    }
     int from = kCellPad, advance = kFontPx - 1, shift = 0;
     if (IsHalfWidth(cp)) {
+      int inkLeft = cell.width, inkRight = 0;
+      for (int y = 0; y < cell.height; ++y) {
+        for (int x = 0; x < cell.width; ++x) {
+          if ((cell.At(x, y) & 0xFF) == 0) continue;
+          inkLeft = std::min(inkLeft, x);
+          inkRight = std::max(inkRight, x + 1);
+        }
+      }
       if (inkRight <= inkLeft) {
-        pen += 6;  // a space
-        continue;
-      }
-      from = inkLeft;
-      shift = 1;
-      advance = inkRight - inkLeft + 1;
-    }
-    for (int x = from; x < cell.width; ++x) {
-      const int dx = pen + shift + x - from;
-      if (dx >= capacity) break;
-      for (int y = 0; y < kCellHeight; ++y) {
-        uint8_t& a = out.alpha[static_cast<size_t>(y) * capacity + dx];
-        a = std::max<uint8_t>(a, static_cast<uint8_t>(cell.At(x, y) & 0xFF));
+        advance = 6;  // a space
+        from = cell.width;
+      } else {
+        from = inkLeft;
+        shift = 1;
+        advance = inkRight - inkLeft + 1;
       }
     }
-    pen += advance;
-  }
-  // Rows were laid out with the capacity as their stride; pack them to the width used.
-  out.width = std::min(pen, capacity);
-  std::vector<uint8_t> packed(static_cast<size_t>(out.width) * kCellHeight);
-  for (int y = 0; y < kCellHeight; ++y) {
-    std::copy_n(&out.alpha[static_cast<size_t>(y) * capacity], out.width, &packed[static_cast<size_t>(y) * out.width]);
+    const int columns = std::min(cell.width - from, stride - (pen + shift));
+    for (int y = 0; y < cell.height && columns > 0; ++y) {
+      uint8_t* row = &big[static_cast<size_t>(y) * stride + pen + shift];
+      for (int x = 0; x < columns; ++x) row[x] = std::max(row[x], static_cast<uint8_t>(cell.At(from + x, y) & 0xFF));
+    }
+    pen = std::min(pen + advance, stride - 2);
+    out.charLeft.push_back((pen + 1) / 2);
   }
   // The play font is bold; thinning the strokes by half a pixel each way
-  // keeps the strokes of small kanji apart.
-  std::vector<uint8_t> thin(packed.size());
+  // keeps the strokes of small kanji apart. Then each pixel is the mean of
+  // its two-by-two block.
+  std::vector<uint8_t> thin(big.size());
   for (int y = 0; y < kCellHeight; ++y) {
-    for (int x = 0; x < out.width; ++x) {
-      const size_t at = static_cast<size_t>(y) * out.width + x;
-      int a = packed[at];
-      if (x + 1 < out.width) a = (a + std::min(a, static_cast<int>(packed[at + 1]))) / 2;
-      if (y + 1 < kCellHeight) a = (a + std::min(a, static_cast<int>(packed[at + out.width]))) / 2;
+    for (int x = 0; x < pen; ++x) {
+      const size_t at = static_cast<size_t>(y) * stride + x;
+      int a = big[at];
+      a = (a + std::min(a, static_cast<int>(big[at + 1]))) / 2;
+      if (y + 1 < kCellHeight) a = (a + std::min(a, static_cast<int>(big[at + stride]))) / 2;
       thin[at] = static_cast<uint8_t>(a);
     }
   }
-  packed = std::move(thin);
-  out.alpha = std::move(packed);
+  out.width = (pen + 1) / 2;
+  out.alpha.assign(static_cast<size_t>(out.width) * kControlTextHeightPx, 0);
+  for (int y = 0; y < kControlTextHeightPx; ++y) {
+    const uint8_t* top = &thin[static_cast<size_t>(2 * y) * stride];
+    const uint8_t* bottom = top + stride;
+    for (int x = 0; x < out.width; ++x) {
+      const int sum = top[2 * x] + top[2 * x + 1] + bottom[2 * x] + bottom[2 * x + 1];
+      out.alpha[static_cast<size_t>(y) * out.width + x] = static_cast<uint8_t>(sum / 4);
+    }
+  }
   return out;
+}
+
+void DrawLaidOutText(World& world, const ControlCanvas& canvas, const LaidOutText& text, int leftPx, int topPx,
+                     uint32_t colour) {
+  Surface& s = world.screen.back;
+  const uint32_t cr = (colour >> 16) & 0xFF, cg = (colour >> 8) & 0xFF, cb = colour & 0xFF;
+  const int x0 = std::max({leftPx, canvas.left, 0}), x1 = std::min({leftPx + text.width, canvas.right, s.width});
+  const int y0 = std::max({topPx, canvas.top, 0}), y1 = std::min({topPx + kControlTextHeightPx, canvas.bottom, s.height});
+  for (int py = y0; py < y1; ++py) {
+    const uint8_t* alpha = &text.alpha[static_cast<size_t>(py - topPx) * text.width];
+    for (int px = x0; px < x1; ++px) {
+      const uint32_t a = alpha[px - leftPx];
+      if (a == 0) continue;
+      uint32_t& d = s.At(px, py);
+      const uint32_t dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
+      d = (((cr * a + dr * (255 - a)) / 255) << 16) | (((cg * a + dg * (255 - a)) / 255) << 8) |
+          ((cb * a + db * (255 - a)) / 255);
+    }
+  }
 }
 
 }  // namespace
@@ -164,34 +190,11 @@ ControlCanvas FrameCanvas(const ControlRect& frame) {
   return {left, top, left + ToPx(frame.width), top + ToPx(frame.height)};
 }
 
-int ControlTextWidthPx(World& world, std::string_view text) { return (LayOutText(world, text).width + 1) / 2; }
+int ControlTextWidthPx(World& world, std::string_view text) { return LayOutText(world, text).width; }
 
 void DrawControlTextProc(World& world, const ControlCanvas& canvas, std::string_view text, int leftPx, int topPx,
                          uint32_t colour) {
-  const TextCoverage coverage = LayOutText(world, text);
-  Surface& s = world.screen.back;
-  const uint32_t cr = (colour >> 16) & 0xFF, cg = (colour >> 8) & 0xFF, cb = colour & 0xFF;
-  const int w = (coverage.width + 1) / 2;
-  for (int y = 0; y < kControlTextHeightPx; ++y) {
-    const int py = topPx + y;
-    if (py < std::max(canvas.top, 0) || py >= std::min(canvas.bottom, s.height)) continue;
-    for (int x = 0; x < w; ++x) {
-      const int px = leftPx + x;
-      if (px < std::max(canvas.left, 0) || px >= std::min(canvas.right, s.width)) continue;
-      // Each pixel is the mean coverage of its two-by-two block.
-      int sum = 0;
-      for (int k = 0; k < 4; ++k) {
-        const int sx = 2 * x + (k & 1), sy = 2 * y + (k >> 1);
-        if (sx < coverage.width) sum += coverage.alpha[static_cast<size_t>(sy) * coverage.width + sx];
-      }
-      const uint32_t a = static_cast<uint32_t>(sum / 4);
-      if (a == 0) continue;
-      uint32_t& d = s.At(px, py);
-      const uint32_t dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
-      d = (((cr * a + dr * (255 - a)) / 255) << 16) | (((cg * a + dg * (255 - a)) / 255) << 8) |
-          ((cb * a + db * (255 - a)) / 255);
-    }
-  }
+  DrawLaidOutText(world, canvas, LayOutText(world, text), leftPx, topPx, colour);
 }
 
 void DrawFrameProc(World& world, const ControlCanvas& canvas, std::string_view caption, uint32_t back, uint32_t fore) {
@@ -202,9 +205,9 @@ void DrawFrameProc(World& world, const ControlCanvas& canvas, std::string_view c
   EdgePx(world, canvas, x, line, w - 1, h - (line - y) - 1, cc::kShadow, cc::kShadow);
   EdgePx(world, canvas, x + 1, line + 1, w - 1, h - (line - y) - 1, cc::kHighlight, cc::kHighlight);
   if (caption.empty()) return;
-  const int textWidth = ControlTextWidthPx(world, caption);
-  FillPx(world, canvas, x + 6, y, textWidth + 4, kControlTextHeightPx, back);
-  DrawControlTextProc(world, canvas, caption, x + 8, y, fore);
+  const LaidOutText text = LayOutText(world, caption);
+  FillPx(world, canvas, x + 6, y, text.width + 4, kControlTextHeightPx, back);
+  DrawLaidOutText(world, canvas, text, x + 8, y, fore);
 }
 
 void DrawCheckBoxProc(World& world, const ControlCanvas& canvas, const ControlRect& rect, std::string_view caption,
@@ -333,8 +336,9 @@ Integer HScrollClickValue(const ControlRect& rect, Integer minValue, Integer max
 void DrawLabelProc(World& world, const ControlCanvas& canvas, const ControlRect& rect, std::string_view text,
                    uint32_t colour, bool alignRight) {
   const PxRect r = Place(canvas, rect);
-  const int left = alignRight ? r.x + r.w - ControlTextWidthPx(world, text) : r.x;
-  DrawControlTextProc(world, canvas, text, left, r.y + (r.h - kControlTextHeightPx) / 2, colour);
+  const LaidOutText laidOut = LayOutText(world, text);
+  const int left = alignRight ? r.x + r.w - laidOut.width : r.x;
+  DrawLaidOutText(world, canvas, laidOut, left, r.y + (r.h - kControlTextHeightPx) / 2, colour);
 }
 
 void DrawButtonProc(World& world, const ControlCanvas& canvas, const ControlRect& rect, std::string_view caption,
@@ -343,23 +347,25 @@ void DrawButtonProc(World& world, const ControlCanvas& canvas, const ControlRect
   RaisedPx(world, canvas, r);
   // "&" marks the access key; "&&" stands for the sign itself.
   std::string shown;
-  int keyAt = -1;
+  int keyChar = -1;
+  int chars = 0;
   for (size_t i = 0; i < caption.size(); ++i) {
     if (caption[i] == '&' && i + 1 < caption.size()) {
       ++i;
-      if (caption[i] != '&') keyAt = static_cast<int>(shown.size());
+      if (caption[i] != '&') keyChar = chars;
     }
     shown += caption[i];
+    // Count characters, not the bytes after a lead byte.
+    if ((static_cast<unsigned char>(caption[i]) & 0xC0) != 0x80) ++chars;
   }
-  const int width = ControlTextWidthPx(world, shown);
-  const int x = r.x + (r.w - width) / 2, y = r.y + (r.h - kControlTextHeightPx) / 2;
+  const LaidOutText text = LayOutText(world, shown);
+  const int x = r.x + (r.w - text.width) / 2, y = r.y + (r.h - kControlTextHeightPx) / 2;
   const ControlCanvas inside{std::max(canvas.left, r.x + 2), std::max(canvas.top, r.y + 2),
                              std::min(canvas.right, r.x + r.w - 2), std::min(canvas.bottom, r.y + r.h - 2)};
   auto drawCaption = [&](int dx, uint32_t colour) {
-    DrawControlTextProc(world, inside, shown, x + dx, y + dx, colour);
-    if (keyAt < 0) return;
-    const int from = ControlTextWidthPx(world, shown.substr(0, static_cast<size_t>(keyAt)));
-    const int to = ControlTextWidthPx(world, shown.substr(0, static_cast<size_t>(keyAt) + 1));
+    DrawLaidOutText(world, inside, text, x + dx, y + dx, colour);
+    if (keyChar < 0 || keyChar + 1 >= static_cast<int>(text.charLeft.size())) return;
+    const int from = text.charLeft[keyChar], to = text.charLeft[keyChar + 1];
     FillPx(world, inside, x + dx + from, y + dx + kControlTextHeightPx - 1, std::max(1, to - from - 1), 1, colour);
   };
   if (enabled) {
