@@ -153,8 +153,7 @@ void CarProc(World& world) {
   world.carY += world.carVy;
 
   // A frog, death, the chaser's hold or a swallow end the ride at once.
-  if (world.riddenFrog != -1 || world.heroState == kHeroDying || world.chaserState == 2 ||
-      world.swallowTimer != 0) {
+  if (world.riddenFrog != -1 || world.heroState == kHeroDying || world.chaserState == 2 || world.swallowTimer != 0) {
     world.carRideTimer = 0;
   }
   if (world.carRideTimer < 1) {

@@ -301,8 +301,7 @@ void PixaWalkProc(World& world, const Aim& aim) {
 
   const Single x = world.companion2X, y = world.companion2Y;
   const Single reachUp = j == 1 ? 320.0f : 640.0f;
-  if (aim.floorY == world.companion2FloorY && y - reachUp <= aim.y && aim.y <= y + 640 &&
-      std::fabs(aim.x - x) <= 360) {
+  if (aim.floorY == world.companion2FloorY && y - reachUp <= aim.y && aim.y <= y + 640 && std::fabs(aim.x - x) <= 360) {
     world.companion2Vx = 0;
     if (LiveActor(world, world.pilotTarget)) {
       // Each bolt raises the charge; at J x 100 she tires.

@@ -17,8 +17,7 @@ void DrawWorldPic(World& world, Img set, int index, Single x, Single y, Boolean 
   DrawPicProc(world, Pic(set, index), ScreenX(world, x), ScreenY(world, y), piclr);
 }
 
-void DrawWorldPic2(World& world, Img set, int index, Single x, Single y, Boolean piclr, Single width,
-                   Single height) {
+void DrawWorldPic2(World& world, Img set, int index, Single x, Single y, Boolean piclr, Single width, Single height) {
   DrawPicProc2(world, Pic(set, index), ScreenX(world, x), ScreenY(world, y), piclr, 0, 0, width, height);
 }
 
@@ -125,7 +124,8 @@ void DrawChaserProc(World& world) {
     const Single x = world.chaserTrailX[n], y = world.chaserTrailY[n];
     const int picture = ChaserPicture(world, n);
     if (n == 0) {
-      DrawWorldPic(world, Img::img_dragon, 3, world.chaserTrailX[4] - world.chaserVx, world.chaserTrailY[4] - 120, true);
+      DrawWorldPic(world, Img::img_dragon, 3, world.chaserTrailX[4] - world.chaserVx, world.chaserTrailY[4] - 120,
+                   true);
     }
     // The legs at points 12 and 72 sit across the body by its direction there.
     const bool legs = Mod(n, 60) == 12;

@@ -105,9 +105,9 @@ TEST_F(FrogTest, WildFrogSwallowsTheHeroChewsAndTakesALifeAfterFrame93) {
     int frame;
   };
   // From 64 the chewing phase no longer opens the mouth: the frame is kept.
-  const Case cases[] = {{2, 4, 0},  {19, 4, 0}, {20, 4, 1}, {23, 4, 1}, {24, 1, 1}, {31, 1, 1}, {32, 1, 0},
-                        {39, 1, 0}, {40, 4, 1}, {47, 4, 1}, {48, 1, 1}, {63, 1, 0}, {64, 1, 0}, {71, 1, 0},
-                        {72, 1, 1}, {80, 1, 0}, {88, 1, 0}, {93, 1, 0}};
+  const Case cases[] = {{2, 4, 0},  {19, 4, 0}, {20, 4, 1}, {23, 4, 1}, {24, 1, 1}, {31, 1, 1},
+                        {32, 1, 0}, {39, 1, 0}, {40, 4, 1}, {47, 4, 1}, {48, 1, 1}, {63, 1, 0},
+                        {64, 1, 0}, {71, 1, 0}, {72, 1, 1}, {80, 1, 0}, {88, 1, 0}, {93, 1, 0}};
   int c = 1;
   for (const Case& k : cases) {
     while (c < k.c) {
@@ -322,8 +322,8 @@ TEST_F(FrogTest, KnockedOutFrogFallsLiesOnAFloorAndIsCapturedOnTouch) {
     Single dy;
     bool mounts;
   };
-  for (const Case& c : {Case{239, 0, true}, Case{-239, 119, true}, Case{240, 0, false}, Case{0, 120, false},
-                        Case{0, -120, false}}) {
+  for (const Case& c :
+       {Case{239, 0, true}, Case{-239, 119, true}, Case{240, 0, false}, Case{0, 120, false}, Case{0, -120, false}}) {
     w.riddenFrog = -1;
     w.frogY = w.floorY[3] - 1;
     w.heroX = w.frogX + c.dx;
@@ -554,8 +554,8 @@ TEST_F(CompanionTest, GorrSwingsLowAtAHeroBesideHimAndHighAtOneAbove) {
     int state;
     int picture;
   };
-  const Case cases[] = {{0, false, 8, 10},    {-1, false, 8, 10},  {240, false, 4, 5}, {1024, false, 4, 5},
-                        {1025, false, 2, 0},  {100, false, 2, 0},  {-1, true, 4, 5},   {-601, true, 8, 10}};
+  const Case cases[] = {{0, false, 8, 10},   {-1, false, 8, 10}, {240, false, 4, 5}, {1024, false, 4, 5},
+                        {1025, false, 2, 0}, {100, false, 2, 0}, {-1, true, 4, 5},   {-601, true, 8, 10}};
   for (const Case& c : cases) {
     HeroOn(2, 4000);
     GorrOn(2, 3700, false);
@@ -583,8 +583,8 @@ TEST_F(CompanionTest, LowSwingHopsTheHeroOrWhiffs) {
     bool hit;
   };
   // Facing right Gorr steps 320 in at the hit; the reach is his new x - 360 +- 480.
-  for (const Case& c : {Case{3700 + 320 - 360 + 479, true}, Case{3700 + 320 - 360 - 479, true},
-                        Case{3700 + 320 - 360 + 480, false}}) {
+  for (const Case& c :
+       {Case{3700 + 320 - 360 + 479, true}, Case{3700 + 320 - 360 - 479, true}, Case{3700 + 320 - 360 + 480, false}}) {
     sounds.clear();
     HeroOn(2, c.heroX);
     w.heroJumpPhase = 1;
@@ -705,7 +705,7 @@ TEST_F(CompanionTest, PixaRidesInAndItsVehicleWaitsThenLeaves) {
 TEST_F(CompanionTest, PixaStunsTheTargetLongerWithMoreJewelsAndTires) {
   Put(7, 2, 4100);
   HeroOn(2, 4000);
-  if (PickTargetProc(w) != 7) GTEST_SKIP() << "the pilot's target choice is not in place";
+  ASSERT_EQ(PickTargetProc(w), 7) << "her target is the pilot's: the actor nearest the hero";
   struct Case {
     int jewels;
     int stun;
@@ -775,10 +775,9 @@ TEST_F(CompanionTest, PixaLiftsAStandingHeroWithThreeJewelsOffFrogAndCar) {
   EXPECT_EQ(w.companion2X, 4400) << "350 before her is her carrying place";
 
   // Only with exactly three jewels, a resting Pixa and a standing hero.
-  for (const auto& change : std::vector<std::function<void()>>{[this] { w.jewels = 2; },
-                                                                [this] { w.companion2Vx = 32; },
-                                                                [this] { w.heroState = 2; },
-                                                                [this] { w.companion2FloorY = w.floorY[1]; }}) {
+  for (const auto& change :
+       std::vector<std::function<void()>>{[this] { w.jewels = 2; }, [this] { w.companion2Vx = 32; },
+                                          [this] { w.heroState = 2; }, [this] { w.companion2FloorY = w.floorY[1]; }}) {
     PixaOn(2, 4400);
     w.jewels = 3;
     HeroOn(2, 4000);
@@ -977,9 +976,9 @@ TEST_F(FrogDrawingTest, PiecesByPoseInThreeColumnsMirroredByFacing) {
     int upper[3];
   };
   const Case cases[] = {
-      {3, 0, true, {7, 8, 9}, {10, 11, 12}},  {3, 1, false, {7, 8, 9}, {10, 11, 12}},
-      {4, 0, true, {5, 2, -1}, {6, 4, -1}},   {4, 1, false, {13, 2, -1}, {6, 4, -1}},
-      {1, 1, true, {1, 2, -1}, {3, 4, -1}},   {2, 0, false, {0, 2, -1}, {3, 4, -1}},
+      {3, 0, true, {7, 8, 9}, {10, 11, 12}}, {3, 1, false, {7, 8, 9}, {10, 11, 12}},
+      {4, 0, true, {5, 2, -1}, {6, 4, -1}},  {4, 1, false, {13, 2, -1}, {6, 4, -1}},
+      {1, 1, true, {1, 2, -1}, {3, 4, -1}},  {2, 0, false, {0, 2, -1}, {3, 4, -1}},
   };
   for (const Case& c : cases) {
     w.frogPose = Integer(c.pose);
@@ -1082,11 +1081,13 @@ TEST_F(CompanionDrawingTest, GorrBobsOnEvenLegFramesAndShowsTheBatInSwings) {
       {2, 1, 2, [&] { Figure(1, y - 1440 + 30, 5); }},
       {3, 1, 2, [&] { Figure(1, y - 1440, 5); }},
       {8, 3, 11, [&] { Pic2(Img::img_dinga, 11, x, y - 480, false, 960, 960); }},
-      {4, 2, 9, [&] {
+      {4, 2, 9,
+       [&] {
          Figure(2, y - 1440, 9);
          Pic2(Img::img_dinga, 13, x + 320, w.companion1Y - 700, false, 480, 480);
        }},
-      {4, 4, 9, [&] {
+      {4, 4, 9,
+       [&] {
          Figure(4, y - 1440, 9);
          Pic2(Img::img_dinga, 12, x - 900, w.companion1Y - 1240, false, 480, 480);
        }},
@@ -1203,16 +1204,17 @@ TEST_F(CarAndRadarDrawingTest, RadarAppearsOnlyWhileTheFinalBossIsOffScreen) {
   EXPECT_GT(Drawn(), textOnly);
   // The boss's dot (green) at its world point scaled down by 6.3 into the
   // radar, over the frame; the hero's (white) likewise.
-  const auto Dot = [&](Single x, Single y) { return w.screen.back.At(int((x / 6.3f + 3200) / 15), int((y / 6.3f + 1210) / 15)); };
+  const auto Dot = [&](Single x, Single y) {
+    return w.screen.back.At(int((x / 6.3f + 3200) / 15), int((y / 6.3f + 1210) / 15));
+  };
   EXPECT_EQ(Dot(boss.x, boss.y), Rgb(79, 255, 79));
   EXPECT_EQ(Dot(w.heroX, w.heroY), Rgb(255, 255, 255));
   ClearBackBufferProc(w);
 
   // Not before the card is over, not once destroyed, not outside scene 20.
-  for (const auto& change : std::vector<std::function<void()>>{[this] { w.sceneCardTimer = 100; },
-                                                                [&] { boss.hitPoints = -1; },
-                                                                [this] { w.sceneNo = 19; },
-                                                                [this] { w.finalIntroTimer = 310; }}) {
+  for (const auto& change :
+       std::vector<std::function<void()>>{[this] { w.sceneCardTimer = 100; }, [&] { boss.hitPoints = -1; },
+                                          [this] { w.sceneNo = 19; }, [this] { w.finalIntroTimer = 310; }}) {
     w.sceneNo = 20, w.sceneCardTimer = 160, boss.hitPoints = 150, w.finalIntroTimer = 0;
     change();
     texts.clear();
