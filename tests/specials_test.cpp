@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "audio/sound_bank.h"
+#include "driver_fixture.h"
 #include "enemies/car.h"
 #include "enemies/chaser.h"
 #include "enemies/companions.h"
@@ -1222,6 +1223,102 @@ TEST_F(CarAndRadarDrawingTest, RadarAppearsOnlyWhileTheFinalBossIsOffScreen) {
     EXPECT_TRUE(texts.empty());
     EXPECT_EQ(Drawn(), 0);
   }
+}
+
+// ========================================================= through the driver
+
+// A game in test mode with the collision and enemy-weapon layers switched
+// off (keys 4 and 5), so that nothing but the special actors moves the hero.
+class SpecialsDriverTest : public DriverFixture {
+ protected:
+  static constexpr int64_t kStart = 1000000;
+  // A fresh settings file and the start of a game (CONTINUE with Down when a
+  // suspended game is given): Space, the card skipped, layers 4 and 5 off.
+  void StartPlay(const std::string& save = "") {
+    Write("game.ini", "[GAME]\r\nTESTMODE=True\r\n" + save);
+    script_.clear();
+    if (!save.empty()) Tap(500, "Down");
+    for (const auto& [ms, key] :
+         std::vector<std::pair<int64_t, std::string>>{{1000, "Space"}, {2000, "X"}, {2500, "4"}, {2600, "5"}}) {
+      Tap(ms, key);
+    }
+  }
+  void Tap(int64_t ms, const std::string& key) {
+    script_ += std::to_string(kStart + ms) + " key " + key + " down\n";
+    script_ += std::to_string(kStart + ms + 40) + " key " + key + " up\n";
+  }
+  void RunTo(int64_t ms, const std::vector<int64_t>& stateTimes) {
+    Write("script.txt", script_);
+    std::string options = "--input " + Path("script.txt").string() + " --until " + std::to_string(kStart + ms);
+    for (size_t i = 0; i < stateTimes.size(); ++i) {
+      options +=
+          " --state " + std::to_string(kStart + stateTimes[i]) + ":" + Path("s" + std::to_string(i) + ".json").string();
+    }
+    ASSERT_EQ(Run(options), 0) << Read("err.txt");
+  }
+  std::string State(size_t i, const std::string& field) const {
+    return JsonField(Read("s" + std::to_string(i) + ".json"), field);
+  }
+  std::string script_;
+};
+
+using ChaserDriverTest = SpecialsDriverTest;
+
+TEST_F(ChaserDriverTest, EComesForAHeroIdlingOnOneFloorAndWithoutItNoneComes) {
+  for (const bool rule : {true, false}) {
+    SCOPED_TRACE(rule);
+    StartPlay();
+    if (rule) Tap(3000, "E");
+    // Scene 1 starts with the rule off; 1000 frames of 34 ms on the first floor.
+    RunTo(41000, {30000, 40000});
+    EXPECT_EQ(State(0, "eternalCheck"), rule ? "true" : "false");
+    EXPECT_EQ(State(0, "chaserState"), "0");
+    EXPECT_EQ(State(1, "chaserState") != "0", rule);
+    EXPECT_GE(std::stoi(State(1, "chaserClock")), 1000);
+  }
+}
+
+using CompanionDriverTest = SpecialsDriverTest;
+
+TEST_F(CompanionDriverTest, BCallsGorrAndPixaAndSendsThemAway) {
+  StartPlay();
+  Tap(3000, "B");
+  Tap(4500, "B");
+  RunTo(5500, {2900, 4400, 5400});
+  EXPECT_EQ(State(0, "companion1State"), "0");
+  EXPECT_EQ(State(1, "companion1State"), "2");
+  EXPECT_EQ(State(1, "companion2State"), "2");
+  EXPECT_EQ(State(1, "companionOn"), "true");
+  EXPECT_EQ(State(2, "companion1State"), "0");
+  EXPECT_EQ(State(2, "companion2State"), "0");
+}
+
+using FrogDriverTest = SpecialsDriverTest;
+
+TEST_F(FrogDriverTest, TheWildFrogLeadsSceneTenAndGPutsTheHeroOnIt) {
+  StartPlay("[SAVE]\r\nSTAGE=9\r\n");  // continues with scene 10
+  Tap(3500, "G");
+  RunTo(4500, {3400, 4400});
+  EXPECT_EQ(State(0, "sceneNo"), "10");
+  EXPECT_NE(State(0, "frogPose"), "0");
+  EXPECT_EQ(State(0, "riddenFrog"), "-1");
+  EXPECT_NE(State(1, "riddenFrog"), "-1");
+  EXPECT_EQ(State(1, "frogX"), State(1, "heroX")) << "the frog carries the hero";
+  EXPECT_EQ(State(1, "frogY"), State(1, "heroY"));
+}
+
+using CarDriverTest = SpecialsDriverTest;
+
+TEST_F(CarDriverTest, LSeatsTheHeroInTheCarFor1030Frames) {
+  StartPlay();
+  Tap(3000, "L");
+  // 1030 frames of 34 ms are 35.0 s.
+  RunTo(39500, {3500, 37500, 39000});
+  EXPECT_EQ(State(0, "carState"), "0");
+  EXPECT_NE(State(0, "carPhase"), "0");
+  EXPECT_EQ(State(1, "carState"), "0");
+  EXPECT_EQ(State(2, "carState"), "-1");
+  EXPECT_EQ(State(2, "carRideTimer"), "0");
 }
 
 }  // namespace
