@@ -674,3 +674,21 @@ TEST_F(PanelDriverTest, ScriptControlEventsReachThePanelsInPlay) {
   ASSERT_TRUE(image.has_value());
   EXPECT_EQ(image->At(370, 200) & 0xFFFFFF, control_colour::kFace);
 }
+
+TEST_F(PanelDriverTest, AnOpenPanelHoldsPlayStillAndClosingItResumesAtOnce) {
+  Write("game.ini", "[GAME]\r\nTESTMODE=True\r\n");
+  Write("script.txt",
+        "1000500 key Space down\n1000540 key Space up\n"
+        "1001500 key X down\n1001540 key X up\n"
+        "1003000 key Tab down\n1003040 key Tab up\n"
+        "1003100 key Right down\n"
+        "1005000 key Q down\n1005040 key Q up\n");
+  const auto at = [this](int ms) {
+    return " --state " + std::to_string(1000000 + ms) + ":" + Path(std::to_string(ms)).string();
+  };
+  ASSERT_EQ(Run("--input " + Path("script.txt").string() + " --until 1006500" + at(3500) + at(4900) + at(6000)), 0);
+  EXPECT_EQ(JsonField(Read("3500"), "FrameConfigVisible"), "true");
+  EXPECT_EQ(JsonField(Read("3500"), "heroX"), JsonField(Read("4900"), "heroX"));
+  EXPECT_EQ(JsonField(Read("6000"), "FrameConfigVisible"), "false");
+  EXPECT_NE(JsonField(Read("6000"), "heroX"), JsonField(Read("4900"), "heroX"));
+}

@@ -165,7 +165,8 @@ void DrawLaidOutText(World& world, const ControlCanvas& canvas, const LaidOutTex
   Surface& s = world.screen.back;
   const uint32_t cr = (colour >> 16) & 0xFF, cg = (colour >> 8) & 0xFF, cb = colour & 0xFF;
   const int x0 = std::max({leftPx, canvas.left, 0}), x1 = std::min({leftPx + text.width, canvas.right, s.width});
-  const int y0 = std::max({topPx, canvas.top, 0}), y1 = std::min({topPx + kControlTextHeightPx, canvas.bottom, s.height});
+  const int y0 = std::max({topPx, canvas.top, 0});
+  const int y1 = std::min({topPx + kControlTextHeightPx, canvas.bottom, s.height});
   for (int py = y0; py < y1; ++py) {
     const uint8_t* alpha = &text.alpha[static_cast<size_t>(py - topPx) * text.width];
     for (int px = x0; px < x1; ++px) {

@@ -156,7 +156,9 @@ void DrawSettingsPanelProc(World& world) {
   }
   DrawComboBoxProc(world, canvas, kComboWeapon, kWeaponItems, world.comboWeaponListIndex,
                    world.comboWeaponFocused && !world.comboWeaponDropped);
-  if (world.comboWeaponDropped) DrawComboListProc(world, canvas, kComboWeapon, kWeaponItems, world.comboWeaponListIndex);
+  if (world.comboWeaponDropped) {
+    DrawComboListProc(world, canvas, kComboWeapon, kWeaponItems, world.comboWeaponListIndex);
+  }
 }
 
 // "Check1(7)" with base "Check1" gives 7.
