@@ -25,7 +25,7 @@
 #include "player/key_polling.h"
 #include "render/actor_drawing.h"
 #include "render/effects.h"
-#include "render/special_actors.h"
+#include "render/single_actors.h"
 #include "render/presentation.h"
 #include "render/primitives.h"
 #include "render/stage_backgrounds.h"

@@ -1,7 +1,7 @@
 // Drawing the special actors: the chaser dragon, the companions Gorr and
 // Pixa (with Pixa's lift of the hero), the frog, the car and its ride
 // counter, and the radar of the final scene.
-#include "render/special_actors.h"
+#include "render/single_actors.h"
 
 #include <string>
 

@@ -17,7 +17,7 @@
 #include "player/auto_pilot.h"
 #include "player/hero_motion.h"
 #include "render/primitives.h"
-#include "render/special_actors.h"
+#include "render/single_actors.h"
 #include "test_world.h"
 
 namespace {
