@@ -8,6 +8,7 @@
 #include "enemies/actor_table.h"
 #include "enemies/enemy_behaviours.h"
 #include "render/actor_drawing.h"
+#include "render/boss_arms.h"
 #include "render/primitives.h"
 #include "test_world.h"
 
@@ -757,16 +758,20 @@ struct BossLookCase {
   Single o, lowerDy;
   int upper;  // -1 none
   Single upperDy;
+  int arms;  // sword arms drawn with the pictures
 };
 
 TEST_F(ActorDrawingTest, BossesDrawTheLookOfTheirLevelWithBothHalves) {
   const BossLookCase cases[] = {
-      {14, 3, Img::img_bigd, 1, 560, 640, -1, 0},  // normal scenes: level-0 look
-      {20, 0, Img::img_bigd, 1, 560, 640, -1, 0},
-      {20, 1, Img::img_bigg, 1, 720, 960, -1, 0},
-      {20, 2, Img::img_bigm, 1, 560, 240, 2, 1680},
-      {20, 3, Img::img_kel, 3 + 1 + 3, 560, 560, 1, 2000},  // tick30 0, slot 12: upper picture 1
+      {14, 3, Img::img_bigd, 1, 560, 640, -1, 0, 0},  // normal scenes: level-0 look
+      {20, 0, Img::img_bigd, 1, 560, 640, -1, 0, 0},
+      {20, 1, Img::img_bigg, 1, 720, 960, -1, 0, 1},
+      {20, 2, Img::img_bigm, 1, 560, 240, 2, 1680, 1},
+      {20, 3, Img::img_kel, 3 + 1 + 3, 560, 560, 1, 2000, 2},  // tick30 0, slot 12: upper picture 1
   };
+  // With a panel shown the arms hold still, so drawing them again by hand
+  // gives the same picture.
+  w.frameConfigVisible = true;
   for (const BossLookCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "scene " << c.sceneNo << " level " << c.kelmodoLevel);
     w.sceneNo = c.sceneNo;
@@ -781,8 +786,13 @@ TEST_F(ActorDrawingTest, BossesDrawTheLookOfTheirLevelWithBothHalves) {
     boss.facingLeft = false;
     const Single y = boss.y - w.scrollY + w.groundY;
     const auto expected = Expected([&] {
+      // The level-1 arm lies behind the body; the others between the halves
+      // and, for a second arm, over both.
+      if (c.kelmodoLevel == 1) BossArmsProc(w, 12, 0);
       DrawPicProc2(w, Pic(c.set, c.lower), 3000 + c.o, y - c.lowerDy, false, 0, 0, 1440, 1440);
+      if (c.arms > 0 && c.kelmodoLevel != 1) BossArmsProc(w, 12, 0);
       if (c.upper >= 0) DrawPicProc2(w, Pic(c.set, c.upper), 3000 + c.o, y - c.upperDy, false, 0, 0, 1440, 1440);
+      if (c.arms > 1) BossArmsProc(w, 12, 1);
     });
     DrawActorsProc(w, false);
     EXPECT_EQ(Drawn(), 0);  // not in the ordinary pass
@@ -802,6 +812,7 @@ TEST_F(ActorDrawingTest, LevelThreeUpperBodyCyclesPerSlot) {
     int slot;
     int upper;
   } cases[] = {{3, 0, 1}, {6, 0, 2}, {9, 0, 0}, {0, 9, 1}, {27, 6, 0}, {29, 3, 0}};
+  w.frameConfigVisible = true;  // the arms hold still
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "tick " << c.tick30 << " slot " << c.slot);
     for (int i = 0; i < kActorSlots; ++i) w.entities[i] = ActorRecord{};
@@ -813,7 +824,9 @@ TEST_F(ActorDrawingTest, LevelThreeUpperBodyCyclesPerSlot) {
     const Single y = boss.y - w.scrollY + w.groundY;
     const auto expected = Expected([&] {
       DrawPicProc2(w, Pic(Img::img_kel, c.upper + 3), 3000 - 560, y - 560, true, 0, 0, 1440, 1440);
+      BossArmsProc(w, Integer(c.slot), 0);
       DrawPicProc2(w, Pic(Img::img_kel, c.upper), 3000 - 560, y - 2000, true, 0, 0, 1440, 1440);
+      BossArmsProc(w, Integer(c.slot), 1);
     });
     DrawActorsProc(w, true);
     EXPECT_EQ(Pixels(), expected);
