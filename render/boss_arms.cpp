@@ -17,7 +17,7 @@ namespace {
 enum ArmState : Integer { kIdle = 0, kRaising = 1, kSwinging = 2, kDrawingBack = 3, kThrusting = 4 };
 
 constexpr Integer kHeroStunned = 8;
-constexpr int kSegments = 5;   // 0 upper arm, 1 forearm, 2 wrist, 3 blade, 4 tip
+constexpr int kSegments = 5;    // 0 upper arm, 1 forearm, 2 wrist, 3 blade, 4 tip
 constexpr int kCrossGuard = 5;  // computed from the blade's base, not chained
 
 // The colours of one arm: outline, middle, inner, and the wrist's middle and inner.
@@ -232,8 +232,7 @@ void HitHeroProc(const Arm& a) {
     a.State() = kIdle;
     return;
   }
-  if (world.heroState == kHeroStunned && (a.State() == kRaising || a.State() == kThrusting) &&
-      world.layerSwitch[4]) {
+  if (world.heroState == kHeroStunned && (a.State() == kRaising || a.State() == kThrusting) && world.layerSwitch[4]) {
     KillHeroProc(world);
     return;
   }
@@ -324,11 +323,9 @@ ArmLook LookFor(const World& world, Integer slot, Integer level) {
 }
 
 // One line of a segment, from its end to its start, with the given screen offsets.
-void SegmentLineProc(World& world, const PointRecord& p, Single oxEnd, Single oxStart, Single oy,
-                     uint32_t colour) {
+void SegmentLineProc(World& world, const PointRecord& p, Single oxEnd, Single oxStart, Single oy, uint32_t colour) {
   const Single down = 160 + oy - world.scrollY + world.groundY;
-  LineProc(world, p.prevX + oxEnd - world.scrollX, p.prevY + down, p.x + oxStart - world.scrollX, p.y + down,
-           colour);
+  LineProc(world, p.prevX + oxEnd - world.scrollX, p.prevY + down, p.x + oxStart - world.scrollX, p.y + down, colour);
 }
 
 void DrawArmProc(const Arm& a) {

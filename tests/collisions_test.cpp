@@ -1,5 +1,7 @@
 // Tests of the collisions between hero and actors, the bosses' ground pound
 // and burst, the sword arms and the swordsman's frames, on floors set by hand.
+#include "enemies/collisions.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include "audio/sound_bank.h"
 #include "enemies/actor_table.h"
 #include "enemies/bosses.h"
-#include "enemies/collisions.h"
 #include "enemies/enemy_behaviours.h"
 #include "render/actor_drawing.h"
 #include "render/boss_arms.h"
@@ -103,8 +104,8 @@ TEST_F(CollisionBodyTest, OrdinaryActorsTouchWithin360UnitsOfTheHero) {
   const struct {
     Single dx, dy;  // actor position relative to the hero's feet
     bool touches;
-  } cases[] = {{360, -1, false}, {359, -1, true}, {-359, -1, true}, {-360, -1, false},
-               {0, -359, true},  {0, -360, false}, {0, 359, true},  {0, 360, false}};
+  } cases[] = {{360, -1, false}, {359, -1, true},  {-359, -1, true}, {-360, -1, false},
+               {0, -359, true},  {0, -360, false}, {0, 359, true},   {0, 360, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "dx " << c.dx << " dy " << c.dy);
     ActorRecord& a = Put(7, 1, 0, w.heroX + c.dx);
@@ -272,8 +273,11 @@ TEST_F(CollisionContactTest, PushedBodiesStayInsideTheWallsOfTheLayout) {
   const struct {
     Integer layout;
     Single heroX, actorX, heroAfter, actorAfter;
-  } cases[] = {{1, 7400, 7405, 7368, 7410}, {1, 250, 260, 240, 292}, {8, 250, 245, 282, 240},
-               {5, 2890, 2895, 2858, 2927}, {5, 2010, 2030, 2000, 2200}};
+  } cases[] = {{1, 7400, 7405, 7368, 7410},
+               {1, 250, 260, 240, 292},
+               {8, 250, 245, 282, 240},
+               {5, 2890, 2895, 2858, 2927},
+               {5, 2010, 2030, 2000, 2200}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "layout " << c.layout << " hero " << c.heroX);
     w.stageLayout = c.layout;
@@ -549,8 +553,10 @@ TEST_F(BossPoundTest, AHeroInTheAirOnAFrogOrInTheCarIsNotStunnedButTheStageShake
     Single heroDy;
     Integer frogPose, riddenFrog, carState;
     bool stunned;
-  } cases[] = {{"standing", 0, 0, -1, -1, true},      {"in the air", -100, 0, -1, -1, false},
-               {"riding the frog", 0, 1, 35, -1, false}, {"beside the wild frog", 0, 1, -1, -1, true},
+  } cases[] = {{"standing", 0, 0, -1, -1, true},
+               {"in the air", -100, 0, -1, -1, false},
+               {"riding the frog", 0, 1, 35, -1, false},
+               {"beside the wild frog", 0, 1, -1, -1, true},
                {"in the car", 0, 0, -1, 2, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -590,7 +596,7 @@ TEST_F(BossPoundTest, ReachByLayout) {
 TEST_F(BossPoundTest, ActorsOnTheirFloorsWithinReachAreStunnedButNotKindSixNorTheWildFrog) {
   w.heroY = w.heroFloorY - 50;  // the hero is in the air
   ActorRecord& boss = PutBoss(30, 1, 3000);
-  ActorRecord& near = Put(3, 1, 1, 4000);   // same floor: t = 100
+  ActorRecord& near = Put(3, 1, 1, 4000);    // same floor: t = 100
   ActorRecord& below = Put(10, 2, 0, 4000);  // one floor away: t = n(66.7) = 67
   ActorRecord& other = PutBoss(20, 2, 3000);
   ActorRecord& kindSix = Put(5, 6, 1, 4000);
@@ -886,9 +892,15 @@ TEST_F(BossSwordsmanTest, TheRushCounterRunsWindUpChargeAndRecovery) {
     Integer rush, clock;
     Integer frame, rushAfter, motion;
     const char* sound;  // "" none
-  } cases[] = {{1, 8, 1, 2, 1, "SWORD"},        {5, 3, 2, 6, 1, ""},          {19, 6, 3, 20, 1, ""},
-               {20, 6, 12, 21, 3, ""},          {40, 8, 9, 41, 3, "SWORD_ROLL"}, {69, 2, 10, 70, 3, ""},
-               {70, 4, 14, 71, 1, ""},          {89, 0, 13, 90, 1, ""},       {90, 5, 0, 0, 1, ""}};
+  } cases[] = {{1, 8, 1, 2, 1, "SWORD"},
+               {5, 3, 2, 6, 1, ""},
+               {19, 6, 3, 20, 1, ""},
+               {20, 6, 12, 21, 3, ""},
+               {40, 8, 9, 41, 3, "SWORD_ROLL"},
+               {69, 2, 10, 70, 3, ""},
+               {70, 4, 14, 71, 1, ""},
+               {89, 0, 13, 90, 1, ""},
+               {90, 5, 0, 0, 1, ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "rush " << c.rush << " clock " << c.clock);
     ActorRecord& boss = Swordsman();
@@ -1032,7 +1044,7 @@ TEST_F(ArmTest, HitBoxesSampleTheSegmentFromItsEndTowardItsStart) {
   const struct {
     Single x, y;
     bool hits;
-  } cases[] = {{2160, 1280, true}, {2161, 1000, false}, {1840, 960, true},   {1500, 959, false},
+  } cases[] = {{2160, 1280, true},  {2161, 1000, false}, {1840, 960, true},   {1500, 959, false},
                {1500, 1281, false}, {1040, 1100, true},  {1039, 1100, false}, {1000, 1000, false}};
   for (const Single scroll : {0.0f, 1234.0f}) {
     w.scrollX = scroll;
