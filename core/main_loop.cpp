@@ -29,7 +29,6 @@
 #include "render/presentation.h"
 #include "render/primitives.h"
 #include "render/stage_backgrounds.h"
-#include "ui/settings_panel.h"
 
 namespace {
 
@@ -233,7 +232,6 @@ void EndOfFrameProc(World& world) {
   } else if (world.heroLost) {
     LifeLostProc(world);
   } else {
-    DrawPanelsProc(world);
     PresentFrame(world);
     WaitFrameProc(world, world.loopInterval);
   }

@@ -11,6 +11,7 @@
 #include "player/hero_motion.h"
 #include "player/key_polling.h"
 #include "render/primitives.h"
+#include "ui/settings_panel.h"
 
 namespace {
 
@@ -274,6 +275,7 @@ void ScenePlacementProc(World& world) {
   const Single w = world.screenWidth, g = world.groundY;
   ResetHeroProc(world);
   FlushKeysProc(world);
+  SyncPanelProc(world);
 
   for (int i = 0; i <= 120; ++i) {
     world.chaserTrailX[i] = -480;

@@ -21,7 +21,6 @@
 #include "render/effects.h"
 #include "render/presentation.h"
 #include "render/primitives.h"
-#include "ui/settings_panel.h"
 
 namespace {
 
@@ -346,7 +345,6 @@ void TitleScreenProc(World& world, Boolean& endingMode) {
     if (world.showFps) DrawTextProc(world, world.fpsText, kRed, Rgb(0, 0, 0), 370, 360);
     LoadMusicStepProc(world);
     if (world.windowMode == 2 && world.platform != nullptr) world.platform->zoompictitleVisible = true;
-    DrawPanelsProc(world);
     PresentFrame(world);
     // An ending that ends on this count is followed by the demo at once.
     if (!endingMode && world.titleTimer == 224) {

@@ -4,6 +4,7 @@
 #include "core/main_loop.h"
 #include "platform/platform.h"
 #include "render/primitives.h"
+#include "ui/settings_panel.h"
 
 namespace {
 
@@ -22,7 +23,18 @@ ZoomCopy CurrentZoom(World& world) {
 
 void PresentFrame(World& world) {
   if (world.platform == nullptr) return;
-  world.platform->Present(world.screen.back, CurrentZoom(world));
+  if (!world.frameConfigVisible && !world.frameCheatVisible) {
+    world.platform->Present(world.screen.back, CurrentZoom(world));
+    return;
+  }
+  // The panels lie over the window like controls: they are drawn on a copy of
+  // the frame, so the back buffer itself never keeps them.
+  Screen& screen = world.screen;
+  screen.composed = screen.back;
+  std::swap(screen.back, screen.composed);
+  DrawPanelsProc(world);
+  std::swap(screen.back, screen.composed);
+  world.platform->Present(screen.composed, CurrentZoom(world));
 }
 
 void ComputeZoomGeometry(World& world, double outerHeight, double outerWidth, bool newOverscan) {
