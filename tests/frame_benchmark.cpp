@@ -8,10 +8,15 @@
 #include <vector>
 
 #include "core/scene_setup.h"
+#include "enemies/collisions.h"
 #include "enemies/enemy_behaviours.h"
+#include "enemies/enemy_weapons.h"
 #include "player/hero_drawing.h"
 #include "player/hero_motion.h"
+#include "player/hero_weapons.h"
+#include "player/items.h"
 #include "render/actor_drawing.h"
+#include "render/effects.h"
 #include "render/stage_backgrounds.h"
 #include "core/scoring.h"
 #include "core/title_screen.h"
@@ -94,10 +99,11 @@ BENCHMARK(BM_MaskedCopyFullScreen);
 void BM_BuildMaskPair(benchmark::State& state) {
   TestWorld t;
   World& w = *t;
-  int flip = 0;
+  int turn = 0;
   Measure(state, [&] {
-    // Alternating flips defeat the reuse of an identical fill.
-    BuildMaskPairProc(w, 256, 240, Pic(Img::img_subtitle, 0), Pic(Img::img_subtitle, 1), (flip++ & 1) != 0, false, 0);
+    // Three fills in turn defeat the reuse of the current and the previous fill.
+    const int k = turn++ % 3;
+    BuildMaskPairProc(w, 256, 240, Pic(Img::img_subtitle, 0), Pic(Img::img_subtitle, 1), k == 1, k == 2, 0);
   });
 }
 BENCHMARK(BM_BuildMaskPair);
@@ -174,10 +180,16 @@ void BM_BusyPlayFrame(benchmark::State& state) {
   Measure(state, [&] {
     HeroStepProc(w);
     EnemyActProc(w);
+    UpdateShotsProc(w);
+    CollisionProc(w);
+    EnemyShotProc(w);
     DrawBackgroundProc(w);
     DrawActorsProc(w, true);
     DrawActorsProc(w, false);
+    ItemsProc(w);
     DrawHeroProc(w);
+    DrawEnemyShotsProc(w);
+    DrawHeroShotsProc(w);
     DrawStatusProc(w);
   });
 }
