@@ -10,24 +10,17 @@
 #include "render/actor_drawing.h"
 #include "render/boss_arms.h"
 #include "render/primitives.h"
+#include "play_fixture.h"
 #include "test_world.h"
 
 namespace {
-
-// A tower stage (layout 1): floor i at groundY - 1440 i.
-constexpr Single kTowerLeft[9] = {240, 2400, 1700, 1200, 2200, 700, 2800, 1400, 2400};
-constexpr Single kTowerRight[9] = {7410, 6200, 5500, 6900, 6700, 5200, 6200, 5300, 5700};
 
 class ActorFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     w.stageLayout = 1;
     w.floorStep = 3;
-    for (int i = 0; i < 9; ++i) {
-      w.floorY[i] = w.groundY - 1440 * i;
-      w.floorLeft[i] = kTowerLeft[i];
-      w.floorRight[i] = kTowerRight[i];
-    }
+    SetTowerFloors(w);
     w.sceneNo = 1;
     w.riddenFrog = -1;
     w.pilotTarget = -1;
@@ -41,21 +34,7 @@ class ActorFixture : public ::testing::Test {
   }
 
   // A walking actor standing on a floor, slow to grow ready.
-  ActorRecord& Put(int slot, int kind, int floor, Single x) {
-    ActorRecord& a = w.entities[slot];
-    a.kind = Integer(kind);
-    a.state = 2;
-    a.motion = 1;
-    a.pose = 1;
-    a.x = x;
-    a.y = w.floorY[floor] - 1;
-    a.floorY = w.floorY[floor];
-    a.floorLeft = w.floorLeft[floor];
-    a.floorRight = w.floorRight[floor];
-    a.walkVx = 32;
-    a.readyMax = 1000;
-    return a;
-  }
+  ActorRecord& Put(int slot, int kind, int floor, Single x) { return PutWalkingActor(w, slot, kind, floor, x); }
 
   void Frames(int n) {
     for (int i = 0; i < n; ++i) EnemyActProc(w);

@@ -16,26 +16,19 @@
 #include "render/actor_drawing.h"
 #include "render/boss_arms.h"
 #include "render/primitives.h"
+#include "play_fixture.h"
 #include "test_world.h"
 
 namespace {
 
 using Sounds = std::vector<std::string>;
 
-// A tower stage (layout 1, floor step 3): floor i at groundY - 1440 i.
-constexpr Single kTowerLeft[9] = {240, 2400, 1700, 1200, 2200, 700, 2800, 1400, 2400};
-constexpr Single kTowerRight[9] = {7410, 6200, 5500, 6900, 6700, 5200, 6200, 5300, 5700};
-
 class CollisionFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     w.stageLayout = 1;
     w.floorStep = 3;
-    for (int i = 0; i < 9; ++i) {
-      w.floorY[i] = w.groundY - 1440 * i;
-      w.floorLeft[i] = kTowerLeft[i];
-      w.floorRight[i] = kTowerRight[i];
-    }
+    SetTowerFloors(w);
     w.sceneNo = 1;
     w.riddenFrog = -1;
     w.frogPose = 0;
@@ -49,11 +42,7 @@ class CollisionFixture : public ::testing::Test {
     w.heroJumpPhase = 1;
     w.heroPose = 1;
     w.heroSprite = 0;
-    w.heroX = 3000;
-    w.heroY = w.floorY[0];
-    w.heroFloorY = w.floorY[0];
-    w.heroFloorLeft = w.floorLeft[0];
-    w.heroFloorRight = w.floorRight[0];
+    StandHeroOn(w, 0, 3000);
     LoadSoundBankProc(w);
     t.platform->SetLog([this](int64_t, std::string_view what, std::string_view detail) {
       if (what == "sound") sounds.emplace_back(detail);
@@ -62,22 +51,12 @@ class CollisionFixture : public ::testing::Test {
 
   // A walking actor standing on a floor.
   ActorRecord& Put(int slot, int kind, int floor, Single x) {
-    ActorRecord& a = w.entities[slot];
-    a = ActorRecord{};
-    a.kind = Integer(kind);
-    a.state = 2;
-    a.motion = 1;
-    a.pose = 1;
-    a.x = x;
-    a.y = w.floorY[floor] - 1;
-    a.floorY = w.floorY[floor];
-    a.floorLeft = w.floorLeft[floor];
-    a.floorRight = w.floorRight[floor];
-    a.walkVx = 32;
-    a.readyMax = 1000;
+    w.entities[slot] = ActorRecord{};
+    ActorRecord& a = PutWalkingActor(w, slot, kind, floor, x);
     a.sprite = 1;
     return a;
   }
+
   ActorRecord& PutBoss(int slot, int floor, Single x, Integer hitPoints = 80) {
     ActorRecord& a = Put(slot, 5, floor, x);
     a.isBoss = true;

@@ -9,13 +9,10 @@
 #include "platform/virtual_keys.h"
 #include "player/hero_motion.h"
 #include "render/effects.h"
+#include "play_fixture.h"
 #include "test_world.h"
 
 namespace {
-
-// Floor heights and spans of a tower as the scene set-up lays it out.
-constexpr Single kFloorLeft[9] = {240, 2400, 1700, 1200, 2200, 700, 2800, 1400, 2400};
-constexpr Single kFloorRight[9] = {7410, 6200, 5500, 6900, 6700, 5200, 6200, 5300, 5700};
 
 class HeroTest : public ::testing::Test {
  protected:
@@ -31,20 +28,13 @@ class HeroTest : public ::testing::Test {
     w.riddenFrog = -1;
     w.carState = -1;
     w.cameraTarget = -1;
-    for (int i = 0; i <= 8; ++i) {
-      w.floorY[i] = w.groundY - 1440 * i;
-      w.floorLeft[i] = kFloorLeft[i];
-      w.floorRight[i] = kFloorRight[i];
-    }
+    SetTowerFloors(w);
     ResetHeroProc(w);
     StandOn(0, 3800);
   }
 
   void StandOn(int floor, Single x) {
-    w.heroX = x;
-    w.heroY = w.heroFloorY = w.floorY[floor];
-    w.heroFloorLeft = w.floorLeft[floor];
-    w.heroFloorRight = w.floorRight[floor];
+    StandHeroOn(w, floor, x);
     w.cameraX = w.heroX;
     w.cameraY = w.heroY;
   }

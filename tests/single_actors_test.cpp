@@ -18,13 +18,10 @@
 #include "player/hero_motion.h"
 #include "render/primitives.h"
 #include "render/single_actors.h"
+#include "play_fixture.h"
 #include "test_world.h"
 
 namespace {
-
-// A tower (layout 1): floor i at groundY - 1440 i.
-constexpr Single kLeft[9] = {240, 2400, 1700, 1200, 2200, 700, 2800, 1400, 2400};
-constexpr Single kRight[9] = {7410, 6200, 5500, 6900, 6700, 5200, 6200, 5300, 5700};
 
 using Lines = std::vector<std::string>;
 
@@ -35,11 +32,7 @@ class SpecialsFixture : public ::testing::Test {
     w.sceneCardTimer = 160;
     w.sceneNo = 12;
     w.stageLayout = 1;
-    for (int i = 0; i < 9; ++i) {
-      w.floorY[i] = w.groundY - 1440 * i;
-      w.floorLeft[i] = kLeft[i];
-      w.floorRight[i] = kRight[i];
-    }
+    SetTowerFloors(w);
     w.riddenFrog = -1;
     w.carState = -1;
     w.pilotTarget = -1;
@@ -54,27 +47,13 @@ class SpecialsFixture : public ::testing::Test {
   }
 
   void HeroOn(int floor, Single x) {
-    w.heroX = x;
-    w.heroY = w.heroFloorY = w.floorY[floor];
-    w.heroFloorLeft = w.floorLeft[floor];
-    w.heroFloorRight = w.floorRight[floor];
+    StandHeroOn(w, floor, x);
   }
 
   // A walking actor standing on a floor.
   ActorRecord& Put(int slot, int floor, Single x) {
-    ActorRecord& a = w.entities[slot];
-    a = ActorRecord{};
-    a.state = 2;
-    a.motion = 1;
-    a.pose = 1;
-    a.x = x;
-    a.y = w.floorY[floor] - 1;
-    a.floorY = w.floorY[floor];
-    a.floorLeft = w.floorLeft[floor];
-    a.floorRight = w.floorRight[floor];
-    a.walkVx = 32;
-    a.readyMax = 1000;
-    return a;
+    w.entities[slot] = ActorRecord{};
+    return PutWalkingActor(w, slot, 0, floor, x);
   }
 
   bool Played(const char* name) const { return std::find(sounds.begin(), sounds.end(), name) != sounds.end(); }

@@ -14,14 +14,12 @@
 #include "render/catalogue.h"
 #include "render/effects.h"
 #include "render/primitives.h"
+#include "play_fixture.h"
 #include "test_world.h"
 
 namespace {
 
 using Sounds = std::vector<std::string>;
-
-constexpr Single kFloorLeft[9] = {240, 2400, 1700, 1200, 2200, 700, 2800, 1400, 2400};
-constexpr Single kFloorRight[9] = {7410, 6200, 5500, 6900, 6700, 5200, 6200, 5300, 5700};
 
 class WeaponFixture : public ::testing::Test {
  protected:
@@ -34,11 +32,7 @@ class WeaponFixture : public ::testing::Test {
     w.carState = -1;
     w.cameraTarget = -1;
     w.enemySoundOn = true;
-    for (int i = 0; i <= 8; ++i) {
-      w.floorY[i] = w.groundY - 1440 * i;
-      w.floorLeft[i] = kFloorLeft[i];
-      w.floorRight[i] = kFloorRight[i];
-    }
+    SetTowerFloors(w);
     for (ActorRecord& a : w.entities) a = ActorRecord{};
     for (Integer& d : w.dropKind) d = -1;
     ResetHeroProc(w);
@@ -51,10 +45,7 @@ class WeaponFixture : public ::testing::Test {
 
   // The hero on a floor, the view on him.
   void StandOn(int floor, Single x) {
-    w.heroX = x;
-    w.heroY = w.heroFloorY = w.floorY[floor];
-    w.heroFloorLeft = w.floorLeft[floor];
-    w.heroFloorRight = w.floorRight[floor];
+    StandHeroOn(w, floor, x);
     w.scrollX = 0;
     w.scrollY = w.heroY;
   }
