@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "render/catalogue.h"
 #include "render/presentation.h"
 #include "render/primitives.h"
+#include "platform/sdl_platform.h"
 #include "test_world.h"
 
 namespace {
@@ -158,6 +160,22 @@ void BM_PresentFrame(benchmark::State& state) {
   Measure(state, [&] { PresentFrame(w); });
 }
 BENCHMARK(BM_PresentFrame);
+
+// The windowed presentation: texture upload and copy to the window, through
+// SDL's offscreen driver when there is no display.
+void BM_SdlPresent(benchmark::State& state) {
+  if (std::getenv("DISPLAY") == nullptr) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  SdlPlatform platform;
+  if (!platform.Ok()) {
+    state.SkipWithError("no SDL video");
+    return;
+  }
+  Surface back;
+  back.Resize(kBackBufferWidth, kBackBufferHeight, 0x336699);
+  ZoomCopy zoom;
+  Measure(state, [&] { platform.Present(back, zoom); });
+}
+BENCHMARK(BM_SdlPresent);
 
 // A busy play frame: layout 1, all 36 actors on screen, the hero, the
 // status line. Actions and drawing of one frame, without presentation.
