@@ -142,16 +142,48 @@ double SdlPlatform::WindowHeightUnits() const {
 
 bool SdlPlatform::IsMaximized() const { return maximized_; }
 
+namespace {
+
+// Waits up to half a second for the window to reach a size, so that the game
+// reads the new size right after asking for it, as it expects.
+bool WaitForWindowSize(SDL_Window* window, int width, int height) {
+  for (int waited = 0; waited <= 500; waited += 10) {
+    SDL_PumpEvents();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (w == width && h == height) return true;
+    SDL_Delay(10);
+  }
+  return false;
+}
+
+}  // namespace
+
 void SdlPlatform::Maximize() {
   if (window_ == nullptr) return;
-  // A borderless full-screen window on the current desktop serves as maximised.
-  if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) maximized_ = true;
+  SDL_Rect desktop{0, 0, 0, 0};
+  if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &desktop) != 0) return;
+  // A borderless full-screen window on the current desktop serves as
+  // maximised; without a window manager to honour that, the window is made
+  // borderless and desktop-sized by hand.
+  if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0 ||
+      !WaitForWindowSize(window_, desktop.w, desktop.h)) {
+    SDL_SetWindowFullscreen(window_, 0);
+    SDL_SetWindowBordered(window_, SDL_FALSE);
+    SDL_SetWindowPosition(window_, desktop.x, desktop.y);
+    SDL_SetWindowSize(window_, desktop.w, desktop.h);
+    WaitForWindowSize(window_, desktop.w, desktop.h);
+  }
+  maximized_ = true;
 }
 
 void SdlPlatform::Restore() {
   if (window_ == nullptr) return;
   SDL_SetWindowFullscreen(window_, 0);
+  SDL_SetWindowBordered(window_, SDL_TRUE);
   SDL_SetWindowSize(window_, kBackBufferWidth, kBackBufferHeight);
+  SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  WaitForWindowSize(window_, kBackBufferWidth, kBackBufferHeight);
   maximized_ = false;
 }
 
