@@ -44,9 +44,7 @@ class CollisionFixture : public ::testing::Test {
     w.heroSprite = 0;
     StandHeroOn(w, 0, 3000);
     LoadSoundBankProc(w);
-    t.platform->SetLog([this](int64_t, std::string_view what, std::string_view detail) {
-      if (what == "sound") sounds.emplace_back(detail);
-    });
+    soundLog.Attach(*t.platform);
   }
 
   // A walking actor standing on a floor.
@@ -72,7 +70,8 @@ class CollisionFixture : public ::testing::Test {
 
   TestWorld t;
   World& w = *t;
-  Sounds sounds;
+  SoundLog soundLog;
+  Sounds& sounds = soundLog.names;
 };
 
 // ---------------------------------------------------------------- body tests

@@ -41,9 +41,7 @@ class SpecialsFixture : public ::testing::Test {
     w.heroPose = 1;
     HeroOn(0, 3800);
     LoadSoundBankProc(w);
-    t.platform->SetLog([this](int64_t, std::string_view what, std::string_view detail) {
-      if (what == "sound") sounds.emplace_back(detail);
-    });
+    soundLog.Attach(*t.platform);
   }
 
   void HeroOn(int floor, Single x) {
@@ -56,11 +54,12 @@ class SpecialsFixture : public ::testing::Test {
     return PutWalkingActor(w, slot, 0, floor, x);
   }
 
-  bool Played(const char* name) const { return std::find(sounds.begin(), sounds.end(), name) != sounds.end(); }
+  bool Played(const char* name) const { return soundLog.Played(name); }
 
   TestWorld t;
   World& w = *t;
-  Lines sounds;
+  SoundLog soundLog;
+  Lines& sounds = soundLog.names;
 };
 
 // ================================================================== frog

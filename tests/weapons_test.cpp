@@ -38,9 +38,7 @@ class WeaponFixture : public ::testing::Test {
     ResetHeroProc(w);
     StandOn(0, 3800);
     LoadSoundBankProc(w);
-    t.platform->SetLog([this](int64_t, std::string_view what, std::string_view detail) {
-      if (what == "sound") sounds.emplace_back(detail);
-    });
+    soundLog.Attach(*t.platform);
   }
 
   // The hero on a floor, the view on him.
@@ -96,7 +94,8 @@ class WeaponFixture : public ::testing::Test {
 
   TestWorld t;
   World& w = *t;
-  Sounds sounds;
+  SoundLog soundLog;
+  Sounds& sounds = soundLog.names;
 };
 
 using WeaponTest = WeaponFixture;
