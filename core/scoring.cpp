@@ -10,17 +10,7 @@
 #include "render/effects.h"
 #include "render/primitives.h"
 
-namespace {
-
-constexpr uint32_t kBlack = Rgb(0, 0, 0);
-constexpr uint32_t kWhite = Rgb(255, 255, 255);
-constexpr uint32_t kRed = Rgb(255, 0, 0);
-constexpr uint32_t kYellow = Rgb(255, 255, 0);
-constexpr uint32_t kMagenta = Rgb(255, 0, 255);
-constexpr uint32_t kGreen = Rgb(0, 255, 0);
-constexpr uint32_t kCyan = Rgb(0, 255, 255);
-
-}  // namespace
+using namespace text_colour;
 
 void AddScoreProc(World& world, Long n) {
   if (world.autoMode) return;

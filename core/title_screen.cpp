@@ -24,10 +24,7 @@
 
 namespace {
 
-constexpr uint32_t kBlue = Rgb(0, 0, 255);
-constexpr uint32_t kRed = Rgb(255, 0, 0);
-constexpr uint32_t kYellow = Rgb(255, 255, 0);
-constexpr uint32_t kWhite = Rgb(255, 255, 255);
+using namespace text_colour;
 
 void DrawRaysTurnProc(World& world, Boolean endingMode, double cx, double cy) {
   world.titleRayAngle = static_cast<Single>(Mod(world.titleRayAngle + 1, 360));

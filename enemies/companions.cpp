@@ -30,6 +30,35 @@ constexpr Single kTurnShift = 1200;
 
 Single Toward(Boolean facingLeft, Single amount) { return facingLeft ? -amount : amount; }
 
+// A companion in flight: its fields, which differ between the two.
+struct Flyer {
+  Integer& state;
+  Single& x;
+  Single& y;
+  Single& vx;
+  Single& vy;
+  Boolean& facingLeft;
+  Single& floorY;
+  Single& floorLeft;
+  Single& floorRight;
+};
+
+// Gravity, then landing on the ground line or on the companion's floor.
+void SettleFlightProc(const World& world, Flyer f) {
+  if (f.vy < 80) f.vy += 2;
+  if (f.y >= world.groundY) {
+    f.state = kWalking;
+    f.y = world.groundY - 1;
+    f.vy = 0;
+  }
+  if (f.y >= f.floorY && f.floorLeft - 240 <= f.x && f.x <= f.floorRight + 240) {
+    f.y = f.floorY - 1;
+    f.state = kWalking;
+    f.vx = Toward(f.facingLeft, kWalkSpeed);
+    f.vy = 0;
+  }
+}
+
 // Puts the hero into the air as a swing or a lift does.
 void LaunchHeroProc(World& world, Single vy, Single airVx) {
   world.heroState = 1;
@@ -127,19 +156,9 @@ void GorrFlyProc(World& world) {
   world.companion1LegFrame = world.companion1Vy > 0 ? 3 : 1;
   if (world.companion1X + 320 < world.floorLeft[0]) world.companion1Vx = kWalkSpeed;
   if (world.companion1X - 440 > world.floorRight[0]) world.companion1Vx = -kWalkSpeed;
-  if (world.companion1Vy < 80) world.companion1Vy += 2;
-  if (world.companion1Y >= world.groundY) {
-    world.companion1State = kWalking;
-    world.companion1Y = world.groundY - 1;
-    world.companion1Vy = 0;
-  }
-  if (world.companion1Y >= world.companion1FloorY && world.companion1FloorLeft - 240 <= world.companion1X &&
-      world.companion1X <= world.companion1FloorRight + 240) {
-    world.companion1Y = world.companion1FloorY - 1;
-    world.companion1State = kWalking;
-    world.companion1Vx = Toward(world.companion1FacingLeft, kWalkSpeed);
-    world.companion1Vy = 0;
-  }
+  SettleFlightProc(world, {world.companion1State, world.companion1X, world.companion1Y, world.companion1Vx,
+                           world.companion1Vy, world.companion1FacingLeft, world.companion1FloorY,
+                           world.companion1FloorLeft, world.companion1FloorRight});
 }
 
 // The high swing: at its second step the bat sends a hero above Gorr's head
@@ -358,19 +377,9 @@ void PixaFlyProc(World& world) {
   world.companion2Frame = vy < 0 ? 1 : vy < 40 ? 2 : 3;
   if (world.companion2X + 240 - 320 < world.floorLeft[0]) world.companion2Vx = kWalkSpeed;
   if (world.companion2X - 360 + 320 > world.floorRight[0]) world.companion2Vx = -kWalkSpeed;
-  if (world.companion2Vy < 80) world.companion2Vy += 2;
-  if (world.companion2Y >= world.groundY) {
-    world.companion2State = kWalking;
-    world.companion2Y = world.groundY - 1;
-    world.companion2Vy = 0;
-  }
-  if (world.companion2Y >= world.companion2FloorY && world.companion2FloorLeft - 240 <= world.companion2X &&
-      world.companion2X <= world.companion2FloorRight + 240) {
-    world.companion2Y = world.companion2FloorY - 1;
-    world.companion2State = kWalking;
-    world.companion2Vx = Toward(world.companion2FacingLeft, kWalkSpeed);
-    world.companion2Vy = 0;
-  }
+  SettleFlightProc(world, {world.companion2State, world.companion2X, world.companion2Y, world.companion2Vx,
+                           world.companion2Vy, world.companion2FacingLeft, world.companion2FloorY,
+                           world.companion2FloorLeft, world.companion2FloorRight});
 }
 
 }  // namespace

@@ -11,10 +11,7 @@
 
 namespace {
 
-constexpr uint32_t kWhite = Rgb(255, 255, 255);
-constexpr uint32_t kYellow = Rgb(255, 255, 0);
-constexpr uint32_t kRed = Rgb(255, 0, 0);
-constexpr uint32_t kMagenta = Rgb(255, 0, 255);
+using namespace text_colour;
 
 // The jewel starts falling when its clock reaches this count.
 constexpr Integer kJewelDrop = 1000;

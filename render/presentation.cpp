@@ -37,13 +37,26 @@ void PresentFrame(World& world) {
   world.platform->Present(screen.composed, CurrentZoom(world));
 }
 
-void ComputeZoomGeometry(World& world, double outerHeight, double outerWidth, bool newOverscan) {
-  if (newOverscan) {
-    world.zoomOverscan = static_cast<Single>(RoundHalfEven(outerHeight / 28.0));
-  }
+namespace {
+
+// The zoomed height from the window's outer height; a new overscan is taken
+// from that height only when asked.
+void SetZoomHeight(World& world, double outerHeight, bool newOverscan) {
+  if (newOverscan) world.zoomOverscan = static_cast<Single>(RoundHalfEven(outerHeight / 28.0));
   world.zoomHeight = static_cast<Single>(outerHeight + world.zoomOverscan);
+}
+
+// The zoomed width, 9.75/8 of the height, centred in the window.
+void SetZoomWidthAndLeft(World& world, double outerWidth) {
   world.zoomWidth = static_cast<Single>(RoundHalfEven(world.zoomHeight / 8.0 * 9.75));
   world.zoomLeft = static_cast<Single>(RoundHalfEven(outerWidth / 2.0) - RoundHalfEven(world.zoomWidth / 2.0));
+}
+
+}  // namespace
+
+void ComputeZoomGeometry(World& world, double outerHeight, double outerWidth, bool newOverscan) {
+  SetZoomHeight(world, outerHeight, newOverscan);
+  SetZoomWidthAndLeft(world, outerWidth);
 }
 
 void WindowStateProc(World& world) {
@@ -54,22 +67,19 @@ void WindowStateProc(World& world) {
   if (p->IsMaximized()) {
     p->zoompicVisible = true;
     p->zoompictitleVisible = true;
-    world.zoomHeight = static_cast<Single>(h + world.zoomOverscan);
+    SetZoomHeight(world, h, false);
   } else if (h == world.screenHeight && w == world.screenWidth) {
     p->zoompicVisible = false;
     p->zoompictitleVisible = false;
-    world.zoomOverscan = static_cast<Single>(RoundHalfEven(h / 28.0));
-    world.zoomHeight = static_cast<Single>(h + world.zoomOverscan);
+    SetZoomHeight(world, h, true);
   } else if (h < world.screenHeight || w < world.screenWidth) {
     p->ResetWindowSize();
   } else {
-    world.zoomOverscan = static_cast<Single>(RoundHalfEven(h / 28.0));
-    world.zoomHeight = static_cast<Single>(h + world.zoomOverscan);
+    SetZoomHeight(world, h, true);
     p->zoompicVisible = true;
     p->zoompictitleVisible = true;
   }
-  world.zoomWidth = static_cast<Single>(RoundHalfEven(world.zoomHeight / 8.0 * 9.75));
-  world.zoomLeft = static_cast<Single>(RoundHalfEven(p->WindowWidthUnits() / 2.0) - RoundHalfEven(world.zoomWidth / 2.0));
+  SetZoomWidthAndLeft(world, p->WindowWidthUnits());
   if (!world.gameRunning) p->zoompictitleVisible = false;
 }
 

@@ -32,6 +32,18 @@ constexpr uint32_t Rgb(int r, int g, int b) {
          static_cast<uint32_t>(b & 0xFF);
 }
 
+// The colours of the game's texts and marks.
+namespace text_colour {
+inline constexpr uint32_t kBlack = Rgb(0, 0, 0);
+inline constexpr uint32_t kWhite = Rgb(255, 255, 255);
+inline constexpr uint32_t kRed = Rgb(255, 0, 0);
+inline constexpr uint32_t kGreen = Rgb(0, 255, 0);
+inline constexpr uint32_t kBlue = Rgb(0, 0, 255);
+inline constexpr uint32_t kYellow = Rgb(255, 255, 0);
+inline constexpr uint32_t kMagenta = Rgb(255, 0, 255);
+inline constexpr uint32_t kCyan = Rgb(0, 255, 255);
+}  // namespace text_colour
+
 constexpr int kBackBufferWidth = 518;   // 7770 units
 constexpr int kBackBufferHeight = 443;  // 6645 units
 constexpr double kUnitsPerPixel = 15.0;

@@ -50,17 +50,10 @@ class WeaponFixture : public ::testing::Test {
 
   // A walking actor standing on a floor.
   ActorRecord& Place(int slot, Single x, int floor = 0, Integer kind = 0) {
-    ActorRecord& a = w.entities[slot];
-    a = ActorRecord{};
-    a.kind = kind;
-    a.state = 2;
-    a.motion = 1;
-    a.pose = 1;
-    a.x = x;
-    a.y = w.floorY[floor] - 1;
-    a.floorY = w.floorY[floor];
-    a.floorLeft = w.floorLeft[floor];
-    a.floorRight = w.floorRight[floor];
+    w.entities[slot] = ActorRecord{};
+    ActorRecord& a = PutWalkingActor(w, slot, kind, floor, x);
+    a.walkVx = 0;  // standing, with no readiness threshold
+    a.readyMax = 0;
     a.sprite = 1;
     return a;
   }
