@@ -28,6 +28,14 @@ inline int16_t RoundToInteger(double value) {
   return static_cast<int16_t>(r);
 }
 
+// A 64-bit result held to the range of a 32-bit Long, for sums that may pass
+// its ends.
+inline int32_t SaturateToLong(int64_t value) {
+  if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(value);
+}
+
 // a \ b: both operands rounded first, then divided truncating toward zero.
 // A zero divisor gives 0 rather than a fault.
 inline int32_t IntDiv(double a, double b) {

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 
@@ -299,4 +300,37 @@ TEST(ProfileStrings, KillsMidWriteLeaveTheOldOrTheNewFileAndNoTemporaryAfterTheN
   }
   std::printf("%d kills, %d left a temporary file behind\n", kills, midWrite);
   EXPECT_GT(midWrite, 0);  // some kills did land inside a write
+}
+
+TEST(SuspendedGame, StoredValuesAreHeldToTheRangesOfPlay) {
+  // Each value that play can never reach is brought to the nearest one it can.
+  const struct {
+    const char* section;
+    const char* key;
+    const char* text;
+    std::function<Long(const World&)> field;
+    Long expected;
+  } cases[] = {
+      {"SAVE", "SCORE", "-2147483648", [](const World& w) { return w.score; }, -kScoreCap},
+      {"SAVE", "SCORE", "2147483647", [](const World& w) { return w.score; }, kScoreCap},
+      {"SAVE", "SCORE", "-500", [](const World& w) { return w.score; }, -500},  // test mode buys on credit
+      {"SAVE", "NEXTEXTEND", "-2147483648", [](const World& w) { return w.nextExtend; }, -kScoreCap},
+      {"SAVE", "NEXTEXTEND", "2147483647", [](const World& w) { return w.nextExtend; }, 2 * kScoreCap},
+      {"SAVE", "NINJAS", "-32768", [](const World& w) { return w.lives; }, -1},  // given up in a tally
+      {"SAVE", "NINJAS", "32767", [](const World& w) { return w.lives; }, 9},
+      {"SAVE", "TAMA", "-1", [](const World& w) { return w.jewels; }, 0},
+      {"SAVE", "TAMA", "4", [](const World& w) { return w.jewels; }, 3},
+      {"SAVE", "KELMODOLVL", "-32768", [](const World& w) { return w.kelmodoLevel; }, -1},
+      {"SAVE", "KELMODOLVL", "5", [](const World& w) { return w.kelmodoLevel; }, 4},
+      {"GAME", "HISCORE", "-1", [](const World& w) { return w.hiScore; }, 0},
+      {"GAME", "HISCORE", "2147483647", [](const World& w) { return w.hiScore; }, kScoreCap},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.text);
+    TestWorld t;
+    WriteIniProc(*t, c.section, c.key, c.text);
+    ReadGameSettingsProc(*t);
+    StartGameProc(*t, true);
+    EXPECT_EQ(c.field(*t), c.expected);
+  }
 }
