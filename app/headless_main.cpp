@@ -1,9 +1,11 @@
 // zenkubo-vs-tarupon-headless: the real game on a virtual clock with
 // scripted input, writing state, frames, hashes and a log.
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -34,11 +36,15 @@ int Usage(const std::string& message) {
   return 2;
 }
 
+// Times up to 2^62 ms, so that the virtual clock never runs past its range.
+constexpr long long kLatestMs = 1LL << 62;
+
 bool ParseMs(const std::string& text, int64_t& out) {
   if (text.empty()) return false;
   char* end = nullptr;
+  errno = 0;
   const long long v = std::strtoll(text.c_str(), &end, 10);
-  if (end == nullptr || *end != '\0' || v < 0) return false;
+  if (errno == ERANGE || end == nullptr || *end != '\0' || v < 0 || v > kLatestMs) return false;
   out = v;
   return true;
 }
@@ -82,9 +88,9 @@ int main(int argc, char** argv) {
     if (arg == "--ini") {
       if (!value(iniPath) || iniPath.empty()) return Usage("--ini needs a path");
     } else if (arg == "--clock") {
-      if (!value(v) || !ParseMs(v, clockStart)) return Usage("--clock needs a number of ms");
+      if (!value(v) || !ParseMs(v, clockStart)) return Usage("--clock needs a number of ms up to " + std::to_string(kLatestMs));
     } else if (arg == "--until") {
-      if (!value(v) || !ParseMs(v, until)) return Usage("--until needs a number of ms");
+      if (!value(v) || !ParseMs(v, until)) return Usage("--until needs a number of ms up to " + std::to_string(kLatestMs));
     } else if (arg == "--input") {
       if (!value(inputFile)) return Usage("--input needs a file");
     } else if (arg == "--state" || arg == "--shot") {
@@ -102,7 +108,8 @@ int main(int argc, char** argv) {
   std::vector<ScriptEvent> script;
   if (!inputFile.empty()) {
     std::ifstream in(inputFile, std::ios::binary);
-    if (!in) return Usage("cannot read input file '" + inputFile + "'");
+    std::error_code ec;
+    if (!in || std::filesystem::is_directory(inputFile, ec)) return Usage("cannot read input file '" + inputFile + "'");
     std::stringstream text;
     text << in.rdbuf();
     std::string error;

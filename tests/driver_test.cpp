@@ -12,9 +12,21 @@ TEST_F(DriverTest, BadOptionsAndUnreadableInputExitWithStatusTwo) {
     EXPECT_EQ(Run(options), 2) << options;
     EXPECT_FALSE(Read("err.txt").empty()) << options;
   }
-  Write("bad.txt", "1000100 key NoSuchKey down\n");
-  EXPECT_EQ(Run("--input " + Path("bad.txt").string()), 2);
-  EXPECT_NE(Read("err.txt").find("line 1"), std::string::npos);
+  // Numbers past the 64-bit range, and past what the virtual clock can count to.
+  for (const std::string options : {"--clock 99999999999999999999", "--until 99999999999999999999",
+                                    "--clock 9223372036854775807", "--clock -1"}) {
+    EXPECT_EQ(Run(options), 2) << options;
+    EXPECT_NE(Read("err.txt").find("needs a number of ms"), std::string::npos) << options;
+  }
+  fs::create_directories(Path("folder"));
+  EXPECT_EQ(Run("--input " + Path("folder").string()), 2);
+  EXPECT_NE(Read("err.txt").find("cannot read input file"), std::string::npos);
+  for (const std::string line : {"1000100 key NoSuchKey down", "1000100 click Command1(99999999999)",
+                                 "1000100 click Check1(-1)", "1000100 select ComboWeapon 99999999999"}) {
+    Write("bad.txt", "1000050 key Down down\n" + line + "\n");
+    EXPECT_EQ(Run("--input " + Path("bad.txt").string()), 2) << line;
+    EXPECT_NE(Read("err.txt").find("line 2"), std::string::npos) << line;
+  }
 }
 
 TEST_F(DriverTest, UntilClosesTheWindowAndTheSettingsAreWritten) {
