@@ -86,3 +86,22 @@ TEST_F(DriverTest, TwoRunsWithTheSameOptionsGiveTheSameHashes) {
   fs::remove(Path("game.ini"));
   ASSERT_EQ(Run(options + Path("c.txt").string() + " --clock 2000000"), 0);
 }
+
+TEST_F(DriverTest, PlayRunsOnAcrossTheWrapOfTheMillisecondTimer) {
+  // 2147480000 reaches the wrap of the 32-bit timer 3.6 seconds in; the run
+  // must present as many frames, with the same FPS read-out, as one far from it.
+  std::string results[2];
+  const int64_t starts[2] = {1000000, 2147480000};
+  for (int i = 0; i < 2; ++i) {
+    const int64_t c = starts[i];
+    Write("keys.txt", std::to_string(c + 500) + " key F down\n" + std::to_string(c + 540) + " key F up\n");
+    fs::remove(Path("game.ini"));
+    ASSERT_EQ(Run("--clock " + std::to_string(c) + " --until " + std::to_string(c + 10000) + " --input " +
+                  Path("keys.txt").string() + " --state " + std::to_string(c + 9000) + ":" + Path("s.json").string()),
+              0);
+    const std::string out = Read("out.txt");
+    results[i] = out.substr(0, out.find(" wall_ms")) + " " + JsonField(Read("s.json"), "fpsText");
+  }
+  EXPECT_EQ(results[1], results[0]);
+  EXPECT_NE(results[0].find("FPS: 15/15"), std::string::npos) << results[0];
+}
