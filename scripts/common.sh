@@ -3,11 +3,14 @@
 
 ZK_PACKAGES="cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb x11-utils xdotool imagemagick lame"
+# The fuzzer and the clang UBSan run of the suite; scripts/fuzz.sh installs them.
+ZK_CLANG_PACKAGES="clang libclang-rt-14-dev"
 
+# zk_install_packages [packages...] (default: ZK_PACKAGES)
 zk_install_packages() {
   local missing=()
   local pkg
-  for pkg in $ZK_PACKAGES; do
+  for pkg in ${*:-$ZK_PACKAGES}; do
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$pkg")
     fi
