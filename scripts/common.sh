@@ -27,6 +27,12 @@ zk_install_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 }
 
+# True when clang and its sanitizer runtimes are installed.
+zk_have_clang() {
+  command -v clang++ >/dev/null &&
+    echo 'int main() { return 0; }' | clang++ -fsanitize=undefined -x c++ - -o /dev/null 2>/dev/null
+}
+
 zk_jobs() {
   nproc 2>/dev/null || echo 2
 }

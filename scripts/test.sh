@@ -14,8 +14,8 @@ zk_build build -DCMAKE_BUILD_TYPE=Release
 zk_build build-asan -DCMAKE_BUILD_TYPE=Debug -DZK_SANITIZE=ON
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j"$(zk_jobs)" -LE window)
-if command -v clang++ >/dev/null; then
-  CC=clang CXX=clang++ zk_build build-ubsan -DCMAKE_BUILD_TYPE=Debug -DZK_UBSAN=ON
+if zk_have_clang; then
+  CC=clang CXX=clang++ zk_build build-ubsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZK_UBSAN=ON
   (cd build-ubsan && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$(zk_jobs)" -LE window)
 fi
 ./build/frame_benchmark --benchmark_min_time=0.05
