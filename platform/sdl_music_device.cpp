@@ -42,7 +42,10 @@ void SdlMusicDevice::SendCommand(std::string_view text, std::string* reply) {
       if (track == tracks_.end()) return;
       if (!playing_.empty() && mixerOpen_) Mix_HaltMusic();
       playing_ = alias;
-      if (track->second != nullptr) Mix_PlayMusic(track->second, 0);
+      if (track->second != nullptr) {
+        Mix_VolumeMusic(volume_);
+        Mix_PlayMusic(track->second, 0);
+      }
       return;
     case MusicVerb::Status:
       if (track == tracks_.end() || reply == nullptr || command->item != "mode") return;

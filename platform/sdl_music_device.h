@@ -17,12 +17,15 @@ class SdlMusicDevice : public MusicDevice {
   ~SdlMusicDevice() override;
 
   void SendCommand(std::string_view command, std::string* reply) override;
+  // The volume music plays at, 0..128.
+  void SetVolume(int volume) { volume_ = volume; }
 
  private:
   void Stop(const std::string& alias);
 
   bool mixerTried_ = false;
   bool mixerOpen_ = false;
+  int volume_ = 128;
   std::map<std::string, Mix_Music*> tracks_;  // alias -> loaded music (null when it failed)
   std::string playing_;                       // alias last played, "" when none
 };
