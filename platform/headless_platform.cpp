@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 
 #include "platform/recording_audio.h"
@@ -68,7 +69,8 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>& events, std:
       if (dir != "down" && dir != "up") return fail("mouse direction must be down or up");
       e.key = button == "left" ? 1 : 2;
       e.down = dir == "down";
-    } else if (e.kind == "maximize" || e.kind == "restore" || e.kind == "close" || e.kind == "focus-lost") {
+    } else if (e.kind == "maximize" || e.kind == "restore" || e.kind == "close" || e.kind == "focus-lost" ||
+               e.kind == "kill") {
     } else if (e.kind == "click") {
       if (!(fields >> e.control)) return fail("click needs a control");
     } else if (e.kind == "scroll" || e.kind == "select") {
@@ -157,7 +159,7 @@ void HeadlessPlatform::DeliverDueEvents() {
     } else if (e.kind == "focus-lost") {
       Pause().FocusLost(clock_);
       if (Pause().Paused() != paused) PauseChanged();
-    } else if (paused && e.kind != "close") {
+    } else if (paused && e.kind != "close" && e.kind != "kill") {
       // Window and panel events do not reach a paused game.
     } else if (e.kind == "maximize") {
       Maximize();
@@ -165,6 +167,9 @@ void HeadlessPlatform::DeliverDueEvents() {
       Restore();
     } else if (e.kind == "close") {
       if (Handlers().close) Handlers().close();
+    } else if (e.kind == "kill") {
+      // As a killed process: gone at once, nothing written.
+      std::_Exit(9);
     } else if (onControl) {
       onControl(e);
     }

@@ -13,7 +13,8 @@
 #include "platform/platform.h"
 
 // One scripted event: "key", "mouse", "maximize", "restore", "close",
-// "focus-lost", "click", "scroll" or "select".
+// "focus-lost", "kill" (the process ends at once, as when killed), "click",
+// "scroll" or "select".
 struct ScriptEvent {
   int64_t ms = 0;
   std::string kind;
