@@ -12,6 +12,7 @@
 
 #include "app/command_line.h"
 #include "app/play_state.h"
+#include "app/frame_record.h"
 #include "core/main_loop.h"
 #include "core/startup.h"
 #include "core/version.h"
@@ -71,8 +72,8 @@ int main(int argc, char** argv) {
   std::string iniPath = DefaultSettingsPath();
   int64_t clockStart = 1000000;
   int64_t until = -1;
-  std::string inputFile, hashFile, logFile;
-  std::vector<Checkpoint> states, shots;
+  std::string inputFile, hashFile, logFile, framesFile, costsFile;
+  std::vector<Checkpoint> states, shots, frameShots;
   auto ms = [](int64_t& out, const char* what) {
     return [&out, what](const std::string& v) { return ParseMs(v, out) ? std::string() : std::string(what); };
   };
@@ -99,6 +100,10 @@ int main(int argc, char** argv) {
       {"--shot", "MS:FILE", "the frame as PNG at MS", checkpoint(shots, "--shot needs MS:FILE")},
       {"--hash", "FILE", "one line per presented frame with the state's hash", text(hashFile, "--hash needs a file")},
       {"--log", "FILE", "sounds played and music commands sent", text(logFile, "--log needs a file")},
+      {"--frames", "FILE", "one line per presented frame with the picture's hash", text(framesFile, "--frames needs a file")},
+      {"--frame-shot", "FRAME:FILE", "the frame as PNG at the FRAME-th frame presented",
+       checkpoint(frameShots, "--frame-shot needs FRAME:FILE")},
+      {"--costs", "FILE", "what each frame cost", text(costsFile, "--costs needs a file")},
   };
   if (const auto parsed = ParseCommandLine(argc, argv, kProgram, kVersionText, options); !parsed.proceed) {
     return parsed.exitCode;
@@ -120,6 +125,14 @@ int main(int argc, char** argv) {
   if (!logFile.empty() && (logOut = std::fopen(logFile.c_str(), "w")) == nullptr) {
     return Refuse("cannot write log file '" + logFile + "'");
   }
+  std::FILE* framesOut = nullptr;
+  std::FILE* costsOut = nullptr;
+  if (!framesFile.empty() && (framesOut = std::fopen(framesFile.c_str(), "w")) == nullptr) {
+    return Refuse("cannot write frames file '" + framesFile + "'");
+  }
+  if (!costsFile.empty() && (costsOut = std::fopen(costsFile.c_str(), "w")) == nullptr) {
+    return Refuse("cannot write costs file '" + costsFile + "'");
+  }
 
   HeadlessPlatform platform(clockStart, iniPath, TempFolderFromEnvironment());
   platform.SetScript(std::move(script));
@@ -133,7 +146,10 @@ int main(int argc, char** argv) {
     });
   }
   int failures = 0;
+  std::unique_ptr<FrameCostRecorder> costs;
+  if (costsOut != nullptr) costs = std::make_unique<FrameCostRecorder>(costsOut);
   platform.onDispatch = [&](int64_t now) {
+    const auto dispatchStart = FrameCostRecorder::Clock::now();
     for (Checkpoint& c : states) {
       if (c.done || now < c.ms) continue;
       c.done = true;
@@ -161,13 +177,33 @@ int main(int argc, char** argv) {
         ++failures;
       }
     }
+    if (costs) costs->Exclude(FrameCostRecorder::Clock::now() - dispatchStart);
   };
-  if (hashOut != nullptr) {
-    platform.onPresent = [&](int64_t frame, int64_t now) {
+  FrameKindTracker kinds;
+  platform.onPresent = [&](int64_t frame, int64_t now) {
+    const Surface* presented = platform.LastPresented();
+    const std::string_view kind = kinds.KindOf(*world);
+    const int layout = FrameKindTracker::LayoutOf(*world, kind);
+    if (costs) costs->Record(frame, kind, layout, *presented);
+    if (hashOut != nullptr) {
       std::fprintf(hashOut, "%lld %lld %016llx\n", static_cast<long long>(frame), static_cast<long long>(now),
                    static_cast<unsigned long long>(WorldHash(*world)));
-    };
-  }
+    }
+    if (framesOut != nullptr) {
+      std::fprintf(framesOut, "%lld %lld %.*s %d %016llx\n", static_cast<long long>(frame),
+                   static_cast<long long>(now), static_cast<int>(kind.size()), kind.data(), layout,
+                   static_cast<unsigned long long>(FramePixelHash(*presented)));
+    }
+    for (Checkpoint& c : frameShots) {
+      if (c.done || frame != c.ms) continue;
+      c.done = true;
+      if (!WritePngFile(c.file, ToImage(*presented), false)) {
+        std::fprintf(stderr, "zenkubo-vs-tarupon-headless: cannot write %s\n", c.file.c_str());
+        ++failures;
+      }
+    }
+    if (costs) costs->StartDrawing();
+  };
   // Script events on the panels' controls reach them by control name.
   platform.onControl = [&](const ScriptEvent& e) {
     if (!PanelControlEventProc(*world, e.kind, e.control, e.value)) {
@@ -182,6 +218,9 @@ int main(int argc, char** argv) {
     exitCode = end.exitCode;
   }
   if (hashOut != nullptr) std::fclose(hashOut);
+  if (framesOut != nullptr) std::fclose(framesOut);
+  if (costs) costs->WriteSummary();
+  if (costsOut != nullptr) std::fclose(costsOut);
   if (logOut != nullptr) std::fclose(logOut);
   const auto wallMs =
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - wallStart).count();
