@@ -39,6 +39,8 @@ class ReplayPlatform : public Platform {
   // when the replay does, with the result in Result().
   void Play(ReplayFile replay, bool windowed);
   const PlaybackResult& Result() const { return result_; }
+  // True from Play until the playback ends.
+  bool Playing() const { return mode_ == Mode::Waiting || mode_ == Mode::Playing; }
 
   // Panel control events of the driver's scripts (kind "click", "scroll" or
   // "select"), recorded and replayed like window events.

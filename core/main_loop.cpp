@@ -294,6 +294,9 @@ void LifeLostProc(World& world) {
   if (world.lives < 0) {
     if (before == 0) GameOverProc(world);
     world.gameRunning = false;
+    // Kept at once, so that a crash or a killed process later loses at most
+    // the game in progress.
+    WriteGameSettingsProc(world);
   } else {
     DrawTextProc(world, "READY! ", Rgb(255, 0, 255), Rgb(0, 0, 0), 220, 180);
     PresentFrame(world);

@@ -22,6 +22,10 @@ class SdlMusicDevice : public MusicDevice {
   ~SdlMusicDevice() override;
 
   void SendCommand(std::string_view command, std::string* reply) override;
+  // The volume music plays at, 0..128.
+  void SetVolume(int volume);
+  // A paused device plays silence and holds its place in the track.
+  void SetPaused(bool paused);
 
   // A track polled this close to its end already reports "stopped", so that a
   // looping player's "play from 0" arrives before the end and the device can
@@ -61,4 +65,7 @@ class SdlMusicDevice : public MusicDevice {
   bool flushed_ = false;               // ... and the stream was told no more follows
   bool restartQueued_ = false;         // the start follows the end of this pass
   std::vector<unsigned char> pcm_;     // one decoder read
+  std::vector<unsigned char> mixed_;   // one pass at full volume, when the volume is lower
+  int volume_ = 128;
+  bool paused_ = false;
 };
