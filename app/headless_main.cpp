@@ -1,9 +1,11 @@
 // zenkubo-vs-tarupon-headless: the real game on a virtual clock with
 // scripted input, writing state, frames, hashes and a log.
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -38,11 +40,15 @@ int Refuse(const std::string& message) {
   return 2;
 }
 
+// Times up to 2^62 ms, so that the virtual clock never runs past its range.
+constexpr long long kLatestMs = 1LL << 62;
+
 bool ParseMs(const std::string& text, int64_t& out) {
   if (text.empty()) return false;
   char* end = nullptr;
+  errno = 0;
   const long long v = std::strtoll(text.c_str(), &end, 10);
-  if (end == nullptr || *end != '\0' || v < 0) return false;
+  if (errno == ERANGE || end == nullptr || *end != '\0' || v < 0 || v > kLatestMs) return false;
   out = v;
   return true;
 }
@@ -94,9 +100,10 @@ int main(int argc, char** argv) {
   int64_t until = -1;
   std::string inputFile, hashFile, logFile, framesFile, costsFile, recordDir, playFile;
   std::vector<Checkpoint> states, shots, frameShots;
-  auto ms = [](int64_t& out, const char* what) {
-    return [&out, what](const std::string& v) { return ParseMs(v, out) ? std::string() : std::string(what); };
+  auto ms = [](int64_t& out, const std::string& what) {
+    return [&out, what](const std::string& v) { return ParseMs(v, out) ? std::string() : what; };
   };
+  const std::string latest = " up to " + std::to_string(kLatestMs);
   auto text = [](std::string& out, const char* what) {
     return [&out, what](const std::string& v) {
       out = v;
@@ -113,8 +120,8 @@ int main(int argc, char** argv) {
   };
   const std::vector<CommandOption> options{
       {"--ini", "PATH", "the settings file", text(iniPath, "--ini needs a path")},
-      {"--clock", "MS", "start of the virtual clock (default 1000000)", ms(clockStart, "--clock needs a number of ms")},
-      {"--until", "MS", "close the window when the clock reaches MS", ms(until, "--until needs a number of ms")},
+      {"--clock", "MS", "start of the virtual clock (default 1000000)", ms(clockStart, "--clock needs a number of ms" + latest)},
+      {"--until", "MS", "close the window when the clock reaches MS", ms(until, "--until needs a number of ms" + latest)},
       {"--input", "FILE", "scripted input events", text(inputFile, "--input needs a file")},
       {"--state", "MS:FILE", "the game state as JSON at MS", checkpoint(states, "--state needs MS:FILE")},
       {"--shot", "MS:FILE", "the frame as PNG at MS", checkpoint(shots, "--shot needs MS:FILE")},
@@ -146,7 +153,8 @@ int main(int argc, char** argv) {
   std::vector<ScriptEvent> script;
   if (!inputFile.empty()) {
     std::ifstream in(inputFile, std::ios::binary);
-    if (!in) return Refuse("cannot read input file '" + inputFile + "'");
+    std::error_code ec;
+    if (!in || std::filesystem::is_directory(inputFile, ec)) return Refuse("cannot read input file '" + inputFile + "'");
     std::stringstream text;
     text << in.rdbuf();
     std::string error;
