@@ -811,31 +811,33 @@ struct StoreLook {
   Ramp hoop;     // barrel hoops
   Rgb light;     // colour of the lamps and windows
   uint32_t seed;
+  Rgb shade;     // the dusk the back of the room sinks into
+  double keep;   // how much of the back layer's own colour survives (0..1)
 };
 
 StoreLook LookOf(Store store) {
   switch (store) {
     case Store::Brewery:
       return {kPlaster, kWood, {Hex(0x3A2410), Hex(0x6A4420), Hex(0x9A6A34), Hex(0xC8945A)}, kBlackWood,
-              Hex(0xFFF4C0), 1u};
+              Hex(0xFFF4C0), 1u, Hex(0x1C120C), 0.42};
     case Store::ShipHold:
       return {{Hex(0x1A1410), Hex(0x2E241C), Hex(0x46382A), Hex(0x5E4C38)},
               {Hex(0x1C120A), Hex(0x3E2812), Hex(0x624020), Hex(0x8A6034), Hex(0xB08450)},
               {Hex(0x2A1A0E), Hex(0x54361A), Hex(0x7E5428), Hex(0xA8763C)},
               {Hex(0x202428), Hex(0x485058), Hex(0x788088), Hex(0xA8B0B8)},
-              Hex(0xF8D840), 2u};
+              Hex(0xF8D840), 2u, Hex(0x0E0C14), 0.55};
     case Store::Powder:
       return {{Hex(0x2A0E0A), Hex(0x561C12), Hex(0x80301C), Hex(0xA84A28)},
               {Hex(0x1A0E08), Hex(0x402010), Hex(0x6A3818), Hex(0x945428), Hex(0xC07838)},
               {Hex(0x281408), Hex(0x502A10), Hex(0x7A4418), Hex(0xA8642C)},
               {Hex(0x141414), Hex(0x2C2C30), Hex(0x4C4C54), Hex(0x74747C)},
-              Hex(0xF09030), 3u};
+              Hex(0xF09030), 3u, Hex(0x180806), 0.46};
     case Store::Treasury:
       return {{Hex(0x3C2408), Hex(0x6A4A10), Hex(0x9A7420), Hex(0xC89C34)},
               {Hex(0x200818), Hex(0x481030), Hex(0x701C44), Hex(0x982C58), Hex(0xC85078)},
               {Hex(0x4A3008), Hex(0x8A6414), Hex(0xC8A028), Hex(0xF0D050)},
               {Hex(0x3A0C08), Hex(0x6E160C), Hex(0xA8200E), Hex(0xD02818)},
-              Hex(0xFFF4A0), 4u};
+              Hex(0xFFF4A0), 4u, Hex(0x1A0814), 0.4};
   }
   return {};
 }
@@ -1124,6 +1126,60 @@ void PaintStoreRoof(Canvas& c, int bottom, const StoreLook& look, Store store) {
   (void)store;
 }
 
+// Pushes everything behind the play back: colours lose part of their
+// saturation and sink toward the store's shade, so the galleries and the
+// actors on them carry the contrast. Lower rows of a story, near the lamps
+// and the floor, keep a little more light than the rows under the ceiling.
+void RecedeStoreBack(Canvas& c, int y0, int y1, const StoreLook& look) {
+  ForRect(c, 0, y0, c.Width() - 1, y1, [&](int x, int y) {
+    const Rgb col = c.Get(x, y);
+    const int grey = (col.r * 30 + col.g * 59 + col.b * 11) / 100;
+    const Rgb dull = Mix(col, Rgb{static_cast<uint8_t>(grey), static_cast<uint8_t>(grey), static_cast<uint8_t>(grey)}, 0.35);
+    c.Put(x, y, Mix(look.shade, dull, look.keep));
+  });
+}
+
+// A soft dithered shadow band from `y0` (darkest) down over `rows` rows.
+void ShadeBelow(Canvas& c, int y0, int rows, const StoreLook& look, double strength) {
+  for (int v = 0; v < rows; ++v) {
+    const int y = y0 + v;
+    if (y < 0 || y >= c.Height()) continue;
+    const double amount = strength * (1.0 - static_cast<double>(v) / rows);
+    for (int x = 0; x < c.Width(); ++x)
+      if (amount > BayerThreshold(x, y)) c.Put(x, y, Mix(c.Get(x, y), look.shade, 0.5));
+  }
+}
+
+// The lamps' flames and the moonlit glass stay bright after the back layer
+// has been dimmed: small warm points that give each store its mood.
+void RelightStoreLamps(Canvas& c, const StoreLook& look, Store store) {
+  for (int story = 0; story < 3; ++story) {
+    const int ceiling = kStoreFloors[story + 1].top + kGalleryDepth;
+    for (int k = 0; k < 5; ++k) {
+      const int cx = 48 + k * kPostEvery + ((story & 1) ? 24 : 0);
+      if (cx > c.Width() - 20) continue;
+      if (store == Store::Powder) {
+        // A dithered halo round the lantern, then its flame.
+        for (int dy = -9; dy <= 9; ++dy)
+          for (int dx = -13; dx <= 13; ++dx) {
+            const double d = std::sqrt(dx * dx + dy * dy * 2.0) / 13.0;
+            const int px = cx + dx;
+            const int py = ceiling + 9 + dy;
+            if (d < 1 && 0.55 * (1 - d) > BayerThreshold(px, py)) c.Put(px, py, Mix(c.Get(px, py), look.light, 0.35));
+          }
+        c.FillRect(cx - 1, ceiling + 6, cx + 1, ceiling + 11, look.light, kOpaque);
+        c.FillRect(cx, ceiling + 7, cx, ceiling + 10, kGlowHot, kOpaque);
+      } else if (store == Store::ShipHold) {
+        c.Paint(cx - 3, ceiling + 9, Mix(kGlowHot, look.shade, 0.3), kOpaque);
+      } else if (store == Store::Brewery) {
+        // Moonlight in the window slits.
+        for (int x = cx - 6; x <= cx + 6; ++x)
+          if ((x - cx + 7) % 3 != 0) c.Paint(x, ceiling + 8, Mix(look.light, look.shade, 0.45), kOpaque);
+      }
+    }
+  }
+}
+
 Canvas DrawStore(Store store) {
   const StoreLook look = LookOf(store);
   Canvas c(492, 240);
@@ -1138,6 +1194,9 @@ Canvas DrawStore(Store store) {
   }
   // The top gallery stands under the open roof with a low wall behind it.
   PaintStoreGoods(c, kStoreFloors[3].top, kStoreFloors[3].top - 34, look, store, 3);
+  RecedeStoreBack(c, 0, kStoreFloors[0].top - 1, look);
+  RelightStoreLamps(c, look, store);
+  for (int story = 0; story < 3; ++story) ShadeBelow(c, kStoreFloors[story + 1].top + kGalleryDepth, 12, look, 0.8);
   for (const FloorSpan& f : kStoreFloors) PaintGallery(c, f.top, look);
   // Below floor 0: the stone footing of the storehouse.
   const int footing = kStoreFloors[0].top + kGalleryDepth;
@@ -1149,6 +1208,7 @@ Canvas DrawStore(Store store) {
     t += 0.1 * (Fbm(x, y, 5, 2, 73u) - 0.5) - 0.012 * (y - footing);
     c.Paint(x, y, RampPick(kStone, t, x, y), kOpaque);
   });
+  RecedeStoreBack(c, footing, c.Height() - 1, look);
   PaintGallery(c, kStoreFloors[0].top, look);
   PaintStoreEnds(c, look);
   return c;
