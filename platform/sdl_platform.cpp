@@ -218,9 +218,9 @@ void SdlPlatform::PresentLast() {
   SDL_RenderPresent(renderer_);
 }
 
-void SdlPlatform::DrawGlyphs(Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
-                             uint32_t colour) {
-  glyphs_->Draw(target, utf8, left, top, right, bottom, colour);
+int SdlPlatform::DrawGlyphs(Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
+                            uint32_t colour, TextFace face) {
+  return glyphs_->Draw(target, utf8, left, top, right, bottom, colour, face);
 }
 
 std::string SdlPlatform::TempFolder() const { return TempFolderFromEnvironment(); }
