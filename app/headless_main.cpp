@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frame_record.h"
 #include "core/main_loop.h"
 #include "core/startup.h"
 #include "core/world_json.h"
@@ -30,7 +31,8 @@ int Usage(const std::string& message) {
   std::fprintf(stderr, "zenkubo-vs-tarupon-headless: %s\n", message.c_str());
   std::fprintf(stderr,
                "usage: zenkubo-vs-tarupon-headless [--ini PATH] [--clock MS] [--until MS] [--input FILE]\n"
-               "       [--state MS:FILE]... [--shot MS:FILE]... [--hash FILE] [--log FILE]\n");
+               "       [--state MS:FILE]... [--shot MS:FILE]... [--hash FILE] [--log FILE]\n"
+               "       [--frames FILE] [--frame-shot FRAME:FILE]... [--costs FILE]\n");
   return 2;
 }
 
@@ -69,8 +71,8 @@ int main(int argc, char** argv) {
   std::string iniPath = DefaultSettingsPath();
   int64_t clockStart = 1000000;
   int64_t until = -1;
-  std::string inputFile, hashFile, logFile;
-  std::vector<Checkpoint> states, shots;
+  std::string inputFile, hashFile, logFile, framesFile, costsFile;
+  std::vector<Checkpoint> states, shots, frameShots;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&](std::string& out) {
@@ -95,6 +97,14 @@ int main(int argc, char** argv) {
       if (!value(hashFile)) return Usage("--hash needs a file");
     } else if (arg == "--log") {
       if (!value(logFile)) return Usage("--log needs a file");
+    } else if (arg == "--frames") {
+      if (!value(framesFile)) return Usage("--frames needs a file");
+    } else if (arg == "--frame-shot") {
+      Checkpoint c;
+      if (!value(v) || !ParseCheckpoint(v, c)) return Usage(arg + " needs FRAME:FILE");
+      frameShots.push_back(c);
+    } else if (arg == "--costs") {
+      if (!value(costsFile)) return Usage("--costs needs a file");
     } else {
       return Usage("unknown option '" + arg + "'");
     }
@@ -116,6 +126,14 @@ int main(int argc, char** argv) {
   if (!logFile.empty() && (logOut = std::fopen(logFile.c_str(), "w")) == nullptr) {
     return Usage("cannot write log file '" + logFile + "'");
   }
+  std::FILE* framesOut = nullptr;
+  std::FILE* costsOut = nullptr;
+  if (!framesFile.empty() && (framesOut = std::fopen(framesFile.c_str(), "w")) == nullptr) {
+    return Usage("cannot write frames file '" + framesFile + "'");
+  }
+  if (!costsFile.empty() && (costsOut = std::fopen(costsFile.c_str(), "w")) == nullptr) {
+    return Usage("cannot write costs file '" + costsFile + "'");
+  }
 
   HeadlessPlatform platform(clockStart, iniPath, TempFolderFromEnvironment());
   platform.SetScript(std::move(script));
@@ -128,7 +146,10 @@ int main(int argc, char** argv) {
     });
   }
   int failures = 0;
+  std::unique_ptr<FrameCostRecorder> costs;
+  if (costsOut != nullptr) costs = std::make_unique<FrameCostRecorder>(costsOut);
   platform.onDispatch = [&](int64_t now) {
+    const auto dispatchStart = FrameCostRecorder::Clock::now();
     for (Checkpoint& c : states) {
       if (c.done || now < c.ms) continue;
       c.done = true;
@@ -156,13 +177,33 @@ int main(int argc, char** argv) {
         ++failures;
       }
     }
+    if (costs) costs->Exclude(FrameCostRecorder::Clock::now() - dispatchStart);
   };
-  if (hashOut != nullptr) {
-    platform.onPresent = [&](int64_t frame, int64_t now) {
+  FrameKindTracker kinds;
+  platform.onPresent = [&](int64_t frame, int64_t now) {
+    const Surface* presented = platform.LastPresented();
+    const std::string_view kind = kinds.KindOf(*world);
+    const int layout = FrameKindTracker::LayoutOf(*world, kind);
+    if (costs) costs->Record(frame, kind, layout, *presented);
+    if (hashOut != nullptr) {
       std::fprintf(hashOut, "%lld %lld %016llx\n", static_cast<long long>(frame), static_cast<long long>(now),
                    static_cast<unsigned long long>(WorldHash(*world)));
-    };
-  }
+    }
+    if (framesOut != nullptr) {
+      std::fprintf(framesOut, "%lld %lld %.*s %d %016llx\n", static_cast<long long>(frame),
+                   static_cast<long long>(now), static_cast<int>(kind.size()), kind.data(), layout,
+                   static_cast<unsigned long long>(FramePixelHash(*presented)));
+    }
+    for (Checkpoint& c : frameShots) {
+      if (c.done || frame != c.ms) continue;
+      c.done = true;
+      if (!WritePngFile(c.file, ToImage(*presented), false)) {
+        std::fprintf(stderr, "zenkubo-vs-tarupon-headless: cannot write %s\n", c.file.c_str());
+        ++failures;
+      }
+    }
+    if (costs) costs->StartDrawing();
+  };
   // Script events on the panels' controls reach them by control name.
   platform.onControl = [&](const ScriptEvent& e) {
     if (!PanelControlEventProc(*world, e.kind, e.control, e.value)) {
@@ -177,6 +218,9 @@ int main(int argc, char** argv) {
     exitCode = end.exitCode;
   }
   if (hashOut != nullptr) std::fclose(hashOut);
+  if (framesOut != nullptr) std::fclose(framesOut);
+  if (costs) costs->WriteSummary();
+  if (costsOut != nullptr) std::fclose(costsOut);
   if (logOut != nullptr) std::fclose(logOut);
   const auto wallMs =
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - wallStart).count();
