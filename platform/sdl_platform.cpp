@@ -7,6 +7,7 @@
 #include "platform/sdl_music_device.h"
 #include "platform/sdl_sound_kit.h"
 #include "platform/sdl_key_map.h"
+#include "platform/window_icon.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ SdlPlatform::SdlPlatform() {
   window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kBackBufferWidth,
                              kBackBufferHeight, SDL_WINDOW_HIDDEN);
   if (window_ == nullptr) return;
+  ApplyWindowIcon(window_);
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ != nullptr) {
