@@ -238,8 +238,8 @@ void HeadlessPlatform::Present(const Surface& back, const ZoomCopy& zoom) {
   if (onPresent) onPresent(framesPresented_, clock_);
 }
 
-void HeadlessPlatform::DrawGlyphs(Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
-                                  uint32_t colour) {
+int HeadlessPlatform::DrawGlyphs(Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
+                                 uint32_t colour, TextFace face) {
   if (textLog != nullptr) textLog->emplace_back(utf8);
-  glyphs_->Draw(target, utf8, left, top, right, bottom, colour);
+  return glyphs_->Draw(target, utf8, left, top, right, bottom, colour, face);
 }
