@@ -183,9 +183,9 @@ TEST_F(ReplayTest, DamagedForeignAndMissingFilesAreRefusedWithAMessage) {
   EXPECT_EQ(Play(Path("fifo.zkr")), 2);  // never waits on a pipe
 }
 
-// Long games: every scene cleared with the test key through the interlude to
-// the ending; both kinds of bonus stage.
-TEST_F(ReplayTest, LongGamesThroughEverySceneTheBonusStagesAndTheEndingVerify) {
+// Long games: every scene cleared with the test key through the interlude;
+// both kinds of bonus stage.
+TEST_F(ReplayTest, LongGamesThroughEverySceneAndTheBonusStagesVerify) {
   Tap(1000, "Space");
   for (int i = 0; i < 21; ++i) Tap(10000 + 30000 * i, "C", "shift");
   Tap(10000 + 30000 * 21, "Escape");
@@ -209,6 +209,34 @@ TEST_F(ReplayTest, LongGamesThroughEverySceneTheBonusStagesAndTheEndingVerify) {
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(Play(files[0]), 0) << Read("err.txt");
   }
+}
+
+// The final scene won with the shop's help (on credit in test mode): weapon
+// upgrades, lives and fire magic, enemy shots switched off, the pilot
+// playing; the ending runs until the game is given up.
+TEST_F(ReplayTest, TheFinalBossDefeatedAndTheEndingVerify) {
+  Write("game.ini", "[GAME]\r\nTESTMODE=True\r\n[SAVE]\r\nSTAGE=19\r\n");
+  Tap(2000, "Down");
+  Tap(2500, "Space");
+  Tap(3000, "X");
+  for (int i = 0; i < 7; ++i) Tap(8000 + 100 * i, "U");
+  for (int i = 0; i < 5; ++i) Tap(9000 + 100 * i, "O");
+  Tap(10000, "5");
+  Tap(10500, "A", "shift");
+  for (int i = 0; i < 80; ++i) Tap(12000 + 2000 * i, "K");
+  Tap(260000, "Escape");
+  Write("script.txt", script_);
+  ASSERT_EQ(Run("--input " + Path("script.txt").string() + " --until 1270000 --record " + Path("rec").string() +
+                " --state 1250000:" + Path("ending.json").string()),
+            0);
+  // The ending counts the ship's clock up from -1000.
+  EXPECT_EQ(JsonField(Read("ending.json"), "stageLayout"), "11");
+  EXPECT_LT(std::stoi(JsonField(Read("ending.json"), "chaserClock")), 0);
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(Path("rec"))) files.push_back(e.path());
+  ASSERT_EQ(files.size(), 1u);
+  ASSERT_EQ(Play(files[0]), 0) << Read("err.txt");
+  EXPECT_NE(Read("out.txt").find(", scene 20, "), std::string::npos) << Read("out.txt");
 }
 
 // Every scene continued with the computer pilot playing it.
