@@ -2,7 +2,8 @@
 # missing (through sudo when not root) and configures a build folder.
 
 ZK_PACKAGES="cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libpng-dev zlib1g-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb x11-utils xdotool imagemagick lame"
+  libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb x11-utils xdotool imagemagick lame
+  openbox"
 
 zk_install_packages() {
   local missing=()
