@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/play_state.h"
+#include "app/replay_platform.h"
 #include "core/main_loop.h"
 #include "core/startup.h"
 #include "core/version.h"
@@ -20,9 +21,27 @@ constexpr const char* kProgram = "zenkubo-vs-tarupon";
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<CommandOption> options;
+  std::string playFile;
+  const std::vector<CommandOption> options{
+      {"--play", "REPLAY", "play a recorded game in the window, then go on at the title",
+       [&playFile](const std::string& v) {
+         playFile = v;
+         return v.empty() ? std::string("--play needs a replay file") : std::string();
+       }},
+  };
   if (const auto parsed = ParseCommandLine(argc, argv, kProgram, kVersionText, options); !parsed.proceed) {
     return parsed.exitCode;
+  }
+  // A replay is read and checked before any window appears.
+  ReplayFile replayFile;
+  std::unique_ptr<PlaybackFolder> playbackFolder;
+  if (!playFile.empty()) {
+    std::string error;
+    if (!LoadReplayFile(playFile, replayFile, error) ||
+        !(playbackFolder = PlaybackFolder::Create(TempFolderFromEnvironment(), replayFile.settings, error))) {
+      std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
+      return 2;
+    }
   }
   // A second copy ends at once, before any window appears.
   const auto lock = InstanceLock::Acquire(kProgram);
@@ -42,9 +61,19 @@ int main(int argc, char** argv) {
       return 1;
     }
     auto world = std::make_unique<World>();
+    // Every game played is recorded; a playback runs on its own settings
+    // copy, so the player's own file is never touched by it.
+    ReplayPlatform replay(platform, *world);
+    if (const std::string folder = DefaultReplayFolder(); !folder.empty()) replay.RecordInto(folder);
+    if (playbackFolder) {
+      replay.SetSettingsPath(playbackFolder->SettingsPath());
+      replay.Play(std::move(replayFile), true);
+    }
+    // A playback keeps P and Space for its own pause.
     ConnectPauseToPlay(platform, *world);
+    platform.Pause().inPlay = [inPlay = platform.Pause().inPlay, &replay]() { return !replay.Playing() && inPlay(); };
     try {
-      StartUpProc(*world, platform);
+      StartUpProc(*world, replay);
       MainLoopProc(*world);
     } catch (const ProcessEnd& end) {
       exitCode = end.exitCode;

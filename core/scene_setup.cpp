@@ -343,6 +343,11 @@ void ScenePlacementProc(World& world) {
   world.companion1Y = g;
   world.companion1Vx = 0;
   world.companion1Vy = 0;
+  // He stands on the ground floor; its ends turn him back at its edges from
+  // his first step, before any fall finds them.
+  world.companion1FloorY = world.floorY[0];
+  world.companion1FloorLeft = world.floorLeft[0];
+  world.companion1FloorRight = world.floorRight[0];
   world.companion2State = 0;
   world.companion2X = world.floorLeft[0];
   world.companion2Y = g;

@@ -24,6 +24,18 @@ bool ParseKeyName(const std::string& name, int16_t& key) {
   return key != 0;
 }
 
+// A control name "Name(index)" holds an index of at most five digits, within
+// the 16-bit range of control array indexes; names without one pass.
+bool ControlIndexFits(const std::string& control) {
+  const size_t open = control.find('(');
+  if (open == std::string::npos) return true;
+  if (control.back() != ')') return false;
+  const std::string digits = control.substr(open + 1, control.size() - open - 2);
+  if (digits.empty() || digits.size() > 5) return false;
+  if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+  return std::stoi(digits) <= 32767;
+}
+
 }  // namespace
 
 bool ParseScript(const std::string& text, std::vector<ScriptEvent>& events, std::string& error) {
@@ -73,8 +85,10 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>& events, std:
                e.kind == "kill") {
     } else if (e.kind == "click") {
       if (!(fields >> e.control)) return fail("click needs a control");
+      if (!ControlIndexFits(e.control)) return fail("bad control index in '" + e.control + "'");
     } else if (e.kind == "scroll" || e.kind == "select") {
       if (!(fields >> e.control >> e.value)) return fail(e.kind + " needs a control and a value");
+      if (!ControlIndexFits(e.control)) return fail("bad control index in '" + e.control + "'");
     } else {
       return fail("unknown event '" + e.kind + "'");
     }
@@ -224,8 +238,8 @@ void HeadlessPlatform::Present(const Surface& back, const ZoomCopy& zoom) {
   if (onPresent) onPresent(framesPresented_, clock_);
 }
 
-void HeadlessPlatform::DrawGlyphs(Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
-                                  uint32_t colour) {
+int HeadlessPlatform::DrawGlyphs(Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
+                                 uint32_t colour, TextFace face) {
   if (textLog != nullptr) textLog->emplace_back(utf8);
-  glyphs_->Draw(target, utf8, left, top, right, bottom, colour);
+  return glyphs_->Draw(target, utf8, left, top, right, bottom, colour, face);
 }

@@ -70,8 +70,8 @@ class HeadlessPlatform : public Platform {
   int64_t FramesPresented() const override { return framesPresented_; }
   const ZoomCopy& LastZoom() const { return lastZoom_; }
 
-  void DrawGlyphs(Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
-                  uint32_t colour) override;
+  int DrawGlyphs(Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
+                 uint32_t colour, TextFace face) override;
   std::string SettingsPath() const override { return settingsPath_; }
   std::string TempFolder() const override { return tempFolder_; }
   SoundKit& Sound() override { return *sound_; }

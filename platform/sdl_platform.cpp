@@ -10,6 +10,7 @@
 #include "platform/sdl_key_map.h"
 #include "platform/sdl_music_device.h"
 #include "platform/sdl_sound_kit.h"
+#include "platform/window_icon.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ SdlPlatform::SdlPlatform(const PortSettings& port) : port_(port) {
     return;
   }
   SDL_SetWindowMinimumSize(window_, kBackBufferWidth, kBackBufferHeight);
+  ApplyWindowIcon(window_);
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ == nullptr) {
@@ -180,6 +182,7 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
 void SdlPlatform::PauseChanged() {
   const bool paused = Pause().Paused();
   PauseMixerOutput(paused);
+  music_->SetPaused(paused);
   if (paused && lastBack_ != nullptr) ComposePausedFrame(*this, *lastBack_, pausedFrame_);
   PresentLast();
 }
@@ -346,9 +349,9 @@ void SdlPlatform::PresentLast() {
   SDL_RenderPresent(renderer_);
 }
 
-void SdlPlatform::DrawGlyphs(Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
-                             uint32_t colour) {
-  glyphs_->Draw(target, utf8, left, top, right, bottom, colour);
+int SdlPlatform::DrawGlyphs(Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
+                            uint32_t colour, TextFace face) {
+  return glyphs_->Draw(target, utf8, left, top, right, bottom, colour, face);
 }
 
 std::string SdlPlatform::TempFolder() const { return TempFolderFromEnvironment(); }
