@@ -83,13 +83,21 @@ wait_size() {  # window size, up to 5 s
   for _ in $(seq 1 50); do [ "$(client_size "$1")" = "$2" ] && return 0; sleep 0.1; done
   echo "window is $(client_size "$1"), not $2"; return 1
 }
-start_game() {  # the game with its window, and a game in play
+open_window() {  # the game with its window, on the title
   ./zenkubo-vs-tarupon 2>>"$OUT/stderr.txt" &
   pid=$!
   window="$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | tail -n 1)"
   [ -n "$window" ] || { echo "no window"; return 1; }
   xdotool windowactivate --sync "$window" 2>/dev/null || true
   sleep 1
+}
+same_crop() {  # two shots agree on a rectangle
+  convert "$OUT/$1.png" -crop "$3" +repage "$OUT/$1-part.png"
+  convert "$OUT/$2.png" -crop "$3" +repage "$OUT/$2-part.png"
+  [ "$(compare -metric AE "$OUT/$1-part.png" "$OUT/$2-part.png" null: 2>&1 || true)" = 0 ]
+}
+start_game() {  # the game with its window, and a game in play
+  open_window
   xdotool key --window "$window" space
   sleep 0.5
   xdotool key --window "$window" x
@@ -127,6 +135,17 @@ black_outside small 518x443+191+128
 inside_from_left small 518x443+191+128
 end_game
 grep -q '^SCALE=auto' zenkubo-vs-tarupon.ini || { echo "no [PORT] written back"; exit 1; }
+# The mouse reaches the panel's controls through the factor: the right button
+# opens the panel, a click on the FPS box (picture pixels 280..363 x 48..65)
+# ticks it and no other box.
+open_window
+xdotool mousemove --window "$window" 500 400 click 3; sleep 0.7
+shot panel "$window"
+xdotool mousemove --window "$window" 600 112 click 1; sleep 0.7
+shot ticked "$window"
+same_crop panel ticked 166x34+560+96 && { echo "the click did not reach the FPS box"; exit 1; }
+same_crop panel ticked 198x34+304+304 || { echo "the click reached another box"; exit 1; }
+end_game
 SESSION
     ;;
   fullscreen)
