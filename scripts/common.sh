@@ -3,7 +3,8 @@
 
 ZK_PACKAGES="cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libmpg123-dev libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb x11-utils xdotool imagemagick lame
-  desktop-file-utils appstream dpkg-dev file groff-base"
+  desktop-file-utils appstream dpkg-dev file groff-base
+  openbox"
 
 zk_install_packages() {
   local missing=()
