@@ -124,13 +124,14 @@ int GlyphCache::Draw(Surface& target, std::string_view utf8, int left, int top, 
     const int y0 = std::max(0, clipTop - top), y1 = std::min(g.height, bottom - top);
     for (int y = y0; y < y1; ++y) {
       const uint8_t* alpha = &g.alpha[static_cast<size_t>(y) * g.width];
-      uint32_t* row = &target.pixels[static_cast<size_t>(top + y) * target.width + penX];
+      // Indexed from the row's start: penX may lie left of the buffer, x0 clips it.
+      uint32_t* row = &target.pixels[static_cast<size_t>(top + y) * target.width];
       const int from = std::max<int>(x0, g.spanBegin[static_cast<size_t>(y)]);
       const int to = std::min<int>(x1, g.spanEnd[static_cast<size_t>(y)]);
       for (int x = from; x < to; ++x) {
         const uint32_t a = alpha[x];
         if (a == 0) continue;
-        uint32_t& d = row[x];
+        uint32_t& d = row[penX + x];
         if (a == 255) {
           d = colour & 0xFFFFFFu;
           continue;
