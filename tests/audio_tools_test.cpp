@@ -86,12 +86,51 @@ TEST(ScoreLanguage, RejectsBrokenScores) {
       "tempo 120\ninstrument i pulse wobble=3\nvoice v i c\n",
       "tempo 120\nc d e\n",
       "tempo -5\ninstrument i pulse\nvoice v i c\n",
+      "tempo 120\nreverb 1.2 0.3 0.2\ninstrument i pulse\nvoice v i c\n",
+      "tempo 120\ninstrument i saw unison=0\nvoice v i c\n",
+      "tempo 120\ninstrument i saw sweep=2,0\nvoice v i c\n",
   };
   for (const char* text : bad) {
     SCOPED_TRACE(text);
     std::string error;
     EXPECT_FALSE(music::ParseScore(text, error).has_value());
     EXPECT_EQ(error.rfind("line ", 0), 0u) << error;
+  }
+}
+
+// The level of a stretch of a rendered track, both channels.
+double Rms(const std::vector<float>& stereo, double from, double to, int rate) {
+  double power = 0;
+  const size_t a = static_cast<size_t>(from * rate) * 2, b = static_cast<size_t>(to * rate) * 2;
+  for (size_t i = a; i < b; ++i) power += stereo[i] * stereo[i];
+  return std::sqrt(power / static_cast<double>(b - a));
+}
+
+TEST(ScoreRender, ALoopsTailIsLaidOverItsStartAndATrackThatEndsFadesOut) {
+  // One note from 2 s to 3.75 s of a 4 s track (60 beats a minute), with a long
+  // release and a room: what rings past the end belongs at the start of the
+  // next time round.
+  const std::string body =
+      "tempo 60\nreverb 0.8 0.3 0.3\ninstrument i pluck ring=2 release=0.6\n"
+      "instrument b sine release=0.6\nvoice v i r2 c2\nvoice w b r2 o3 c2\n";
+  const int rate = 8000;
+  for (const bool loops : {true, false}) {
+    SCOPED_TRACE(loops ? "loop" : "once");
+    std::string error;
+    const auto score = music::ParseScore((loops ? "loop\n" : "") + body, error);
+    ASSERT_TRUE(score.has_value()) << error;
+    const auto samples = music::RenderScore(*score, rate);
+    ASSERT_EQ(samples.size(), 4u * rate * 2);
+    const double sounding = Rms(samples, 2.5, 3.5, rate);
+    const double start = Rms(samples, 0.0, 0.1, rate);
+    if (loops) {
+      EXPECT_GT(start, sounding * 0.05);                        // the tail rings on at the start
+      EXPECT_NEAR(samples[0], samples[samples.size() - 2], 0.05);  // and joins the end
+    } else {
+      EXPECT_EQ(start, 0.0);                // a track that ends starts in silence
+      EXPECT_NEAR(samples.back(), 0.0f, 1e-3);  // and fades to nothing
+    }
+    EXPECT_LT(Rms(samples, 1.0, 1.9, rate), sounding * 0.01);  // nothing before the note but that
   }
 }
 

@@ -10,16 +10,24 @@
 // Score format, ";" starts a comment:
 //   tempo BPM                quarter notes per minute
 //   length SECONDS           render length (default: the longest voice)
-//   loop                     the track restarts at its end (voices should end together)
+//   loop                     the track restarts at its end (voices should end together);
+//                            what rings past the end is laid over the start
 //   loudness RMS             target level of the mix (default 0.16); peaks stay below 0.89
 //   echo SECONDS FEEDBACK MIX    ping-pong echo fed by each instrument's send
+//   reverb SIZE DAMP MIX     a room (size and damping 0..1) fed by each instrument's verb
 //   instrument NAME TYPE key=value ...
-//       TYPE pulse | triangle | saw | sine | fm | drums
+//       TYPE pulse | triangle | saw | sine | fm | pluck (a plucked string) | drums
 //       attack decay sustain release (seconds, level 0..1), volume, pan (-1..1),
-//       send (share going to the echo, default 0.7),
-//       duty, pwm=RATE,DEPTH, vibrato=RATE,SEMITONES[,DELAY], detune=CENTS (a second
-//       oscillator), arp=HZ (chords cycle their notes), ratio index indexdecay (fm),
-//       cutoff=HZ (low-pass), steps=N (amplitude steps), octave=N, glide=SECONDS
+//       send (share going to the echo, default 0.7), verb (share going to the
+//       reverb, default 0.5), duty, pwm=RATE,DEPTH, vibrato=RATE,SEMITONES[,DELAY],
+//       detune=CENTS (a second oscillator), unison=N (N oscillators spread over
+//       +-detune), arp=HZ (chords cycle their notes), ratio index indexdecay (fm),
+//       cutoff=HZ (low-pass; pluck: the brightness of the pluck), q=Q (its
+//       resonance), sweep=OCTAVES,SECONDS (the cutoff starts higher and falls
+//       back), highpass=HZ, drive=D (soft saturation), breath=B (noise in the
+//       tone), ring=SECONDS (pluck: time to fade; drums: ring lengths times this),
+//       tune=RATIO (drums: pitch of kick, snare and toms), steps=N (amplitude
+//       steps), octave=N, glide=SECONDS
 //   define NAME ...          a phrase; "@NAME" in any voice or phrase inserts it
 //   voice NAME INSTRUMENT ...    the voice's notes; following lines continue it
 // Notes (MML style):
