@@ -229,6 +229,39 @@ TEST(SoundQuantizer, DitheredStepsWithShapedNoiseAndTrueSilence) {
   EXPECT_NEAR(Db(PowerAt(q, 200, rate) / PowerAt(tone, 200, rate)), 0, 0.5);
 }
 
+// The pitch of a steady stretch: the lag, near the expected period, at which
+// the left channel best matches itself, refined between samples.
+double MeasuredHz(const std::vector<float>& stereo, double from, double to, int rate,
+                  double expectedHz) {
+  const size_t a = static_cast<size_t>(from * rate), b = static_cast<size_t>(to * rate);
+  auto match = [&](size_t lag) {
+    double sum = 0;
+    for (size_t i = a; i < b; ++i) sum += stereo[2 * i] * stereo[2 * (i + lag)];
+    return sum;
+  };
+  const double period = rate / expectedHz;
+  size_t best = static_cast<size_t>(period * 0.8);
+  for (size_t lag = best; lag <= static_cast<size_t>(period * 1.2) + 1; ++lag)
+    if (match(lag) > match(best)) best = lag;
+  const double l = match(best - 1), c = match(best), r = match(best + 1);
+  return rate / (static_cast<double>(best) + 0.5 * (l - r) / (l - 2 * c + r));
+}
+
+TEST(ScoreRender, PluckedStringsAreInTuneAcrossTheRange) {
+  const int rate = 22050;
+  for (const char* note : {"o2 a", "o3 e", "o4 a", "o5 c+", "o6 g"}) {
+    SCOPED_TRACE(note);
+    std::string error;
+    const auto score = music::ParseScore(
+        std::string("tempo 60\ninstrument p pluck ring=4 cutoff=1500\nvoice v p ") + note + "1\n",
+        error);
+    ASSERT_TRUE(score.has_value()) << error;
+    const double wanted = 440.0 * std::pow(2.0, (score->events[0].notes[0] - 69) / 12.0);
+    const double hz = MeasuredHz(music::RenderScore(*score, rate), 0.2, 0.6, rate, wanted);
+    EXPECT_NEAR(1200 * std::log2(hz / wanted), 0, 3) << hz << " Hz for " << wanted;  // cents
+  }
+}
+
 TEST(SoundRecipe, RejectsBrokenRecipes) {
   const char* const bad[] = {
       "",  // no layer

@@ -76,36 +76,51 @@ struct Svf {
 };
 
 // A plucked string (Karplus-Strong): a burst of noise circling a delay line
-// one period long, losing its highs and its level a little on every pass.
+// one period long, losing its highs and its level a little on every pass. An
+// all-pass makes up the fraction of a sample the period needs, so the string
+// is in tune at any pitch.
 class PluckedString {
  public:
   PluckedString(double hz, int rate, double ring, double brightness, uint32_t seed) {
-    const double period = rate / std::max(hz, 20.0);
-    length_ = static_cast<size_t>(period);
-    frac_ = period - static_cast<double>(length_);
-    line_.assign(length_ + 2, 0.0);
+    hz = std::clamp(hz, 20.0, rate / 4.0);
+    // The loop: the line, half a sample of averaging, and the all-pass's d.
+    const double period = rate / hz;
+    const size_t length = static_cast<size_t>(std::max(2.0, std::floor(period - 0.6)));
+    const double d = period - 0.5 - static_cast<double>(length);
+    allPass_ = (1.0 - d) / (1.0 + d);
+    line_.assign(length, 0.0);
     Noise noise(seed);
-    double low = 0;
+    double low = 0, mean = 0, loudest = 0;
     for (double& v : line_) {
       low += brightness * (noise.Next() - low);
       v = low;
+      mean += low / static_cast<double>(length);
     }
-    // Falls by 60 dB over ring seconds, that is over ring * hz passes.
-    loss_ = std::pow(10.0, -3.0 / (std::max(ring, 0.01) * std::max(hz, 20.0)));
+    // Centred and brought to full level, so a dull pluck is as loud as a bright one.
+    for (double& v : line_) loudest = std::max(loudest, std::abs(v -= mean));
+    if (loudest > 0)
+      for (double& v : line_) v /= loudest;
+    // The fundamental falls by 60 dB over ring seconds (ring * hz passes); the
+    // averaging's own loss at the fundamental is made up.
+    const double averaging = std::cos(std::numbers::pi * hz / rate);
+    loss_ = std::min(0.99999, std::pow(10.0, -3.0 / (std::max(ring, 0.01) * hz)) / averaging);
   }
   double Next() {
-    const double a = line_[pos_];
-    const double b = line_[(pos_ + 1) % line_.size()];
-    const double out = a + frac_ * (b - a);
-    line_[(pos_ + length_) % line_.size()] = loss_ * 0.5 * (a + b);
+    const double out = line_[pos_];
+    const double averaged = 0.5 * (out + previous_);
+    previous_ = out;
+    const double shifted = allPass_ * averaged + allPassIn_ - allPass_ * allPassOut_;
+    allPassIn_ = averaged;
+    allPassOut_ = shifted;
+    line_[pos_] = loss_ * shifted;
     pos_ = (pos_ + 1) % line_.size();
     return out;
   }
 
  private:
   std::vector<double> line_;
-  size_t length_ = 1, pos_ = 0;
-  double frac_ = 0, loss_ = 1;
+  size_t pos_ = 0;
+  double previous_ = 0, allPass_ = 0, allPassIn_ = 0, allPassOut_ = 0, loss_ = 1;
 };
 
 double Envelope(const Instrument& in, double t, double held) {
@@ -195,7 +210,7 @@ void RenderNote(const Instrument& in, const Event& e, uint32_t seed, int rate, S
     std::optional<PluckedString> pluck;
     if (in.osc == Osc::Pluck) {
       const double hz = NoteHz(e.notes[v] + in.octave * 12);
-      const double brightness = in.cutoff > 0 ? std::min(1.0, in.cutoff / hz / 8.0) : 0.7;
+      const double brightness = 1.0 - std::exp(-kTwoPi * (in.cutoff > 0 ? in.cutoff : 3000.0) / rate);
       pluck.emplace(hz, rate, in.ring, brightness, seed * 7u + static_cast<uint32_t>(v));
     }
     for (size_t i = 0; i < n; ++i) {
@@ -294,7 +309,7 @@ void RenderDrum(const Instrument& in, const Event& e, uint32_t seed, int rate, S
         s = 0.45 * higher * std::exp(-t / (0.14 * ring));
         break;
       case 'c':
-        s = 0.5 * (0.6 * higher + 0.4 * high) * std::exp(-t / (0.55 * ring)) *
+        s = 0.38 * (0.6 * higher + 0.4 * high) * std::exp(-t / (0.55 * ring)) *
             std::min(1.0, t / 0.002);
         break;
       case 't':
@@ -368,7 +383,7 @@ void AddReverb(const Score& score, int rate, Stereo& mix) {
 
 }  // namespace
 
-std::vector<float> RenderScore(const Score& score, int rate) {
+std::vector<float> RenderScore(const Score& score, int rate, const RenderOptions& options) {
   double seconds = score.lengthSeconds;
   if (seconds <= 0)
     for (const auto& [name, length] : score.voiceLengths) seconds = std::max(seconds, length);
@@ -395,6 +410,10 @@ std::vector<float> RenderScore(const Score& score, int rate) {
   uint32_t seed = 1;
   for (const Event& e : score.events) {
     const Instrument& in = score.instruments[e.instrument];
+    if (options.voice >= 0 && e.voice != static_cast<size_t>(options.voice)) {
+      ++seed;  // the voices keep the noise they have in the whole mix
+      continue;
+    }
     if (in.osc == Osc::Drums) {
       RenderDrum(in, e, ++seed, rate, mix);
     } else {
@@ -430,6 +449,8 @@ std::vector<float> RenderScore(const Score& score, int rate) {
   const double rms = length > 0 ? std::sqrt(power / (2.0 * length)) : 0.0;
   double gain = rms > 0 ? score.loudness / rms : 0.0;
   if (peak * gain > 0.89) gain = 0.89 / peak;
+  if (options.fixedGain > 0) gain = options.fixedGain;
+  if (options.gainUsed != nullptr) *options.gainUsed = gain;
   // A track that ends gets a short fade, so a cut tail does not click; a loop
   // runs on into its start instead.
   const size_t fade = score.loops ? 0 : std::min<size_t>(length, static_cast<size_t>(0.02 * rate));

@@ -60,7 +60,15 @@ struct Score {
 
 std::optional<Score> ParseScore(const std::string& text, std::string& error);
 
+// What to render: the whole mix levelled to the score's loudness, or one
+// voice alone at the gain the whole mix was given (to weigh the voices).
+struct RenderOptions {
+  int voice = -1;         // index into Score::voiceLengths; -1: every voice
+  double fixedGain = 0;   // 0: level the mix; else this gain
+  double* gainUsed = nullptr;
+};
+
 // Interleaved stereo samples in [-1, 1].
-std::vector<float> RenderScore(const Score& score, int rate);
+std::vector<float> RenderScore(const Score& score, int rate, const RenderOptions& options = {});
 
 }  // namespace music
