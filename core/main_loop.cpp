@@ -161,7 +161,11 @@ void PlayFrameProc(World& world) {
     WaitFrameProc(world, 2000);
   }
   if (world.sceneNo < 11 && world.bonusStage) {
+    // The jewel field's step recomputes sceneOver from the jewels left; an end
+    // already asked for this frame (the hero lost, the test key) is kept.
+    const bool stageEnded = world.sceneOver;
     if (sw[0]) JewelStageProc(world);
+    if (stageEnded) world.sceneOver = true;
     if (sw[6]) DrawHeroProc(world);
   } else {
     DrawRadarProc(world);
@@ -294,6 +298,9 @@ void LifeLostProc(World& world) {
   if (world.lives < 0) {
     if (before == 0) GameOverProc(world);
     world.gameRunning = false;
+    // Kept at once, so that a crash or a killed process later loses at most
+    // the game in progress.
+    WriteGameSettingsProc(world);
   } else {
     DrawTextProc(world, "READY! ", Rgb(255, 0, 255), Rgb(0, 0, 0), 220, 180);
     PresentFrame(world);
