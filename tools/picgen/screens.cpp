@@ -615,13 +615,15 @@ Look DawnLook() {
 
 // ---------------------------------------------------------------------------
 // img_subtitle: the scene card. The sky is left open for the card's colour
-// fade, the rising moon and the "SCENE" title; only a few stars sit in it.
+// fade, the rising moon and the "SCENE" title; the skyline stands black
+// against it, and a few stars sit above the tally's rows.
 void DrawSceneCard(PictureBook& book) {
   Canvas canvas(256, 240);
   const Look look = NightLook();
   DrawCastleLandscape(canvas, look, true);
   // Stars only above the rows the tally's texts reach.
   DrawStars(canvas, 0, 0, 256, kCardTextTop - 2, 40, 77, Rgb(0xB0, 0xB0, 0xB0), Rgb(0x80, 0x80, 0xB0));
+  // Whatever a shape left in the tally's rows turns black.
   canvas.Repaint([](int, int y, Colour c) { return y >= kCardTextTop && y < kCardHorizon ? 0 : SnapCardColour(c); });
   book.Put(Img::img_subtitle, 0, canvas.Image());
   book.Put(Img::img_subtitle, 1, canvas.Mask());
