@@ -5,6 +5,7 @@
 #include "core/main_loop.h"
 #include "core/startup.h"
 #include "platform/host_paths.h"
+#include "platform/key_bindings.h"
 #include "platform/sdl_platform.h"
 
 int main() {
@@ -19,6 +20,7 @@ int main() {
   auto world = std::make_unique<World>();
   try {
     StartUpProc(*world, platform);
+    platform.SetKeyBindings(LoadKeyBindings(platform.SettingsPath(), "zenkubo-vs-tarupon"));
     MainLoopProc(*world);
   } catch (const ProcessEnd& end) {
     return end.exitCode;

@@ -15,6 +15,7 @@
 #include "core/world_json.h"
 #include "platform/headless_platform.h"
 #include "platform/host_paths.h"
+#include "platform/key_bindings.h"
 #include "render/png_codec.h"
 #include "ui/settings_panel.h"
 
@@ -172,6 +173,7 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   try {
     StartUpProc(*world, platform);
+    platform.SetKeyBindings(LoadKeyBindings(platform.SettingsPath(), "zenkubo-vs-tarupon-headless"));
     MainLoopProc(*world);
   } catch (const ProcessEnd& end) {
     exitCode = end.exitCode;

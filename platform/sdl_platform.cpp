@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "platform/host_paths.h"
+#include "platform/sdl_gamepad.h"
 #include "platform/sdl_music_device.h"
 #include "platform/sdl_sound_kit.h"
 #include "platform/sdl_key_map.h"
@@ -43,11 +44,15 @@ SdlPlatform::SdlPlatform() {
   }
   glyphs_ = std::make_unique<GlyphCache>();
   settingsPath_ = DefaultSettingsPath();
+  pad_ = std::make_unique<SdlGamepad>(
+      keys_, [this](int16_t key) { if (Handlers().keyDown) Handlers().keyDown(key, 0); },
+      GamepadMappingFile(settingsPath_));
   sound_ = std::make_unique<SdlSoundKit>();
   music_ = std::make_unique<SdlMusicDevice>();
 }
 
 SdlPlatform::~SdlPlatform() {
+  pad_.reset();
   music_.reset();
   sound_.reset();
   glyphs_.reset();
@@ -66,20 +71,21 @@ void SdlPlatform::Sleep(int32_t ms) {
 void SdlPlatform::DispatchEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) {
+    if (pad_ != nullptr && pad_->HandleEvent(event, SDL_GetTicks())) continue;
     switch (event.type) {
       case SDL_QUIT:
         if (Handlers().close) Handlers().close();
         break;
       case SDL_KEYDOWN: {
         const int16_t key = VirtualKeyFromSdl(event.key.keysym.sym);
+        keys_.Press(event.key.keysym.sym, key);
         if (key <= 0) break;
-        latch_[static_cast<size_t>(key) & 0xFF] = true;
         if (Handlers().keyDown) Handlers().keyDown(key, ModifierMaskFromSdl(event.key.keysym.mod));
         break;
       }
       case SDL_MOUSEBUTTONDOWN: {
         const int16_t button = event.button.button == SDL_BUTTON_LEFT ? 1 : event.button.button == SDL_BUTTON_RIGHT ? 2 : 4;
-        if (button <= 2) latch_[static_cast<size_t>(button)] = true;
+        if (button <= 2) keys_.Press(0, button);
         if (Handlers().mouseDown) {
           Handlers().mouseDown(button, ModifierMaskFromSdl(SDL_GetModState()), event.button.x * 15.0f,
                                event.button.y * 15.0f);
@@ -100,23 +106,21 @@ void SdlPlatform::DispatchEvents() {
         break;
     }
   }
+  if (pad_ != nullptr) pad_->Update(SDL_GetTicks());
 }
 
 bool SdlPlatform::GetAsyncKey(int16_t virtualKey) {
-  const size_t index = static_cast<size_t>(virtualKey) & 0xFF;
+  int count = 0;
+  const Uint8* state = SDL_GetKeyboardState(&count);
+  const auto scancodeDown = [&](SDL_Scancode code) { return code != SDL_SCANCODE_UNKNOWN && code < count && state[code] != 0; };
   bool down = false;
   if (virtualKey == vk::kLButton || virtualKey == vk::kRButton) {
     const Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
     down = (buttons & SDL_BUTTON(virtualKey == vk::kLButton ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT)) != 0;
   } else {
-    const SDL_Scancode code = ScancodeForVirtualKey(virtualKey);
-    int count = 0;
-    const Uint8* state = SDL_GetKeyboardState(&count);
-    down = code != SDL_SCANCODE_UNKNOWN && code < count && state[code] != 0;
+    down = scancodeDown(ScancodeForVirtualKey(virtualKey));
   }
-  const bool pressed = latch_[index];
-  latch_[index] = false;
-  return down || pressed;
+  return keys_.Query(virtualKey, [&](int32_t key) { return scancodeDown(SDL_GetScancodeFromKey(key)); }, down);
 }
 
 void SdlPlatform::SetCaption(const std::string& utf8) {

@@ -7,11 +7,13 @@
 #include <string>
 
 #include "platform/glyph_cache.h"
+#include "platform/key_bindings.h"
 #include "platform/platform.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+class SdlGamepad;
 
 class SdlPlatform : public Platform {
  public:
@@ -24,6 +26,7 @@ class SdlPlatform : public Platform {
   void Sleep(int32_t ms) override;
   void DispatchEvents() override;
   bool GetAsyncKey(int16_t virtualKey) override;
+  void SetKeyBindings(KeyBindings bindings) { keys_.SetBindings(std::move(bindings)); }
 
   void SetCaption(const std::string& utf8) override;
   std::string Caption() const override { return caption_; }
@@ -52,7 +55,8 @@ class SdlPlatform : public Platform {
   SDL_Texture* texture_ = nullptr;
   std::string caption_;
   std::string settingsPath_;
-  std::array<bool, 256> latch_{};
+  KeyPoll keys_;
+  std::unique_ptr<SdlGamepad> pad_;
   bool maximized_ = false;
   int64_t framesPresented_ = 0;
   const Surface* lastBack_ = nullptr;
