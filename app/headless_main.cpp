@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "app/frame_record.h"
 #include "core/main_loop.h"
 #include "core/startup.h"
 #include "core/world_json.h"
+#include "app/replay_platform.h"
 #include "platform/headless_platform.h"
 #include "platform/host_paths.h"
 #include "platform/key_bindings.h"
@@ -31,7 +33,9 @@ int Usage(const std::string& message) {
   std::fprintf(stderr, "zenkubo-vs-tarupon-headless: %s\n", message.c_str());
   std::fprintf(stderr,
                "usage: zenkubo-vs-tarupon-headless [--ini PATH] [--clock MS] [--until MS] [--input FILE]\n"
-               "       [--state MS:FILE]... [--shot MS:FILE]... [--hash FILE] [--log FILE]\n");
+               "       [--state MS:FILE]... [--shot MS:FILE]... [--hash FILE] [--log FILE]\n"
+               "       [--frames FILE] [--frame-shot FRAME:FILE]... [--costs FILE]\n"
+               "       [--record DIR] [--play REPLAY]\n");
   return 2;
 }
 
@@ -63,6 +67,25 @@ RgbaImage ToImage(const Surface& s) {
   return image;
 }
 
+// The outcome of --play: 0 when every recorded hash matched, 3 when the game
+// went another way.
+int ReportPlayback(const PlaybackResult& result, const World& world) {
+  switch (result.outcome) {
+    case PlaybackResult::Outcome::Verified:
+      std::printf("replay verified: %lld frames, scene %d, score %s\n", static_cast<long long>(result.frame),
+                  static_cast<int>(world.sceneNo),
+                  world.score == 0 ? "0" : (std::to_string(world.score) + "00").c_str());
+      return 0;
+    case PlaybackResult::Outcome::Running:
+      std::fprintf(stderr, "zenkubo-vs-tarupon-headless: the game ended before the replay started\n");
+      return 3;
+    default:
+      std::fprintf(stderr, "zenkubo-vs-tarupon-headless: replay differs at frame %lld: %s\n",
+                   static_cast<long long>(result.frame), result.message.c_str());
+      return 3;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,8 +93,8 @@ int main(int argc, char** argv) {
   std::string iniPath = DefaultSettingsPath();
   int64_t clockStart = 1000000;
   int64_t until = -1;
-  std::string inputFile, hashFile, logFile;
-  std::vector<Checkpoint> states, shots;
+  std::string inputFile, hashFile, logFile, framesFile, costsFile, recordDir, playFile;
+  std::vector<Checkpoint> states, shots, frameShots;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&](std::string& out) {
@@ -96,9 +119,38 @@ int main(int argc, char** argv) {
       if (!value(hashFile)) return Usage("--hash needs a file");
     } else if (arg == "--log") {
       if (!value(logFile)) return Usage("--log needs a file");
+    } else if (arg == "--record") {
+      if (!value(recordDir) || recordDir.empty()) return Usage("--record needs a folder");
+    } else if (arg == "--play") {
+      if (!value(playFile) || playFile.empty()) return Usage("--play needs a replay file");
+    } else if (arg == "--frames") {
+      if (!value(framesFile)) return Usage("--frames needs a file");
+    } else if (arg == "--frame-shot") {
+      Checkpoint c;
+      if (!value(v) || !ParseCheckpoint(v, c)) return Usage(arg + " needs FRAME:FILE");
+      frameShots.push_back(c);
+    } else if (arg == "--costs") {
+      if (!value(costsFile)) return Usage("--costs needs a file");
     } else {
       return Usage("unknown option '" + arg + "'");
     }
+  }
+  // A replay brings its own settings file and plays in a private folder.
+  ReplayFile replayFile;
+  std::unique_ptr<PlaybackFolder> playbackFolder;
+  if (!playFile.empty()) {
+    if (!inputFile.empty() || !recordDir.empty()) return Usage("--play takes no --input or --record");
+    std::string error;
+    if (!LoadReplayFile(playFile, replayFile, error)) {
+      std::fprintf(stderr, "zenkubo-vs-tarupon-headless: %s\n", error.c_str());
+      return 2;
+    }
+    playbackFolder = PlaybackFolder::Create(TempFolderFromEnvironment(), replayFile.settings, error);
+    if (!playbackFolder) {
+      std::fprintf(stderr, "zenkubo-vs-tarupon-headless: %s\n", error.c_str());
+      return 2;
+    }
+    iniPath = playbackFolder->SettingsPath();
   }
   std::vector<ScriptEvent> script;
   if (!inputFile.empty()) {
@@ -117,11 +169,23 @@ int main(int argc, char** argv) {
   if (!logFile.empty() && (logOut = std::fopen(logFile.c_str(), "w")) == nullptr) {
     return Usage("cannot write log file '" + logFile + "'");
   }
+  std::FILE* framesOut = nullptr;
+  std::FILE* costsOut = nullptr;
+  if (!framesFile.empty() && (framesOut = std::fopen(framesFile.c_str(), "w")) == nullptr) {
+    return Usage("cannot write frames file '" + framesFile + "'");
+  }
+  if (!costsFile.empty() && (costsOut = std::fopen(costsFile.c_str(), "w")) == nullptr) {
+    return Usage("cannot write costs file '" + costsFile + "'");
+  }
 
-  HeadlessPlatform platform(clockStart, iniPath, TempFolderFromEnvironment());
+  HeadlessPlatform platform(clockStart, iniPath,
+                            playbackFolder ? playbackFolder->Path() : TempFolderFromEnvironment());
   platform.SetScript(std::move(script));
   if (until >= 0) platform.SetUntil(until);
   auto world = std::make_unique<World>();
+  ReplayPlatform replay(platform, *world);
+  if (!recordDir.empty()) replay.RecordInto(recordDir);
+  if (!playFile.empty()) replay.Play(std::move(replayFile), false);
   if (logOut != nullptr) {
     platform.SetLog([logOut](int64_t ms, std::string_view what, std::string_view detail) {
       std::fprintf(logOut, "%lld %.*s %.*s\n", static_cast<long long>(ms), static_cast<int>(what.size()), what.data(),
@@ -129,7 +193,10 @@ int main(int argc, char** argv) {
     });
   }
   int failures = 0;
+  std::unique_ptr<FrameCostRecorder> costs;
+  if (costsOut != nullptr) costs = std::make_unique<FrameCostRecorder>(costsOut);
   platform.onDispatch = [&](int64_t now) {
+    const auto dispatchStart = FrameCostRecorder::Clock::now();
     for (Checkpoint& c : states) {
       if (c.done || now < c.ms) continue;
       c.done = true;
@@ -157,31 +224,56 @@ int main(int argc, char** argv) {
         ++failures;
       }
     }
+    if (costs) costs->Exclude(FrameCostRecorder::Clock::now() - dispatchStart);
   };
-  if (hashOut != nullptr) {
-    platform.onPresent = [&](int64_t frame, int64_t now) {
+  FrameKindTracker kinds;
+  platform.onPresent = [&](int64_t frame, int64_t now) {
+    const Surface* presented = platform.LastPresented();
+    const std::string_view kind = kinds.KindOf(*world);
+    const int layout = FrameKindTracker::LayoutOf(*world, kind);
+    if (costs) costs->Record(frame, kind, layout, *presented);
+    if (hashOut != nullptr) {
       std::fprintf(hashOut, "%lld %lld %016llx\n", static_cast<long long>(frame), static_cast<long long>(now),
                    static_cast<unsigned long long>(WorldHash(*world)));
-    };
-  }
+    }
+    if (framesOut != nullptr) {
+      std::fprintf(framesOut, "%lld %lld %.*s %d %016llx\n", static_cast<long long>(frame),
+                   static_cast<long long>(now), static_cast<int>(kind.size()), kind.data(), layout,
+                   static_cast<unsigned long long>(FramePixelHash(*presented)));
+    }
+    for (Checkpoint& c : frameShots) {
+      if (c.done || frame != c.ms) continue;
+      c.done = true;
+      if (!WritePngFile(c.file, ToImage(*presented), false)) {
+        std::fprintf(stderr, "zenkubo-vs-tarupon-headless: cannot write %s\n", c.file.c_str());
+        ++failures;
+      }
+    }
+    if (costs) costs->StartDrawing();
+  };
   // Script events on the panels' controls reach them by control name.
-  platform.onControl = [&](const ScriptEvent& e) {
-    if (!PanelControlEventProc(*world, e.kind, e.control, e.value)) {
-      std::fprintf(stderr, "zenkubo-vs-tarupon-headless: no control named %s\n", e.control.c_str());
+  replay.controlHandler = [&](const std::string& kind, const std::string& control, int value) {
+    if (!PanelControlEventProc(*world, kind, control, value)) {
+      std::fprintf(stderr, "zenkubo-vs-tarupon-headless: no control named %s\n", control.c_str());
     }
   };
+  platform.onControl = [&](const ScriptEvent& e) { replay.DeliverControl(e.kind, e.control, e.value); };
   int exitCode = 0;
   try {
-    StartUpProc(*world, platform);
-    platform.SetKeyBindings(LoadKeyBindings(platform.SettingsPath(), "zenkubo-vs-tarupon-headless"));
+    StartUpProc(*world, replay);
+    platform.SetKeyBindings(LoadKeyBindings(replay.SettingsPath(), "zenkubo-vs-tarupon-headless"));
     MainLoopProc(*world);
   } catch (const ProcessEnd& end) {
     exitCode = end.exitCode;
   }
   if (hashOut != nullptr) std::fclose(hashOut);
+  if (framesOut != nullptr) std::fclose(framesOut);
+  if (costs) costs->WriteSummary();
+  if (costsOut != nullptr) std::fclose(costsOut);
   if (logOut != nullptr) std::fclose(logOut);
   const auto wallMs =
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - wallStart).count();
+  if (!playFile.empty()) return ReportPlayback(replay.Result(), *world);
   std::printf("frames %lld virtual_ms %lld wall_ms %lld\n", static_cast<long long>(platform.FramesPresented()),
               static_cast<long long>(platform.NowMs() - clockStart), static_cast<long long>(wallMs));
   return failures != 0 ? 1 : exitCode;

@@ -59,6 +59,8 @@ class RandomGenerator {
     return static_cast<float>(state_) / 16777216.0f;
   }
   uint32_t State() const { return state_; }
+  // Puts the generator back where State() read it.
+  void SetState(uint32_t state) { state_ = state & kMask; }
 
  private:
   static constexpr uint32_t kMask = 0xFFFFFFu;

@@ -74,3 +74,37 @@ TEST_F(DriverTest, TwoRunsWithTheSameOptionsGiveTheSameHashes) {
   fs::remove(Path("game.ini"));
   ASSERT_EQ(Run(options + Path("c.txt").string() + " --clock 2000000"), 0);
 }
+
+// --costs: one line per presented frame "<frame> <kind> <layout> <draw_us>
+// <copy_us>", then one summary line per kind; --frames hashes each frame.
+TEST_F(DriverTest, CostsAndFrameHashesDescribeEveryPresentedFrame) {
+  ASSERT_EQ(Run("--until 1002000 --costs " + Path("c.txt").string() + " --frames " + Path("f.txt").string()), 0);
+  std::istringstream costs(Read("c.txt"));
+  std::string line;
+  int64_t frames = 0;
+  std::vector<std::string> summaries;
+  while (std::getline(costs, line)) {
+    if (line[0] == '#') {
+      summaries.push_back(line);
+      continue;
+    }
+    std::istringstream fields(line);
+    int64_t frame = 0;
+    std::string kind, rest;
+    int layout = -1;
+    double drawUs = -1, copyUs = -1;
+    ASSERT_TRUE(fields >> frame >> kind >> layout >> drawUs >> copyUs) << line;
+    EXPECT_FALSE(fields >> rest) << line;
+    EXPECT_EQ(frame, ++frames);
+    EXPECT_TRUE(kind == "title-rays" || kind == "title-sunset") << line;
+    EXPECT_EQ(layout, 0);
+    EXPECT_GT(copyUs, 0);
+    EXPECT_GE(drawUs, 0);
+  }
+  EXPECT_GT(frames, 20);
+  ASSERT_EQ(summaries.size(), 1u);
+  EXPECT_NE(summaries[0].find(" copies over " + std::to_string(frames) + " frames"), std::string::npos);
+  EXPECT_EQ(summaries[0].find("# title-"), 0u) << summaries[0];
+  const std::string hashes = Read("f.txt");
+  EXPECT_EQ(std::count(hashes.begin(), hashes.end(), '\n'), frames);
+}
