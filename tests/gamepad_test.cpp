@@ -1,7 +1,7 @@
 // Game controllers through SDL's virtual joysticks: the buttons and the stick
 // hold the play keys and send their key-downs, Back held for a second is Esc,
 // pads come and go, extra mappings are taken, and the real game is played
-// with a pad on the windowed platform.
+// with a pad on the windowed platform, whose keyboard honours the bindings.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -399,6 +399,38 @@ TEST(GamepadGame, StartStartsAGameTheStickWalksTheHeroAndSouthJumps) {
   EXPECT_TRUE(walkedLeft);
   EXPECT_LT(lowestY, floorY - 200);
   world.reset();
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+
+TEST(WindowedKeys, KeyPressesReachThePlayPollsThroughTheBindings) {
+  const fs::path dir = ScratchFolder();
+  ScopedEnv video("SDL_VIDEODRIVER", "dummy");
+  ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+  SteppedSdlPlatform platform((dir / "game.ini").string());
+  ASSERT_TRUE(platform.Ok()) << SDL_GetError();
+  KeyBindings bindings = KeyBindings::Defaults();
+  bindings.keys[static_cast<size_t>(PlayAction::kLeft)] = {SDLK_a};
+  platform.SetKeyBindings(bindings);
+  std::vector<int16_t> keyDowns;
+  platform.Handlers().keyDown = [&](int16_t key, int16_t) { keyDowns.push_back(key); };
+  const auto press = [&](SDL_Keycode key) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    SDL_PushEvent(&event);
+    platform.DispatchEvents();
+  };
+  press(SDLK_a);
+  EXPECT_TRUE(platform.GetAsyncKey(vk::kLeft));
+  EXPECT_FALSE(platform.GetAsyncKey(vk::kLeft));
+  press(SDLK_LEFT);
+  EXPECT_FALSE(platform.GetAsyncKey(vk::kLeft));
+  press(SDLK_z);
+  EXPECT_TRUE(platform.GetAsyncKey(vk::kUp));
+  // The key-down commands see every key as it is.
+  EXPECT_EQ(keyDowns, (std::vector<int16_t>{vk::kLetter('A'), vk::kLeft, vk::kLetter('Z')}));
   std::error_code ec;
   fs::remove_all(dir, ec);
 }
