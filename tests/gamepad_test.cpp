@@ -45,13 +45,19 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
-fs::path ScratchFolder() {
-  const fs::path dir = fs::temp_directory_path() /
-                       ("zk-pad-" + std::to_string(::getpid()) + "-" +
-                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  fs::create_directories(dir);
-  return dir;
-}
+// A folder of the test's own, removed with everything in it at the end.
+struct ScratchFolder {
+  ScratchFolder()
+      : path(fs::temp_directory_path() / ("zk-pad-" + std::to_string(::getpid()) + "-" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    fs::create_directories(path);
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+  fs::path path;
+};
 
 // The GUID a mapping names for a device: its GUID without the CRC, as the
 // mapping files write them.
@@ -266,22 +272,20 @@ TEST_F(GamepadTest, MappingsComeFromTheEnvironmentAndFromTheFileBesideTheSetting
   }
 
   // The file beside the settings file: button 2 is the south button.
-  const fs::path dir = ScratchFolder();
+  const ScratchFolder dir;
   {
-    std::ofstream db(dir / "gamecontrollerdb.txt");
+    std::ofstream db(dir.path / "gamecontrollerdb.txt");
     db << "# extra pads\n" << guid << ",File Pad,a:b2,x:b0,leftx:a0,lefty:a1,platform:Linux,\n";
   }
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0);
   SDL_Joystick* j = Open(AttachPlainJoystick());
   events_.clear();
-  Start(GamepadMappingFile((dir / "zenkubo-vs-tarupon.ini").string()));
+  Start(GamepadMappingFile((dir.path / "zenkubo-vs-tarupon.ini").string()));
   ASSERT_EQ(pad_->Count(), 1u);
   Button(j, 2, true);
   EXPECT_TRUE(keys_.Held(vk::kUp));
   Button(j, 0, true);
   EXPECT_TRUE(keys_.Held(vk::kLetter('X')));
-  std::error_code ec;
-  fs::remove_all(dir, ec);
 }
 
 namespace {
@@ -302,19 +306,25 @@ class SteppedSdlPlatform : public SdlPlatform {
   std::string settingsPath_;
 };
 
+// The stepped platform on SDL's dummy video and audio drivers.
+struct DummyWindow {
+  ScratchFolder dir;
+  ScopedEnv video{"SDL_VIDEODRIVER", "dummy"};
+  ScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};
+  ScopedEnv temp{"TEMP", dir.path.string()};
+  // The dummy window never has the keyboard focus that pad events wait for.
+  ScopedEnv background{"SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1"};
+  SteppedSdlPlatform platform{(dir.path / "game.ini").string()};
+};
+
 }  // namespace
 
 // The real game on SDL's dummy video and audio drivers, in real time: Start
 // starts a game and skips its card, the stick walks the hero left and the
 // south button jumps.
 TEST(GamepadGame, StartStartsAGameTheStickWalksTheHeroAndSouthJumps) {
-  const fs::path dir = ScratchFolder();
-  ScopedEnv video("SDL_VIDEODRIVER", "dummy");
-  ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
-  ScopedEnv temp("TEMP", dir.string());
-  // The dummy window never has the keyboard focus that pad events wait for.
-  ScopedEnv background("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1");
-  SteppedSdlPlatform platform((dir / "game.ini").string());
+  DummyWindow window;
+  SteppedSdlPlatform& platform = window.platform;
   ASSERT_TRUE(platform.Ok()) << SDL_GetError();
   const int index =
       SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
@@ -333,17 +343,20 @@ TEST(GamepadGame, StartStartsAGameTheStickWalksTheHeroAndSouthJumps) {
   platform.step = [&]() {
     const int64_t frames = platform.FramesPresented();
     if (SDL_GetTicks() > deadline) platform.EndProcess(1);
+    const auto next = [&](Phase to) {
+      phase = to;
+      frameMark = frames;
+    };
     switch (phase) {
       case kTitle:
         if (frames < 5) break;
         SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, 1);
-        phase = kStarted;
+        next(kStarted);
         break;
       case kStarted:
         if (!w.gameRunning) break;
         SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, 0);
-        phase = kCard;
-        frameMark = frames;
+        next(kCard);
         break;
       case kCard:
         // A second press skips the card.
@@ -353,16 +366,14 @@ TEST(GamepadGame, StartStartsAGameTheStickWalksTheHeroAndSouthJumps) {
           w.layerSwitch[2] = w.layerSwitch[4] = w.layerSwitch[5] = false;
           SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, 0);
           skippedAt = frames - frameMark;
-          phase = kPlay;
-          frameMark = frames;
+          next(kPlay);
         }
         break;
       case kPlay:
         if (frames < frameMark + 5) break;
         startX = w.heroX;
         SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, -30000);
-        phase = kWalking;
-        frameMark = frames;
+        next(kWalking);
         break;
       case kWalking:
         if (frames < frameMark + 15) break;
@@ -371,13 +382,12 @@ TEST(GamepadGame, StartStartsAGameTheStickWalksTheHeroAndSouthJumps) {
         SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, 0);
         floorY = lowestY = w.heroY;
         SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
-        phase = kJumping;
-        frameMark = frames;
+        next(kJumping);
         break;
       case kJumping:
         if (frames >= frameMark + 4) SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 0);
         if (w.heroY < lowestY) lowestY = w.heroY;
-        if (frames >= frameMark + 30) phase = kDone;
+        if (frames >= frameMark + 30) next(kDone);
         break;
       case kDone:
         platform.EndProcess(0);
@@ -398,16 +408,11 @@ TEST(GamepadGame, StartStartsAGameTheStickWalksTheHeroAndSouthJumps) {
   EXPECT_LT(walkedX, startX - 200);
   EXPECT_TRUE(walkedLeft);
   EXPECT_LT(lowestY, floorY - 200);
-  world.reset();
-  std::error_code ec;
-  fs::remove_all(dir, ec);
 }
 
 TEST(WindowedKeys, KeyPressesReachThePlayPollsThroughTheBindings) {
-  const fs::path dir = ScratchFolder();
-  ScopedEnv video("SDL_VIDEODRIVER", "dummy");
-  ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
-  SteppedSdlPlatform platform((dir / "game.ini").string());
+  DummyWindow window;
+  SteppedSdlPlatform& platform = window.platform;
   ASSERT_TRUE(platform.Ok()) << SDL_GetError();
   KeyBindings bindings = KeyBindings::Defaults();
   bindings.keys[static_cast<size_t>(PlayAction::kLeft)] = {SDLK_a};
@@ -431,6 +436,4 @@ TEST(WindowedKeys, KeyPressesReachThePlayPollsThroughTheBindings) {
   EXPECT_TRUE(platform.GetAsyncKey(vk::kUp));
   // The key-down commands see every key as it is.
   EXPECT_EQ(keyDowns, (std::vector<int16_t>{vk::kLetter('A'), vk::kLeft, vk::kLetter('Z')}));
-  std::error_code ec;
-  fs::remove_all(dir, ec);
 }
