@@ -112,7 +112,9 @@ void SdlPlatform::DispatchEvents() {
 bool SdlPlatform::GetAsyncKey(int16_t virtualKey) {
   int count = 0;
   const Uint8* state = SDL_GetKeyboardState(&count);
-  const auto scancodeDown = [&](SDL_Scancode code) { return code != SDL_SCANCODE_UNKNOWN && code < count && state[code] != 0; };
+  const auto scancodeDown = [&](SDL_Scancode code) {
+    return code != SDL_SCANCODE_UNKNOWN && code < count && state[code] != 0;
+  };
   bool down = false;
   if (virtualKey == vk::kLButton || virtualKey == vk::kRButton) {
     const Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);

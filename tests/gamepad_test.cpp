@@ -72,6 +72,12 @@ std::string MappingGuid(int deviceIndex) {
 // A joystick SDL knows no mapping for: two axes, four buttons.
 int AttachPlainJoystick() { return SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 4, 0); }
 
+// A virtual controller with SDL's own mapping of every button and axis.
+int AttachController() {
+  return SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                   SDL_CONTROLLER_BUTTON_MAX, 0);
+}
+
 class GamepadTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError(); }
@@ -84,10 +90,8 @@ class GamepadTest : public ::testing::Test {
     pad_ = std::make_unique<SdlGamepad>(keys_, [this](int16_t key) { events_.push_back(key); }, mappingFile);
     Pump();
   }
-  // A virtual controller with SDL's own mapping of its buttons and axes.
-  SDL_Joystick* AttachController() {
-    const int index =
-        SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+  SDL_Joystick* AttachAndOpen() {
+    const int index = AttachController();
     EXPECT_GE(index, 0) << SDL_GetError();
     return Open(index);
   }
@@ -131,7 +135,7 @@ class GamepadTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(GamepadTest, ButtonsAndTheStickHoldThePlayKeysAndSendTheirKeyDowns) {
-  SDL_Joystick* j = AttachController();
+  SDL_Joystick* j = AttachAndOpen();
   Start();
   ASSERT_EQ(pad_->Count(), 1u);
   struct Case {
@@ -180,7 +184,7 @@ TEST_F(GamepadTest, ButtonsAndTheStickHoldThePlayKeysAndSendTheirKeyDowns) {
 }
 
 TEST_F(GamepadTest, TheStickActsPastHalfWayAndLetsGoALittleNearer) {
-  SDL_Joystick* j = AttachController();
+  SDL_Joystick* j = AttachAndOpen();
   Start();
   // Positions in order; whether the stick then counts as pushed left.
   const std::pair<int, bool> steps[] = {{-8000, false},  {-16383, false}, {-16384, true}, {-12000, true},
@@ -198,7 +202,7 @@ TEST_F(GamepadTest, TheStickActsPastHalfWayAndLetsGoALittleNearer) {
 }
 
 TEST_F(GamepadTest, BackHeldForASecondSendsEscapeOnce) {
-  SDL_Joystick* j = AttachController();
+  SDL_Joystick* j = AttachAndOpen();
   Start();
   Button(j, SDL_CONTROLLER_BUTTON_BACK, true, 5000);
   Pump(5999);
@@ -221,10 +225,10 @@ TEST_F(GamepadTest, BackHeldForASecondSendsEscapeOnce) {
 TEST_F(GamepadTest, PadsPluggedInAndOutWhileRunning) {
   Start();
   EXPECT_EQ(pad_->Count(), 0u);
-  SDL_Joystick* first = AttachController();
+  SDL_Joystick* first = AttachAndOpen();
   Pump();
   ASSERT_EQ(pad_->Count(), 1u);
-  SDL_Joystick* second = AttachController();
+  SDL_Joystick* second = AttachAndOpen();
   Pump();
   ASSERT_EQ(pad_->Count(), 2u);
   Button(first, SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
@@ -326,8 +330,7 @@ TEST(GamepadGame, StartStartsAGameTheStickWalksTheHeroAndSouthJumps) {
   DummyWindow window;
   SteppedSdlPlatform& platform = window.platform;
   ASSERT_TRUE(platform.Ok()) << SDL_GetError();
-  const int index =
-      SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+  const int index = AttachController();
   ASSERT_GE(index, 0) << SDL_GetError();
   SDL_Joystick* pad = SDL_JoystickOpen(index);
   auto world = std::make_unique<World>();

@@ -129,9 +129,11 @@ class RemapDriverTest : public DriverFixture {
   // Runs to the last time, with a state file at each.
   void RunWithStates(const std::vector<int64_t>& times) {
     Write("script.txt", script_);
-    std::string options = "--input " + Path("script.txt").string() + " --until " + std::to_string(kStart + times.back());
+    std::string options =
+        "--input " + Path("script.txt").string() + " --until " + std::to_string(kStart + times.back());
     for (size_t i = 0; i < times.size(); ++i) {
-      options += " --state " + std::to_string(kStart + times[i]) + ":" + Path("s" + std::to_string(i) + ".json").string();
+      const std::string file = Path("s" + std::to_string(i) + ".json").string();
+      options += " --state " + std::to_string(kStart + times[i]) + ":" + file;
     }
     ASSERT_EQ(Run(options), 0) << Read("err.txt");
   }
