@@ -65,6 +65,9 @@ class KeyPoll {
   void Hold(int16_t virtualKey, bool down);
   bool Held(int16_t virtualKey) const { return pad_[Index(virtualKey)]; }
 
+  // Forgets every press not yet polled; what is held stays held.
+  void DropPresses() { latch_.fill(false); }
+
   // The poll of one virtual key: down now or pressed since its last query.
   // keyDown tells whether a key code is down now; ownDown whether the virtual
   // key itself is, for the keys outside the bindings.

@@ -440,3 +440,47 @@ TEST(WindowedKeys, KeyPressesReachThePlayPollsThroughTheBindings) {
   // The key-down commands see every key as it is.
   EXPECT_EQ(keyDowns, (std::vector<int16_t>{vk::kLetter('A'), vk::kLeft, vk::kLetter('Z')}));
 }
+
+TEST(WindowedPad, StartResumesAPausedGameWhoseKeyDownsWaitMeanwhile) {
+  DummyWindow window;
+  SteppedSdlPlatform& platform = window.platform;
+  ASSERT_TRUE(platform.Ok()) << SDL_GetError();
+  SDL_Joystick* pad = SDL_JoystickOpen(AttachController());
+  std::vector<int16_t> keyDowns;
+  platform.Handlers().keyDown = [&](int16_t key, int16_t) { keyDowns.push_back(key); };
+  platform.Pause().inPlay = [] { return true; };
+  platform.DispatchEvents();
+  const auto pushP = [] {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = SDLK_p;
+    SDL_PushEvent(&event);
+  };
+  // P pauses; the pad's Start, pressed while paused, resumes within the same
+  // dispatch, and reaches the game neither as Space nor as anything else.
+  pushP();
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, 1);
+  // Should Start fail to resume, a second P ends the pause after 3 s.
+  const SDL_TimerID rescue = SDL_AddTimer(
+      3000,
+      [](Uint32, void*) -> Uint32 {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = SDLK_p;
+        SDL_PushEvent(&event);
+        return 0;
+      },
+      nullptr);
+  const uint32_t before = SDL_GetTicks();
+  platform.DispatchEvents();
+  SDL_RemoveTimer(rescue);
+  EXPECT_LT(SDL_GetTicks() - before, 2000u);
+  EXPECT_FALSE(platform.Pause().Paused());
+  EXPECT_TRUE(keyDowns.empty());
+  // Out of the pause the pad's presses reach the game again.
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_START, 0);
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_B, 1);
+  platform.DispatchEvents();
+  EXPECT_EQ(keyDowns, std::vector<int16_t>{vk::kLetter('X')});
+  SDL_JoystickClose(pad);
+}

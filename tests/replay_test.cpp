@@ -123,11 +123,25 @@ TEST_F(ReplayTest, AReplayWhoseGameGoesAnotherWayNamesTheFirstFrameThatDiffers) 
   Save(replay, "changed.zkr");
   EXPECT_EQ(Play(Path("changed.zkr")), 3);
   EXPECT_NE(Read("err.txt").find("replay differs at frame 30:"), std::string::npos) << Read("err.txt");
-  // A stream cut short, its end record gone.
+  // A stream cut short, its end record gone, or with records that are not
+  // records: damaged files, refused before playing.
+  for (const size_t cut : {replay.stream.size() / 2, replay.stream.size() - 3}) {
+    replay = Load(files[0]);
+    replay.stream.resize(cut);
+    Save(replay, "short.zkr");
+    EXPECT_EQ(Play(Path("short.zkr")), 2);
+    EXPECT_NE(Read("err.txt").find("damaged replay: bad record at byte"), std::string::npos) << Read("err.txt");
+  }
   replay = Load(files[0]);
-  replay.stream.resize(replay.stream.size() / 2);
-  Save(replay, "short.zkr");
-  EXPECT_EQ(Play(Path("short.zkr")), 3);
+  replay.stream.insert(replay.stream.begin() + 5, '?');
+  Save(replay, "unknown.zkr");
+  EXPECT_EQ(Play(Path("unknown.zkr")), 2);
+  // Records in order but of another game: the first call that differs is named.
+  replay = Load(files[0]);
+  ReplayStreamWriter(replay.stream).Op(replay_op::kPresent);
+  std::rotate(replay.stream.rbegin(), replay.stream.rbegin() + 1, replay.stream.rbegin() + 10);
+  Save(replay, "other.zkr");
+  EXPECT_EQ(Play(Path("other.zkr")), 3);
   EXPECT_NE(Read("err.txt").find("replay differs at frame"), std::string::npos) << Read("err.txt");
 }
 
