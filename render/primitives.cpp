@@ -210,8 +210,10 @@ void BuildMaskPairProc(World& world, Single widthPx, Single heightPx, const Rgba
   std::swap(maskBuffer, world.screen.spareMask[slot]);
   std::swap(imageBuffer, world.screen.spareImage[slot]);
   std::swap(last, world.screen.spareSource[slot]);
+  std::swap(world.screen.pairRuns[slot], world.screen.spareRuns[slot]);
   if (last == now && maskBuffer.width == wPx && maskBuffer.height == hPx) return;
   last = now;
+  world.screen.pairRuns[slot].mask = nullptr;  // read again at the next copy
   // A fill that covers the whole buffer needs no clearing first.
   const int left = dw < 0 ? ToPx(ox) - ToPx(-dw) : ToPx(ox), top = dh < 0 ? ToPx(oy) - ToPx(-dh) : ToPx(oy);
   const bool covered = left <= 0 && top <= 0 && left + std::abs(ToPx(dw)) >= wPx && top + std::abs(ToPx(dh)) >= hPx;
@@ -229,6 +231,42 @@ void BuildMaskPairProc(World& world, Single widthPx, Single heightPx, const Rgba
   StretchOpaque(maskBuffer, mask, ToPx(ox), ToPx(dw), ToPx(oy), ToPx(dh));
   StretchOpaque(imageBuffer, image, ToPx(ox), ToPx(dw), ToPx(oy), ToPx(dh));
 }
+
+namespace {
+
+// Reads a pair's runs again when its buffers are not the ones they were read from.
+const PairRuns& RunsOf(PairRuns& runs, const Surface& mask, const Surface& image) {
+  const int w = std::min(mask.width, image.width), h = std::min(mask.height, image.height);
+  if (runs.mask == mask.pixels.data() && runs.image == image.pixels.data() && runs.width == w && runs.height == h) {
+    return runs;
+  }
+  runs.spans.clear();
+  runs.rowStart.assign(1, 0);
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* m = &mask.pixels[static_cast<size_t>(y) * mask.width];
+    const uint32_t* p = &image.pixels[static_cast<size_t>(y) * image.width];
+    for (int x = 0; x < w;) {
+      const bool skip = m[x] == 0xFFFFFFu && p[x] == 0;
+      const PairRuns::Kind kind = m[x] == 0 ? PairRuns::kCopy : PairRuns::kMasked;
+      int end = x + 1;
+      while (end < w && !skip && (m[end] == 0 ? PairRuns::kCopy : PairRuns::kMasked) == kind &&
+             !(m[end] == 0xFFFFFFu && p[end] == 0)) {
+        ++end;
+      }
+      while (skip && end < w && m[end] == 0xFFFFFFu && p[end] == 0) ++end;
+      if (!skip) runs.spans.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(end), kind});
+      x = end;
+    }
+    runs.rowStart.push_back(static_cast<uint32_t>(runs.spans.size()));
+  }
+  runs.mask = mask.pixels.data();
+  runs.image = image.pixels.data();
+  runs.width = w;
+  runs.height = h;
+  return runs;
+}
+
+}  // namespace
 
 void MaskBlitProc(World& world, Single x, Single y, Single offsetXPx, Single offsetYPx, Single widthPx,
                   Single heightPx, Single sourceXPx, Single sourceYPx, Integer pair) {
@@ -248,11 +286,29 @@ void MaskBlitProc(World& world, Single x, Single y, Single offsetXPx, Single off
   const int i1 = std::min({w, back.width - left, srcW - sx0});
   const int j0 = std::max({0, -top, -sy0});
   const int j1 = std::min({h, back.height - top, srcH - sy0});
+  if (i0 >= i1 || j0 >= j1) return;
+  const PairRuns& runs = RunsOf(world.screen.pairRuns[pair / 2], mask, image);
+  // Source columns [c0, c1) of every row.
+  const int c0 = sx0 + i0, c1 = sx0 + i1;
   for (int j = j0; j < j1; ++j) {
-    const uint32_t* __restrict m = &mask.pixels[static_cast<size_t>(sy0 + j) * mask.width + sx0];
-    const uint32_t* __restrict p = &image.pixels[static_cast<size_t>(sy0 + j) * image.width + sx0];
-    uint32_t* __restrict d = &back.pixels[static_cast<size_t>(top + j) * back.width + left];
-    for (int i = i0; i < i1; ++i) d[i] = (d[i] & m[i]) ^ p[i];
+    const int sy = sy0 + j;
+    const uint32_t* __restrict m = &mask.pixels[static_cast<size_t>(sy) * mask.width];
+    const uint32_t* __restrict p = &image.pixels[static_cast<size_t>(sy) * image.width];
+    // Source column c lands on screen column c + shift.
+    uint32_t* __restrict row = &back.pixels[static_cast<size_t>(top + j) * back.width];
+    const int shift = left - sx0;
+    const PairRuns::Span* span = runs.spans.data() + runs.rowStart[static_cast<size_t>(sy)];
+    const PairRuns::Span* const spansEnd = runs.spans.data() + runs.rowStart[static_cast<size_t>(sy) + 1];
+    for (; span != spansEnd && span->end <= c0; ++span) {
+    }
+    for (; span != spansEnd && span->begin < c1; ++span) {
+      const int a = std::max<int>(span->begin, c0), b = std::min<int>(span->end, c1);
+      if (span->kind == PairRuns::kCopy) {
+        std::copy(p + a, p + b, row + a + shift);
+      } else {
+        for (int c = a; c < b; ++c) row[c + shift] = (row[c + shift] & m[c]) ^ p[c];
+      }
+    }
   }
 }
 

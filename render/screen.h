@@ -56,6 +56,23 @@ struct PairSource {
   bool operator==(const PairSource&) const = default;
 };
 
+// A buffer pair read as runs per row: spans whose mask is black are copied
+// straight from the image, spans of other mask values go through the AND and
+// XOR, and the rest (white mask over a black image) leave the screen as it is.
+struct PairRuns {
+  enum Kind : uint8_t { kCopy, kMasked };
+  struct Span {
+    uint16_t begin, end;
+    Kind kind;
+  };
+  std::vector<Span> spans;
+  std::vector<uint32_t> rowStart;  // spans of row y: [rowStart[y], rowStart[y + 1])
+  // The buffers the runs were read from.
+  const uint32_t* mask = nullptr;
+  const uint32_t* image = nullptr;
+  int width = 0, height = 0;
+};
+
 struct Screen {
   Surface back;
   Surface composed;  // the frame with the panels over it, when a panel is shown
@@ -66,6 +83,8 @@ struct Screen {
   Surface spareMask[2];
   Surface spareImage[2];
   PairSource spareSource[2];
+  PairRuns pairRuns[2];
+  PairRuns spareRuns[2];
   int penWidth = 1;
   DrawMode drawMode = DrawMode::Copy;
   uint32_t backColour = 0;
