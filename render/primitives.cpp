@@ -109,9 +109,9 @@ void FillRowSpan(Surface& s, DrawMode mode, int y, double lo, double hi, uint32_
   for (int x = x0; x <= x1; ++x) row[x] = ApplyMode(mode, row[x], colour);
 }
 
-// A thick line as a capsule: every pixel whose centre lies within width / 2
-// of the segment. Each pixel is drawn once, row by row.
-void PlotCapsule(Surface& s, DrawMode mode, double ax, double ay, double bx, double by, int width, uint32_t colour) {
+// The capsule in floating point, for the lines whose band edge can pass
+// exactly through pixel centres: its rounding there decides those pixels.
+void PlotCapsuleReal(Surface& s, DrawMode mode, double ax, double ay, double bx, double by, int width, uint32_t colour) {
   const double r = width / 2.0;
   ax += 0.5, ay += 0.5, bx += 0.5, by += 0.5;  // pixel centres
   const double dx = bx - ax, dy = by - ay;
@@ -156,6 +156,85 @@ void PlotCapsule(Surface& s, DrawMode mode, double ax, double ay, double bx, dou
       }
     }
     if (lo <= hi) FillRowSpan(s, mode, y, lo, hi, colour);
+  }
+}
+
+int64_t FloorDiv(int64_t a, int64_t b) {
+  const int64_t q = a / b;
+  return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
+
+// The largest m with m * m <= v (v >= 0).
+int64_t ISqrt(int64_t v) {
+  int64_t m = static_cast<int64_t>(std::sqrt(static_cast<double>(v)));
+  while (m * m > v) --m;
+  while ((m + 1) * (m + 1) <= v) ++m;
+  return m;
+}
+
+// The integers x with lo <= coef * x + constant <= hi, narrowing [x0, x1].
+void Narrow(int64_t coef, int64_t constant, int64_t lo, int64_t hi, int64_t& x0, int64_t& x1) {
+  if (coef == 0) {
+    if (constant < lo || constant > hi) x1 = x0 - 1;
+    return;
+  }
+  int64_t a = lo - constant, b = hi - constant;
+  if (coef < 0) {
+    coef = -coef;
+    std::swap(a, b);
+    a = -a;
+    b = -b;
+  }
+  x0 = std::max(x0, CeilDiv(a, coef));
+  x1 = std::min(x1, FloorDiv(b, coef));
+}
+
+// A thick line as a capsule: every pixel whose centre lies within width / 2
+// of the segment between the centres of pixels a and b, drawn once, row by
+// row. All in integers: with d = b - a and q = the pixel - a, a pixel is in
+// an end cap when 4 |q|^2 <= width^2, in the band when 0 <= q.d <= |d|^2 and
+// 4 (q x d)^2 <= width^2 |d|^2.
+void PlotCapsule(Surface& s, DrawMode mode, int ax, int ay, int bx, int by, int width, uint32_t colour) {
+  const int64_t w2 = static_cast<int64_t>(width) * width;
+  const int64_t dx = bx - ax, dy = by - ay;
+  const int64_t len2 = dx * dx + dy * dy;
+  const int64_t crossMax = ISqrt(w2 * len2 / 4);
+  if (dx != 0 && dy != 0 && 4 * crossMax * crossMax == w2 * len2) {
+    PlotCapsuleReal(s, mode, ax, ay, bx, by, width, colour);
+    return;
+  }
+  // Rows beyond width / 2 of both ends hold nothing.
+  const int reach = width / 2 + 1;
+  const int yTop = std::max(std::min(ay, by) - reach, 0);
+  const int yBottom = std::min(std::max(ay, by) + reach, s.height - 1);
+  for (int y = yTop; y <= yBottom; ++y) {
+    int64_t lo = INT64_MAX, hi = INT64_MIN;
+    auto cap = [&](int cx, int cy) {
+      const int64_t k = w2 - 4 * static_cast<int64_t>(y - cy) * (y - cy);
+      if (k < 0) return;
+      const int64_t m = ISqrt(k / 4);
+      lo = std::min(lo, cx - m);
+      hi = std::max(hi, cx + m);
+    };
+    cap(ax, ay);
+    cap(bx, by);
+    if (len2 > 0) {
+      const int64_t qy = y - ay;
+      int64_t x0 = INT64_MIN / 4, x1 = INT64_MAX / 4;
+      // q.d = (x - ax) dx + qy dy, q x d = (x - ax) dy - qy dx, as functions of x.
+      Narrow(dx, -ax * dx + qy * dy, 0, len2, x0, x1);
+      Narrow(dy, -ax * dy - qy * dx, -crossMax, crossMax, x0, x1);
+      if (x0 <= x1) {
+        lo = std::min(lo, x0);
+        hi = std::max(hi, x1);
+      }
+    }
+    if (lo > hi) continue;
+    const int x0 = static_cast<int>(std::max<int64_t>(lo, 0));
+    const int x1 = static_cast<int>(std::min<int64_t>(hi, s.width - 1));
+    uint32_t* row = &s.pixels[static_cast<size_t>(y) * s.width];
+    for (int x = x0; x <= x1; ++x) row[x] = ApplyMode(mode, row[x], colour);
   }
 }
 
