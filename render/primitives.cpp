@@ -94,6 +94,23 @@ inline uint32_t ApplyMode(DrawMode mode, uint32_t screen, uint32_t pen) {
   return pen;
 }
 
+// Pixels [x0, x1] of a row in a drawing mode.
+void FillSpan(uint32_t* row, int x0, int x1, DrawMode mode, uint32_t colour) {
+  if (x1 < x0) return;
+  switch (mode) {
+    case DrawMode::Copy: std::fill(row + x0, row + x1 + 1, colour); break;
+    case DrawMode::MaskPen:
+      for (int x = x0; x <= x1; ++x) row[x] &= colour;
+      break;
+    case DrawMode::MergeNotPen:
+      for (int x = x0; x <= x1; ++x) row[x] = (row[x] | ~colour) & 0xFFFFFFu;
+      break;
+    case DrawMode::MaskPenNot:
+      for (int x = x0; x <= x1; ++x) row[x] = colour & ~row[x] & 0xFFFFFFu;
+      break;
+  }
+}
+
 void PlotPixel(Surface& s, DrawMode mode, int x, int y, uint32_t colour) {
   if (x >= 0 && y >= 0 && x < s.width && y < s.height) s.At(x, y) = ApplyMode(mode, s.At(x, y), colour);
 }
@@ -233,8 +250,7 @@ void PlotCapsule(Surface& s, DrawMode mode, int ax, int ay, int bx, int by, int 
     if (lo > hi) continue;
     const int x0 = static_cast<int>(std::max<int64_t>(lo, 0));
     const int x1 = static_cast<int>(std::min<int64_t>(hi, s.width - 1));
-    uint32_t* row = &s.pixels[static_cast<size_t>(y) * s.width];
-    for (int x = x0; x <= x1; ++x) row[x] = ApplyMode(mode, row[x], colour);
+    FillSpan(&s.pixels[static_cast<size_t>(y) * s.width], x0, x1, mode, colour);
   }
 }
 
@@ -438,18 +454,6 @@ void DrawTextProc(World& world, std::string_view text, uint32_t colour, uint32_t
   }
 }
 
-namespace {
-
-template <DrawMode kMode>
-void FillRows(Surface& s, int ax, int ay, int bx, int by, uint32_t colour) {
-  for (int y = ay; y <= by; ++y) {
-    uint32_t* __restrict row = &s.pixels[static_cast<size_t>(y) * s.width];
-    for (int x = ax; x <= bx; ++x) row[x] = ApplyMode(kMode, row[x], colour);
-  }
-}
-
-}  // namespace
-
 void FillBoxProc(World& world, Single x1, Single y1, Single x2, Single y2, uint32_t colour) {
   Surface& s = world.screen.back;
   int ax = ToPx(x1), bx = ToPx(x2), ay = ToPx(y1), by = ToPx(y2);
@@ -459,12 +463,7 @@ void FillBoxProc(World& world, Single x1, Single y1, Single x2, Single y2, uint3
   ay = std::max(ay, 0);
   bx = std::min(bx, s.width - 1);
   by = std::min(by, s.height - 1);
-  switch (world.screen.drawMode) {
-    case DrawMode::Copy: FillRows<DrawMode::Copy>(s, ax, ay, bx, by, colour); break;
-    case DrawMode::MaskPen: FillRows<DrawMode::MaskPen>(s, ax, ay, bx, by, colour); break;
-    case DrawMode::MergeNotPen: FillRows<DrawMode::MergeNotPen>(s, ax, ay, bx, by, colour); break;
-    case DrawMode::MaskPenNot: FillRows<DrawMode::MaskPenNot>(s, ax, ay, bx, by, colour); break;
-  }
+  for (int y = ay; y <= by; ++y) FillSpan(&s.pixels[static_cast<size_t>(y) * s.width], ax, bx, world.screen.drawMode, colour);
 }
 
 void LineProc(World& world, Single x1, Single y1, Single x2, Single y2, uint32_t colour) {
