@@ -89,13 +89,13 @@ const GlyphCache::Glyph& GlyphCache::Get(uint32_t codepoint) {
   return glyphs_.emplace(codepoint, std::move(glyph)).first->second;
 }
 
-void GlyphCache::Draw(Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
-                      uint32_t colour) {
+template <typename Visit>
+void GlyphCache::Walk(const Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
+                      Visit&& visit) {
   if (font_ == nullptr) return;
   right = std::min(right, target.width);
   bottom = std::min(bottom, target.height);
   const int clipTop = std::max(top, 0);
-  const uint32_t cr = (colour >> 16) & 0xFF, cg = (colour >> 8) & 0xFF, cb = colour & 0xFF;
   int penX = left;
   const int clipLeft = std::max(left, 0);
   for (size_t i = 0; i < utf8.size();) {
@@ -105,25 +105,27 @@ void GlyphCache::Draw(Surface& target, std::string_view utf8, int left, int top,
     const int y0 = std::max(0, clipTop - top), y1 = std::min(g.height, bottom - top);
     for (int y = y0; y < y1; ++y) {
       const uint8_t* alpha = &g.alpha[static_cast<size_t>(y) * g.width];
-      uint32_t* row = &target.pixels[static_cast<size_t>(top + y) * target.width + penX];
+      const size_t rowStart = static_cast<size_t>(top + y) * target.width;
       const int from = std::max<int>(x0, g.spanBegin[static_cast<size_t>(y)]);
       const int to = std::min<int>(x1, g.spanEnd[static_cast<size_t>(y)]);
       for (int x = from; x < to; ++x) {
-        const uint32_t a = alpha[x];
-        if (a == 0) continue;
-        uint32_t& d = row[x];
-        if (a == 255) {
-          d = colour & 0xFFFFFFu;
-          continue;
-        }
-        const uint32_t dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
-        const uint32_t r = (cr * a + dr * (255 - a)) / 255;
-        const uint32_t gg = (cg * a + dg * (255 - a)) / 255;
-        const uint32_t b = (cb * a + db * (255 - a)) / 255;
-        d = (r << 16) | (gg << 8) | b;
+        if (alpha[x] != 0) visit(rowStart + static_cast<size_t>(penX + x), alpha[x]);
       }
     }
     penX += g.advance;
     if (penX >= right) break;
   }
+}
+
+void GlyphCache::Draw(Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
+                      uint32_t colour) {
+  Walk(target, utf8, left, top, right, bottom, [&](size_t at, uint8_t a) {
+    target.pixels[at] = BlendGlyphPixel(target.pixels[at], colour, a);
+  });
+}
+
+void GlyphCache::Trace(const Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
+                       std::vector<GlyphInk>& out) {
+  Walk(target, utf8, left, top, right, bottom,
+       [&](size_t at, uint8_t a) { out.push_back({static_cast<uint32_t>(at), a}); });
 }

@@ -19,6 +19,9 @@ class GlyphCache {
   bool Ready() const { return font_ != nullptr; }
   // Draws UTF-8 text from (left, top), clipped to [left, right) x [top, bottom).
   void Draw(Surface& target, std::string_view utf8, int left, int top, int right, int bottom, uint32_t colour);
+  // The pixels Draw would blend into the target, in the order it blends them.
+  void Trace(const Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
+             std::vector<GlyphInk>& out);
 
  private:
   struct Glyph {
@@ -30,6 +33,9 @@ class GlyphCache {
     std::vector<int16_t> spanEnd;
   };
   const Glyph& Get(uint32_t codepoint);
+  // Calls visit(pixel index, alpha) for every inked pixel of the text inside the clip.
+  template <typename Visit>
+  void Walk(const Surface& target, std::string_view utf8, int left, int top, int right, int bottom, Visit&& visit);
 
   void* font_ = nullptr;  // TTF_Font
   bool ownsTtf_ = false;

@@ -39,6 +39,8 @@ class SdlPlatform : public Platform {
 
   void DrawGlyphs(Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
                   uint32_t colour) override;
+  void TraceGlyphs(const Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
+                   std::vector<GlyphInk>& out) override;
   std::string SettingsPath() const override { return settingsPath_; }
   std::string TempFolder() const override;
   SoundKit& Sound() override { return *sound_; }

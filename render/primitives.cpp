@@ -3,6 +3,7 @@
 #include "render/primitives.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/platform.h"
@@ -431,26 +432,121 @@ int AnsiLength(std::string_view utf8) {
   return n;
 }
 
+namespace {
+
+constexpr size_t kTextPictures = 48;
+
+struct TextPass {
+  uint32_t colour;
+  int left, top, right, bottom;
+};
+
+// The three passes of an outlined text: shadow, cyan outline, the text.
+std::array<TextPass, 3> TextPasses(int ansiLength, uint32_t colour, uint32_t shadowColour, Single leftPx, Single topPx) {
+  const double f = 18.0;
+  const std::array<std::pair<uint32_t, double>, 3> passes{{{shadowColour, 2.0}, {Rgb(0, 255, 255), -1.0}, {colour, 0.0}}};
+  std::array<TextPass, 3> out{};
+  for (size_t k = 0; k < passes.size(); ++k) {
+    const int l = RoundHalfEven(leftPx + passes[k].second);
+    const int t = RoundHalfEven(topPx + passes[k].second);
+    out[k] = {passes[k].first, l, t, RoundHalfEven(l + ansiLength * 25.0 * f / 32.0), RoundHalfEven(t + f / 32.0 * 50.0)};
+  }
+  return out;
+}
+
+void ComposeText(Platform& platform, const Surface& target, std::string_view text, const std::array<TextPass, 3>& passes,
+                 TextPicture& picture) {
+  struct Ink {
+    uint32_t at, order, colour;
+    uint8_t alpha;
+  };
+  std::vector<Ink> inks;
+  std::vector<GlyphInk> traced;
+  for (const TextPass& pass : passes) {
+    traced.clear();
+    platform.TraceGlyphs(target, text, pass.left, pass.top, pass.right, pass.bottom, traced);
+    for (const GlyphInk& g : traced) inks.push_back({g.at, static_cast<uint32_t>(inks.size()), pass.colour, g.alpha});
+  }
+  std::sort(inks.begin(), inks.end(), [](const Ink& a, const Ink& b) { return a.at != b.at ? a.at < b.at : a.order < b.order; });
+  picture.solidAt.clear();
+  picture.solidValue.clear();
+  picture.blendAt.clear();
+  picture.blendLayersEnd.clear();
+  picture.layers.clear();
+  for (size_t i = 0; i < inks.size();) {
+    size_t end = i;
+    while (end < inks.size() && inks[end].at == inks[i].at) ++end;
+    // A fully covering layer hides everything under it.
+    size_t first = i;
+    for (size_t k = i; k < end; ++k) {
+      if (inks[k].alpha == 255) first = k;
+    }
+    if (inks[first].alpha == 255) {
+      uint32_t value = inks[first].colour & 0xFFFFFFu;
+      for (size_t k = first + 1; k < end; ++k) value = BlendGlyphPixel(value, inks[k].colour, inks[k].alpha);
+      picture.solidAt.push_back(inks[i].at);
+      picture.solidValue.push_back(value);
+    } else {
+      picture.blendAt.push_back(inks[i].at);
+      for (size_t k = i; k < end; ++k) picture.layers.push_back({inks[k].colour, inks[k].alpha});
+      picture.blendLayersEnd.push_back(static_cast<uint32_t>(picture.layers.size()));
+    }
+    i = end;
+  }
+}
+
+// The composed picture of a text, from the cache or composed now.
+const TextPicture& TextPictureOf(World& world, std::string_view text, uint32_t colour, uint32_t shadowColour,
+                                 Single leftPx, Single topPx, const std::array<TextPass, 3>& passes) {
+  Screen& screen = world.screen;
+  const Surface& back = screen.back;
+  ++screen.textUses;
+  for (TextPicture& p : screen.textPictures) {
+    if (p.text == text && p.colour == colour && p.shadowColour == shadowColour && p.leftPx == leftPx &&
+        p.topPx == topPx && p.face == world.platform && p.width == back.width && p.height == back.height) {
+      p.lastUse = screen.textUses;
+      return p;
+    }
+  }
+  if (screen.textPictures.size() < kTextPictures) screen.textPictures.emplace_back();
+  TextPicture& p = *std::min_element(screen.textPictures.begin(), screen.textPictures.end(),
+                                     [](const TextPicture& a, const TextPicture& b) { return a.lastUse < b.lastUse; });
+  p.text = text;
+  p.colour = colour;
+  p.shadowColour = shadowColour;
+  p.leftPx = leftPx;
+  p.topPx = topPx;
+  p.face = world.platform;
+  p.width = back.width;
+  p.height = back.height;
+  p.lastUse = screen.textUses;
+  ComposeText(*world.platform, back, text, passes, p);
+  return p;
+}
+
+}  // namespace
+
 void DrawTextProc(World& world, std::string_view text, uint32_t colour, uint32_t shadowColour, Single leftPx,
                   Single topPx) {
-  const int n = AnsiLength(text);
-  const double f = 18.0;
-  struct Pass {
-    uint32_t colour;
-    double dx;
-  };
-  const Pass passes[3] = {{shadowColour, 2.0}, {Rgb(0, 255, 255), -1.0}, {colour, 0.0}};
-  for (const Pass& pass : passes) {
-    const int l = RoundHalfEven(leftPx + pass.dx);
-    const int t = RoundHalfEven(topPx + pass.dx);
-    const int r = RoundHalfEven(l + n * 25.0 * f / 32.0);
-    const int b = RoundHalfEven(t + f / 32.0 * 50.0);
-    world.textRect[0] = l;
-    world.textRect[1] = t;
-    world.textRect[2] = r;
-    world.textRect[3] = b;
-    world.screen.textColour = pass.colour;
-    if (world.platform != nullptr) world.platform->DrawGlyphs(world.screen.back, text, l, t, r, b, pass.colour);
+  const std::array<TextPass, 3> passes = TextPasses(AnsiLength(text), colour, shadowColour, leftPx, topPx);
+  const TextPass& last = passes.back();
+  world.textRect[0] = last.left;
+  world.textRect[1] = last.top;
+  world.textRect[2] = last.right;
+  world.textRect[3] = last.bottom;
+  world.screen.textColour = last.colour;
+  if (world.platform == nullptr) return;
+  for (size_t k = 0; k < passes.size(); ++k) world.platform->NoteText(text);
+  const TextPicture& picture = TextPictureOf(world, text, colour, shadowColour, leftPx, topPx, passes);
+  uint32_t* const pixels = world.screen.back.pixels.data();
+  for (size_t i = 0; i < picture.solidAt.size(); ++i) pixels[picture.solidAt[i]] = picture.solidValue[i];
+  uint32_t layer = 0;
+  for (size_t i = 0; i < picture.blendAt.size(); ++i) {
+    uint32_t d = pixels[picture.blendAt[i]];
+    for (; layer < picture.blendLayersEnd[i]; ++layer) {
+      d = BlendGlyphPixel(d, picture.layers[layer].colour, picture.layers[layer].alpha);
+    }
+    pixels[picture.blendAt[i]] = d;
   }
 }
 

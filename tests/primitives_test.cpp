@@ -104,6 +104,44 @@ TEST(Primitives, TextRectanglesCountDoubleByteCharactersTwice) {
   EXPECT_EQ(t->screen.textColour, Rgb(255, 255, 255));
 }
 
+// An outlined text is composed once and then drawn from its cached picture:
+// both give exactly what its three passes drawn one over another give, over
+// any background, also where the text is clipped at the buffer's edges.
+TEST(Primitives, OutlinedTextFromItsCachedPictureMatchesThreeDirectPasses) {
+  TestWorld t;
+  Surface& back = t->screen.back;
+  auto paint = [&](int seed) {
+    for (size_t i = 0; i < back.pixels.size(); ++i) back.pixels[i] = static_cast<uint32_t>((i * 2654435761u + seed) & 0xFFFFFFu);
+  };
+  const struct {
+    const char* text;
+    Single left, top;
+  } cases[] = {{"SCENE CLEAR BONUS ", 130, 100}, {"宝玉取得", -3, -2}, {"x 3 / 12 ", 480, 430}, {"AVAWAV", 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const uint32_t colour = Rgb(255, 255, 0), shadow = Rgb(0, 0, 255);
+    paint(1);
+    Surface direct = back;
+    const int n = AnsiLength(c.text);
+    const std::pair<uint32_t, double> passes[3] = {{shadow, 2.0}, {Rgb(0, 255, 255), -1.0}, {colour, 0.0}};
+    auto drawDirect = [&](Surface& target) {
+      for (const auto& [passColour, d] : passes) {
+        const int l = RoundHalfEven(c.left + d), top = RoundHalfEven(c.top + d);
+        t.platform->DrawGlyphs(target, c.text, l, top, RoundHalfEven(l + n * 25.0 * 18.0 / 32.0),
+                               RoundHalfEven(top + 18.0 / 32.0 * 50.0), passColour);
+      }
+    };
+    drawDirect(direct);
+    DrawTextProc(*t, c.text, colour, shadow, c.left, c.top);  // composed
+    EXPECT_TRUE(back.pixels == direct.pixels);
+    paint(7);
+    direct = back;
+    drawDirect(direct);
+    DrawTextProc(*t, c.text, colour, shadow, c.left, c.top);  // cached
+    EXPECT_TRUE(back.pixels == direct.pixels);
+  }
+}
+
 TEST(Primitives, TheFourDrawingModes) {
   TestWorld t;
   const struct {
