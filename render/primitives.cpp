@@ -112,6 +112,36 @@ void FillSpan(uint32_t* row, int x0, int x1, DrawMode mode, uint32_t colour) {
   }
 }
 
+// Paints the held-back boxes, in order.
+void FlushFills(Screen& screen) {
+  if (screen.pendingFills.empty()) return;
+  Surface& s = screen.back;
+  for (const Screen::PendingFill& f : screen.pendingFills) {
+    for (int y = f.y0; y <= f.y1; ++y) {
+      std::fill(&s.pixels[static_cast<size_t>(y) * s.width + f.x0], &s.pixels[static_cast<size_t>(y) * s.width + f.x1] + 1,
+                f.colour);
+    }
+  }
+  screen.pendingFills.clear();
+}
+
+// Paints the held-back boxes on row y, except on the sorted, disjoint screen
+// intervals [begin, end) of `covered`.
+void FlushFillsOnRow(Screen& screen, int y, const std::vector<std::pair<int, int>>& covered) {
+  uint32_t* row = &screen.back.pixels[static_cast<size_t>(y) * screen.back.width];
+  for (const Screen::PendingFill& f : screen.pendingFills) {
+    if (y < f.y0 || y > f.y1) continue;
+    int x = f.x0;
+    for (const auto& [begin, end] : covered) {
+      if (end <= x) continue;
+      if (begin > f.x1) break;
+      if (begin > x) std::fill(row + x, row + begin, f.colour);
+      x = std::max(x, end);
+    }
+    if (x <= f.x1) std::fill(row + x, row + f.x1 + 1, f.colour);
+  }
+}
+
 void PlotPixel(Surface& s, DrawMode mode, int x, int y, uint32_t colour) {
   if (x >= 0 && y >= 0 && x < s.width && y < s.height) s.At(x, y) = ApplyMode(mode, s.At(x, y), colour);
 }
@@ -263,6 +293,7 @@ bool SpriteCulledProc(const World& world, Single x, Single y) {
 
 void DrawPicProc(World& world, const RgbaImage& img, Single x, Single y, Boolean piclr) {
   if (SpriteCulledProc(world, x, y)) return;
+  FlushFills(world.screen);
   const double left = piclr ? x - 225.0 : x - 240.0;
   StretchSprite(world.screen.back, img, ToPx(left), ToPx(y), ToPx(left + 480.0), ToPx(y + 480.0), !piclr);
 }
@@ -271,6 +302,7 @@ void DrawPicProc2(World& world, const RgbaImage& img, Single x, Single y, Boolea
                   Single xsize2, Single ysize2) {
   const Single right = x + xsize2, leftEdge = x - xsize2, bottom = y + ysize2, topEdge = y - ysize2;
   if (right < -480 || leftEdge > world.screenWidth || bottom < -480 || topEdge > world.screenHeight) return;
+  FlushFills(world.screen);
   double left = 0;
   if (piclr) {
     left = x - 2.0 * xsize;
@@ -382,12 +414,36 @@ void MaskBlitProc(World& world, Single x, Single y, Single offsetXPx, Single off
   const int i1 = std::min({w, back.width - left, srcW - sx0});
   const int j0 = std::max({0, -top, -sy0});
   const int j1 = std::min({h, back.height - top, srcH - sy0});
-  if (i0 >= i1 || j0 >= j1) return;
-  const PairRuns& runs = RunsOf(world.screen.pairRuns[pair / 2], mask, image);
+  Screen& screen = world.screen;
+  if (i0 >= i1 || j0 >= j1) {
+    FlushFills(screen);
+    return;
+  }
+  const PairRuns& runs = RunsOf(screen.pairRuns[pair / 2], mask, image);
+  const bool backdrop = !screen.pendingFills.empty();
+  if (backdrop) {
+    // The held-back boxes on the rows this copy leaves alone.
+    static const std::vector<std::pair<int, int>> kNone;
+    for (int y = 0; y < back.height; ++y) {
+      if (y < top + j0 || y >= top + j1) FlushFillsOnRow(screen, y, kNone);
+    }
+  }
+  std::vector<std::pair<int, int>> covered;
   // Source columns [c0, c1) of every row.
   const int c0 = sx0 + i0, c1 = sx0 + i1;
   for (int j = j0; j < j1; ++j) {
     const int sy = sy0 + j;
+    if (backdrop) {
+      // Under the opaque spans of this row the boxes would be hidden at once.
+      covered.clear();
+      const PairRuns::Span* span = runs.spans.data() + runs.rowStart[static_cast<size_t>(sy)];
+      const PairRuns::Span* const spansEnd = runs.spans.data() + runs.rowStart[static_cast<size_t>(sy) + 1];
+      for (; span != spansEnd; ++span) {
+        if (span->kind != PairRuns::kCopy || span->end <= c0 || span->begin >= c1) continue;
+        covered.emplace_back(std::max<int>(span->begin, c0) + left - sx0, std::min<int>(span->end, c1) + left - sx0);
+      }
+      FlushFillsOnRow(screen, top + j, covered);
+    }
     const uint32_t* __restrict m = &mask.pixels[static_cast<size_t>(sy) * mask.width];
     const uint32_t* __restrict p = &image.pixels[static_cast<size_t>(sy) * image.width];
     // Source column c lands on screen column c + shift.
@@ -406,6 +462,7 @@ void MaskBlitProc(World& world, Single x, Single y, Single offsetXPx, Single off
       }
     }
   }
+  screen.pendingFills.clear();
 }
 
 int AnsiLength(std::string_view utf8) {
@@ -536,6 +593,7 @@ void DrawTextProc(World& world, std::string_view text, uint32_t colour, uint32_t
   world.textRect[3] = last.bottom;
   world.screen.textColour = last.colour;
   if (world.platform == nullptr) return;
+  FlushFills(world.screen);
   for (size_t k = 0; k < passes.size(); ++k) world.platform->NoteText(text);
   const TextPicture& picture = TextPictureOf(world, text, colour, shadowColour, leftPx, topPx, passes);
   uint32_t* const pixels = world.screen.back.pixels.data();
@@ -559,10 +617,18 @@ void FillBoxProc(World& world, Single x1, Single y1, Single x2, Single y2, uint3
   ay = std::max(ay, 0);
   bx = std::min(bx, s.width - 1);
   by = std::min(by, s.height - 1);
+  if (ax > bx || ay > by) return;
+  Screen& screen = world.screen;
+  if (screen.deferFills && screen.drawMode == DrawMode::Copy) {
+    screen.pendingFills.push_back({ax, ay, bx, by, colour});
+    return;
+  }
+  FlushFills(screen);
   for (int y = ay; y <= by; ++y) FillSpan(&s.pixels[static_cast<size_t>(y) * s.width], ax, bx, world.screen.drawMode, colour);
 }
 
 void LineProc(World& world, Single x1, Single y1, Single x2, Single y2, uint32_t colour) {
+  FlushFills(world.screen);
   Surface& s = world.screen.back;
   int ax = ToPx(x1), ay = ToPx(y1);
   const int bx = ToPx(x2), by = ToPx(y2);
@@ -604,6 +670,21 @@ void SetBackColourProc(World& world, uint32_t colour) {
 }
 
 void ClearBackBufferProc(World& world) {
-  Surface& s = world.screen.back;
-  std::fill(s.pixels.begin(), s.pixels.end(), world.screen.backColour);
+  Screen& screen = world.screen;
+  Surface& s = screen.back;
+  if (screen.deferFills) {
+    // The whole buffer in one colour hides every box held back before it.
+    screen.pendingFills.clear();
+    if (s.width > 0 && s.height > 0) screen.pendingFills.push_back({0, 0, s.width - 1, s.height - 1, screen.backColour});
+    return;
+  }
+  FlushFills(screen);
+  std::fill(s.pixels.begin(), s.pixels.end(), screen.backColour);
+}
+
+void BeginBackdropProc(World& world) { world.screen.deferFills = true; }
+
+void EndBackdropProc(World& world) {
+  FlushFills(world.screen);
+  world.screen.deferFills = false;
 }

@@ -46,6 +46,12 @@ void SetPenWidthProc(World& world, int widthPx);
 // Back to pen width 1 and copy mode, as every drawing step leaves it.
 void ResetPenProc(World& world);
 
+// Between these two calls, clears and copy-mode boxes are held back and
+// painted by the next masked copy only where its opaque spans leave them
+// visible (or by any other drawing, in order, first). The frame is the same.
+void BeginBackdropProc(World& world);
+void EndBackdropProc(World& world);
+
 // Sets the background colour, which also clears the back buffer to it.
 void SetBackColourProc(World& world, uint32_t colour);
 // Clears the back buffer to the current background colour.

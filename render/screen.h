@@ -124,6 +124,14 @@ struct Screen {
   PairSource spareSource[2];
   PairRuns pairRuns[2];
   PairRuns spareRuns[2];
+  // Copy-mode boxes not painted yet while the backdrop is deferred: the next
+  // masked copy paints them only where its picture leaves them visible.
+  struct PendingFill {
+    int x0, y0, x1, y1;  // inclusive pixel bounds, inside the buffer
+    uint32_t colour;
+  };
+  bool deferFills = false;
+  std::vector<PendingFill> pendingFills;
   std::vector<TextPicture> textPictures;  // the most recently drawn outlined texts
   uint64_t textUses = 0;
   int penWidth = 1;

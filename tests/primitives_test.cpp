@@ -73,6 +73,36 @@ TEST(Primitives, MaskedCopyThroughAWhiteMaskLeavesTheBufferUnchanged) {
   EXPECT_EQ(t->screen.back.At(30, 30), Rgb(10, 20, 30));
 }
 
+// A masked copy read as runs, with the backdrop held back under it, leaves
+// exactly what boxes painted first and the AND and XOR copy leave: opaque,
+// transparent and partial mask values, a sprite between, a copy off the edges.
+TEST(Primitives, HeldBackBackdropAndRunCopiesGiveTheDirectPixels) {
+  RgbaImage image = Solid(12, 6, 0xFF000000u), mask = Solid(12, 6, 0xFF000000u);
+  for (int i = 0; i < 72; ++i) {
+    const uint32_t kinds[4] = {0xFF000000u, 0xFFFFFFFFu, 0xFF808080u, 0xFFFFFFFFu};
+    mask.pixels[i] = kinds[(i / 3 + i / 12) % 4];
+    image.pixels[i] = mask.pixels[i] == 0xFFFFFFFFu && i % 2 ? 0xFF000000u : 0xFF000000u | (i * 0x030507u);
+  }
+  auto draw = [&](World& w, bool backdrop, Single x, Single y) {
+    BuildMaskPairProc(w, 12, 6, image, mask, false, false, 0);
+    SetBackColourProc(w, Rgb(9, 9, 9));
+    if (backdrop) BeginBackdropProc(w);
+    ClearBackBufferProc(w);
+    for (int band = 0; band < 8; ++band) FillBoxProc(w, 0, band * 900.0f, 7770, band * 900.0f + 450, Rgb(band * 30, 0, 99));
+    MaskBlitProc(w, x, y, 0, 0, 12, 6, 0, 0, 0);
+    FillBoxProc(w, 300, 300, 900, 900, Rgb(1, 2, 3));
+    DrawPicProc(w, Solid(16, 16, 0xFFFF0000u), 600, 600, true);
+    MaskBlitProc(w, x + 200, y + 100, 0, 0, 12, 6, 0, 0, 0);
+    if (backdrop) EndBackdropProc(w);
+  };
+  for (const auto& [x, y] : {std::pair<Single, Single>{450, 300}, {-120, -60}, {7600, 6500}, {20000, 0}}) {
+    TestWorld direct, held;
+    draw(*direct, false, x, y);
+    draw(*held, true, x, y);
+    EXPECT_TRUE(direct->screen.back.pixels == held->screen.back.pixels) << x << "," << y;
+  }
+}
+
 TEST(Primitives, FlippedFillIsTheMirrorImageOnePixelWider) {
   TestWorld t;
   RgbaImage image = Solid(4, 1, 0xFF000000u);
