@@ -105,7 +105,56 @@ struct ByteWriter {
   }
 };
 
+// The reverse of ByteWriter, bounds-checked: a short or malformed image sets ok
+// to false and stops reading.
+struct ByteReader {
+  const uint8_t* data;
+  size_t size;
+  size_t at = 0;
+  bool ok = true;
+
+  bool Raw(void* p, size_t n) {
+    if (!ok || n > size - at) return ok = false;
+    std::memcpy(p, data + at, n);
+    at += n;
+    return true;
+  }
+  template <typename T>
+  void Value(T& v) {
+    if constexpr (std::is_same_v<T, String>) {
+      uint32_t n = 0;
+      if (!Raw(&n, sizeof n) || n > size - at) {
+        ok = false;
+        return;
+      }
+      v.assign(reinterpret_cast<const char*>(data + at), n);
+      at += n;
+    } else if constexpr (std::is_same_v<T, Boolean> || std::is_arithmetic_v<T>) {
+      Raw(&v, sizeof v);
+    } else if constexpr (std::is_array_v<T>) {
+      using Element = std::remove_all_extents_t<T>;
+      if constexpr (std::is_arithmetic_v<Element> || std::is_same_v<Element, Boolean>) {
+        Raw(&v, sizeof v);
+      } else {
+        for (size_t i = 0; i < std::extent_v<T>; ++i) Value(v[i]);
+      }
+    } else {
+      VisitRecord(v, *this);
+    }
+  }
+  template <typename T>
+  void operator()(const char*, T& v) {
+    Value(v);
+  }
+};
+
 }  // namespace
+
+bool WorldFromBytes(World& world, const uint8_t* data, size_t size) {
+  ByteReader reader{data, size};
+  VisitWorld(world, reader);
+  return reader.ok && reader.at == size;
+}
 
 std::string WorldJsonMembers(World& world) {
   JsonWriter writer;

@@ -14,5 +14,9 @@ std::string WorldJsonMembers(World& world);
 // Canonical bytes of every field in declaration order.
 void WorldBytes(World& world, std::vector<uint8_t>& out);
 
+// Reads the canonical bytes back into the record; false (the record partly
+// overwritten) when the bytes are not exactly one image of this build's record.
+bool WorldFromBytes(World& world, const uint8_t* data, size_t size);
+
 // A 64-bit hash of the canonical bytes.
 uint64_t WorldHash(World& world);

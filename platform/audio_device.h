@@ -25,7 +25,8 @@ class SoundKit {
 };
 
 // Text commands in the style "open \"PATH\" alias MIDI_1", "play MIDI_1 from 0 notify",
-// "status MIDI_1 mode", "stop MIDI_1", "close MIDI_1".
+// "status MIDI_1 mode", "stop MIDI_1", "close MIDI_1". A device may also answer
+// "status MIDI_1 length" (milliseconds) and play "from" a later point.
 class MusicDevice {
  public:
   virtual ~MusicDevice() = default;

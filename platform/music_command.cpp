@@ -2,6 +2,7 @@
 #include "platform/music_command.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -53,6 +54,13 @@ std::optional<MusicCommand> ParseMusicCommand(std::string_view text) {
   }
   if (verb == "play") {
     c.verb = MusicVerb::Play;
+    for (size_t i = 2; i + 1 < words.size(); ++i) {
+      if (Lower(words[i]) != "from") continue;
+      char* end = nullptr;
+      const long ms = std::strtol(words[i + 1].c_str(), &end, 10);
+      if (end == words[i + 1].c_str() || *end != '\0' || ms < 0) return std::nullopt;
+      c.fromMs = ms;
+    }
   } else if (verb == "status") {
     c.verb = MusicVerb::Status;
     if (words.size() < 3) return std::nullopt;

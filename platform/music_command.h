@@ -13,6 +13,7 @@ struct MusicCommand {
   std::string alias;  // lower case: aliases are matched without regard to case
   std::string path;   // open only
   std::string item;   // status only, lower case ("mode")
+  long fromMs = 0;    // play only: "from N", milliseconds into the track
 };
 
 // Words are split on blanks; a double-quoted word may hold blanks. Verbs and

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/audio_device.h"
+#include "platform/pause_gate.h"
 #include "render/screen.h"
 
 // Modifier mask of key-down events.
@@ -49,6 +50,8 @@ class Platform {
   virtual void Sleep(int32_t ms) = 0;
   virtual void DispatchEvents() = 0;
   EventHandlers& Handlers() { return handlers_; }
+  // Pausing play; the dispatch holds while it is paused.
+  PauseGate& Pause() { return pause_; }
 
   // Polled keys (Windows virtual-key numbers): true when the key is down now
   // or was pressed since the last query of that key.
@@ -97,4 +100,5 @@ class Platform {
 
  private:
   EventHandlers handlers_;
+  PauseGate pause_;
 };

@@ -1,13 +1,18 @@
-// Music command device over SDL2_mixer music. The mixer plays one music at a
-// time, so playing an alias stops whichever alias played before.
+// Music command device: MP3 tracks decoded with libmpg123 and streamed into
+// the SDL2_mixer output. One alias plays at a time, so playing an alias stops
+// whichever alias played before.
 #pragma once
 
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/audio_device.h"
 
-typedef struct _Mix_Music Mix_Music;
+typedef struct mpg123_handle_struct mpg123_handle;
+typedef struct _SDL_AudioStream SDL_AudioStream;
 
 class SdlMusicDevice : public MusicDevice {
  public:
@@ -17,12 +22,50 @@ class SdlMusicDevice : public MusicDevice {
   ~SdlMusicDevice() override;
 
   void SendCommand(std::string_view command, std::string* reply) override;
+  // The volume music plays at, 0..128.
+  void SetVolume(int volume);
+  // A paused device plays silence and holds its place in the track.
+  void SetPaused(bool paused);
+
+  // A track polled this close to its end already reports "stopped", so that a
+  // looping player's "play from 0" arrives before the end and the device can
+  // run the start on right after the last sample, with no gap.
+  static constexpr double kRestartLeadSeconds = 0.25;
 
  private:
-  void Stop(const std::string& alias);
+  struct Track {
+    mpg123_handle* decoder = nullptr;  // null when the file did not load
+    long rate = 0;
+    int channels = 0;
+    long long frames = 0;  // length without the encoder's delay and padding
+  };
+
+  static void MixCallback(void* self, unsigned char* stream, int len);
+  void Mix(unsigned char* stream, int len);
+  bool FeedDecoder();
+  void Start(Track& track, long fromMs);
+  double SecondsLeft() const;
+  void Halt();
+  bool OpenMixer();
 
   bool mixerTried_ = false;
   bool mixerOpen_ = false;
-  std::map<std::string, Mix_Music*> tracks_;  // alias -> loaded music (null when it failed)
-  std::string playing_;                       // alias last played, "" when none
+  int outRate_ = 0, outChannels_ = 0, outFrameBytes_ = 0;
+  unsigned short outFormat_ = 0;
+
+  std::map<std::string, std::unique_ptr<Track>> tracks_;  // alias -> track
+
+  // Shared with the mixer's thread, under mutex_.
+  std::mutex mutex_;
+  std::string playing_;                // alias last played, "" when none
+  Track* current_ = nullptr;           // its track while it sounds
+  SDL_AudioStream* stream_ = nullptr;  // decoded frames converted to the mixer's format
+  long long decoded_ = 0;              // frames of the current pass fed to the stream
+  bool decoderDone_ = false;           // the pass is fully decoded
+  bool flushed_ = false;               // ... and the stream was told no more follows
+  bool restartQueued_ = false;         // the start follows the end of this pass
+  std::vector<unsigned char> pcm_;     // one decoder read
+  std::vector<unsigned char> mixed_;   // one pass at full volume, when the volume is lower
+  int volume_ = 128;
+  bool paused_ = false;
 };

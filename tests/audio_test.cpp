@@ -277,6 +277,7 @@ TEST(MusicCommand, ParsesTheCommandsTheGameSends) {
     const char* alias;
     const char* path;
     const char* item;
+    long fromMs = 0;
   };
   const Case cases[] = {
       {"open \"C:\\Temp Dir\\Title_Theme.mp3\" alias MIDI_1", MusicVerb::Open, "midi_1",
@@ -285,6 +286,7 @@ TEST(MusicCommand, ParsesTheCommandsTheGameSends) {
        "tmp/Stage_Theme.mp3", ""},
       {"play MIDI_2 from 0 notify", MusicVerb::Play, "midi_2", "", ""},
       {"PLAY midi_2", MusicVerb::Play, "midi_2", "", ""},
+      {"play MIDI_2 from 48750 notify", MusicVerb::Play, "midi_2", "", "", 48750},
       {"status MIDI_4 mode", MusicVerb::Status, "midi_4", "", "mode"},
       {"  status   MIDI_4   MODE  ", MusicVerb::Status, "midi_4", "", "mode"},
       {"stop MIDI_5 ", MusicVerb::Stop, "midi_5", "", ""},
@@ -298,13 +300,15 @@ TEST(MusicCommand, ParsesTheCommandsTheGameSends) {
     EXPECT_EQ(command->alias, c.alias);
     EXPECT_EQ(command->path, c.path);
     EXPECT_EQ(command->item, c.item);
+    EXPECT_EQ(command->fromMs, c.fromMs);
   }
 }
 
 TEST(MusicCommand, IgnoresUnknownAndIncompleteCommands) {
   for (const char* text : {"", "   ", "pause MIDI_1", "seek MIDI_1 to start", "play",
                            "status MIDI_1", "open \"x.mp3\"", "open alias MIDI_1",
-                           "open \"\" alias MIDI_1", "open \"unclosed alias MIDI_1"}) {
+                           "open \"\" alias MIDI_1", "open \"unclosed alias MIDI_1",
+                           "play MIDI_1 from soon", "play MIDI_1 from -5"}) {
     SCOPED_TRACE(text);
     EXPECT_FALSE(ParseMusicCommand(text).has_value());
   }

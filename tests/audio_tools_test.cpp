@@ -110,6 +110,86 @@ TEST(SoundRecipe, RendersToItsLengthAndPeak) {
   EXPECT_NEAR(loudest, 0.5f, 1e-6);
 }
 
+// Power of samples at one frequency (a single bin of a Hann-windowed DFT).
+double PowerAt(const std::vector<float>& samples, double hz, int rate) {
+  double re = 0, im = 0;
+  const double n = static_cast<double>(samples.size());
+  for (size_t i = 0; i < samples.size(); ++i) {
+    const double w = 0.5 - 0.5 * std::cos(2 * M_PI * i / n);
+    re += w * samples[i] * std::cos(2 * M_PI * hz * i / rate);
+    im += w * samples[i] * std::sin(2 * M_PI * hz * i / rate);
+  }
+  return (re * re + im * im) / (n * n);
+}
+
+double Db(double ratio) { return 10 * std::log10(ratio); }
+
+TEST(SoundRecipe, SharpWavesKeepNoHarmonicAboveTheBand) {
+  // A 3000 Hz wave at 22050 Hz: its 3rd harmonic (9000 Hz) is in the band,
+  // its 5th (15000 Hz) and 7th (21000 Hz) would fold back to 7050 and 1050 Hz.
+  for (const char* wave : {"square", "saw"}) {
+    SCOPED_TRACE(wave);
+    std::string error;
+    const auto recipe = sfx::ParseRecipe(
+        std::string("layer\n  length 0.5\n  wave ") + wave + "\n  pitch 3000\n  envelope 0.01 0 1 0.01\n",
+        error);
+    ASSERT_TRUE(recipe.has_value()) << error;
+    const auto samples = sfx::Render(*recipe, 22050);
+    const double fundamental = PowerAt(samples, 3000, 22050);
+    EXPECT_GT(Db(PowerAt(samples, 9000, 22050) / fundamental), -15);  // the 3rd harmonic stays
+    EXPECT_LT(Db(PowerAt(samples, 7050, 22050) / fundamental), -70);  // no fold of the 5th
+    EXPECT_LT(Db(PowerAt(samples, 1050, 22050) / fundamental), -70);  // nor of the 7th
+  }
+}
+
+TEST(SoundRecipe, LoudnessSetsTheLevelAndThePeakCapsIt) {
+  struct Case {
+    const char* head;
+    double rms, peak;  // expected; 0: not checked
+  };
+  const char* const layer = "layer\n  length 0.3\n  wave sine\n  pitch A4\n";
+  const Case cases[] = {
+      {"peak 0.9\nloudness 0.2\n", 0.2, 0.2 * std::sqrt(2.0)},  // a sine's peak is its RMS times root 2
+      {"peak 0.5\nloudness 0.6\n", 0, 0.5},                     // capped by the peak
+      {"peak 0.8\n", 0, 0.8},                                    // no loudness: to the peak
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.head);
+    std::string error;
+    const auto recipe = sfx::ParseRecipe(std::string(c.head) + layer, error);
+    ASSERT_TRUE(recipe.has_value()) << error;
+    const sfx::Level level = sfx::Measure(sfx::Render(*recipe, 22050));
+    if (c.rms > 0) EXPECT_NEAR(level.rms, c.rms, 1e-4);
+    EXPECT_NEAR(level.peak, c.peak, 0.01);
+  }
+}
+
+TEST(SoundQuantizer, DitheredStepsWithShapedNoiseAndTrueSilence) {
+  // A quiet 200 Hz tone (two steps of 8 bits) between stretches of silence.
+  const int rate = 22050;
+  std::vector<float> tone(rate / 2, 0.0f);
+  for (size_t i = rate / 10; i < tone.size() - rate / 10; ++i)
+    tone[i] = static_cast<float>(2.0 / 127 * std::sin(2 * M_PI * 200 * i / rate));
+  const auto q = sfx::Quantize(tone, 8, rate, 7);
+  ASSERT_EQ(q.size(), tone.size());
+  for (float v : q) EXPECT_FLOAT_EQ(v * 127, std::round(v * 127));  // exactly on a step
+  for (size_t i = 0; i < rate / 20; ++i) {
+    EXPECT_EQ(q[i], 0.0f);                 // leading silence is not dithered
+    EXPECT_EQ(q[q.size() - 1 - i], 0.0f);  // nor is the tail
+  }
+  // The error left over the tone is small at low frequencies and larger near
+  // the top of the band.
+  std::vector<float> error(q.size() - rate / 5);
+  for (size_t i = 0; i < error.size(); ++i)
+    error[i] = q[i + rate / 10] - tone[i + rate / 10];
+  double low = 0, high = 0;
+  for (double hz : {600.0, 900.0, 1300.0}) low += PowerAt(error, hz, rate);
+  for (double hz : {8000.0, 9000.0, 10000.0}) high += PowerAt(error, hz, rate);
+  EXPECT_LT(Db(low / high), -15);
+  // The tone itself comes through, undistorted by the steps.
+  EXPECT_NEAR(Db(PowerAt(q, 200, rate) / PowerAt(tone, 200, rate)), 0, 0.5);
+}
+
 TEST(SoundRecipe, RejectsBrokenRecipes) {
   const char* const bad[] = {
       "",  // no layer
@@ -122,6 +202,8 @@ TEST(SoundRecipe, RejectsBrokenRecipes) {
       "layer\n  notes C4\n",
       "layer\n  arpeggio 0.1 sometimes 0 4 7\n",
       "length 0.1\n",  // a layer key before any layer
+      "loudness 0\nlayer\n",
+      "loudness 1.5\nlayer\n",
   };
   for (const char* text : bad) {
     SCOPED_TRACE(text);

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "driver_fixture.h"
+#include "render/catalogue.h"
+#include "render/png_codec.h"
 
 namespace {
 
@@ -65,6 +67,39 @@ TEST_F(FlowTest, SpaceStartsAGameWhoseCardRunsIntoPlayAndShiftCClearsEveryScene)
   EXPECT_EQ(interludes, 1u);
   // The suspended game follows every tally.
   EXPECT_NE(Read("game.ini").find("STAGE=1\r\n"), std::string::npos);
+}
+
+// The interlude lays the closing picture over the tally with the card picture
+// as its mask: nothing of the tally's texts or darkened scene may show through.
+// The hero is switched off so that only the tally's own drawing lies beneath.
+TEST_F(FlowTest, TheInterludeShowsTheClosingPictureWithNoTraceOfTheTally) {
+  Write("game.ini", "[GAME]\r\nTESTMODE=True\r\n[SAVE]\r\nSTAGE=9\r\n");
+  Tap(1000, "Down");
+  Tap(1500, "Space");
+  Tap(9000, "6");
+  Tap(10000, "C", "shift");
+  Write("script.txt", script_);
+  ASSERT_EQ(Run("--input " + Path("script.txt").string() + " --until " + std::to_string(kStart + 28200) + " --shot " +
+                std::to_string(kStart + 28000) + ":" + Path("interlude.png").string() + " --log " + Path("log.txt").string()),
+            0)
+      << Read("err.txt");
+  ASSERT_NE(Read("log.txt").find("sound NIN_ed\n"), std::string::npos);
+  const std::string png = Read("interlude.png");
+  const auto frame = DecodePng(reinterpret_cast<const uint8_t*>(png.data()), png.size());
+  ASSERT_TRUE(frame.has_value());
+  const RgbaImage& closing = Pic(Img::img_ed, 0);
+  // Compared: the doubled picture where it covers the screen, except the rows
+  // of the "DREAM IS MORE CONTINUED... " line drawn over it.
+  int differing = 0;
+  for (int y = 0; y < frame->height && y < 2 * closing.height; ++y) {
+    if (y >= 296 && y < 334) continue;
+    for (int x = 0; x < frame->width && x < 2 * closing.width; ++x) {
+      const uint32_t shown = frame->pixels[static_cast<size_t>(y) * frame->width + x] & 0xFFFFFFu;
+      const uint32_t drawn = closing.pixels[static_cast<size_t>(y / 2) * closing.width + x / 2] & 0xFFFFFFu;
+      if (shown != drawn) ++differing;
+    }
+  }
+  EXPECT_EQ(differing, 0);
 }
 
 TEST_F(FlowTest, ThreeJewelsLeadToTheEarlyBonusStage) {

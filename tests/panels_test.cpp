@@ -137,6 +137,22 @@ TEST_F(ShopTest, EveryPurchaseWithAndWithoutTheScoreInAndOutOfTestMode) {
   }
 }
 
+TEST_F(ShopTest, PurchasesOnCreditStopAtTheEndOfTheScoresRange) {
+  // A suspended game or test mode can leave any value in the record.
+  for (const char key : {'O', 'W', 'K', 'U', 'L', 'G'}) {
+    SCOPED_TRACE(key);
+    SetUp();
+    PlaceActors(3);
+    w.testMode = true;
+    w.score = INT32_MIN;
+    w.nextExtend = INT32_MIN;
+    Press(Key(key));
+    EXPECT_EQ(w.messageTimer, 100);
+    EXPECT_EQ(w.score, INT32_MIN);
+    EXPECT_EQ(w.nextExtend, INT32_MIN);
+  }
+}
+
 TEST_F(ShopTest, WhatEachPurchaseGives) {
   w.score = 100000;
   Press(Key('O'));

@@ -1,6 +1,10 @@
 // The drawing primitives on a small back buffer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "render/primitives.h"
 #include "test_world.h"
 
@@ -169,6 +173,37 @@ TEST(Primitives, OutlinedTextFromItsCachedPictureMatchesThreeDirectPasses) {
     drawDirect(direct);
     DrawTextProc(*t, c.text, colour, shadow, c.left, c.top);  // cached
     EXPECT_TRUE(back.pixels == direct.pixels);
+  }
+}
+
+TEST(Primitives, TextAtTheEdgesIsClippedLikeTheSameTextDrawnFurtherIn) {
+  // Each text drawn across an edge (the shadow and the cyan pass reach one and
+  // two pixels further) must show exactly what the same text drawn whole
+  // further in shows, where both lie in the buffer.
+  TestWorld t;
+  Surface& back = t->screen.back;
+  const int w = back.width, h = back.height;
+  const struct {
+    int x, y, dx, dy;
+  } cases[] = {{0, 0, 10, 10}, {-7, -3, 20, 20}, {w - 20, h - 10, -40, -30}, {0, h - 5, 10, -30}, {w - 3, 0, -40, 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    ClearBackBufferProc(*t);
+    DrawTextProc(*t, "WM宝", Rgb(255, 255, 255), Rgb(255, 0, 0), static_cast<Single>(c.x), static_cast<Single>(c.y));
+    const std::vector<uint32_t> edge = back.pixels;
+    ClearBackBufferProc(*t);
+    DrawTextProc(*t, "WM宝", Rgb(255, 255, 255), Rgb(255, 0, 0), static_cast<Single>(c.x + c.dx),
+                 static_cast<Single>(c.y + c.dy));
+    int differences = 0, painted = 0;
+    for (int y = std::max(0, -c.dy); y < std::min(h, h - c.dy); ++y) {
+      for (int x = std::max(0, -c.dx); x < std::min(w, w - c.dx); ++x) {
+        const uint32_t p = edge[static_cast<size_t>(y) * w + x];
+        differences += p != back.At(x + c.dx, y + c.dy);
+        painted += p != 0;
+      }
+    }
+    EXPECT_EQ(differences, 0);
+    EXPECT_GT(painted, 0);
   }
 }
 

@@ -168,6 +168,7 @@ bool IndexedName(std::string_view name, std::string_view base, int& index) {
     return false;
   }
   const std::string_view digits = name.substr(base.size() + 1, name.size() - base.size() - 2);
+  if (digits.size() > 5) return false;  // no control array is that long; keeps the sum in range
   index = 0;
   for (const char c : digits) {
     if (c < '0' || c > '9') return false;

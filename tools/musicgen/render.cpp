@@ -233,7 +233,23 @@ std::vector<float> RenderScore(const Score& score, int rate) {
   double seconds = score.lengthSeconds;
   if (seconds <= 0)
     for (const auto& [name, length] : score.voiceLengths) seconds = std::max(seconds, length);
-  const size_t frames = static_cast<size_t>(std::ceil(seconds * rate));
+  const size_t length = static_cast<size_t>(std::ceil(seconds * rate));
+  // A loop is rendered on past its end until the last note, drum and echo have
+  // died away; that tail is then laid over the start, which is what the start
+  // sounds like when the track comes round again.
+  double tail = 0;
+  if (score.loops) {
+    for (const Event& e : score.events) {
+      const Instrument& in = score.instruments[e.instrument];
+      tail = std::max(tail, e.start + (in.osc == Osc::Drums ? 1.8 : e.length + in.release));
+    }
+    tail = std::max(0.0, tail - seconds);
+    if (score.echoMix > 0 && score.echoFeedback > 0)
+      tail += score.echoTime * (1.0 + std::log(1e-4) / std::log(score.echoFeedback));
+    else if (score.echoMix > 0)
+      tail += score.echoTime;
+  }
+  const size_t frames = length + static_cast<size_t>(std::ceil(tail * rate));
   Stereo mix{std::vector<double>(frames, 0.0), std::vector<double>(frames, 0.0),
              std::vector<double>(frames, 0.0)};
   uint32_t seed = 1;
@@ -258,20 +274,27 @@ std::vector<float> RenderScore(const Score& score, int rate) {
       mix.right[i] += score.echoMix * echoR[i];
     }
   }
+  if (score.loops) {
+    for (size_t i = length; i < frames; ++i) {
+      mix.left[i % length] += mix.left[i];
+      mix.right[i % length] += mix.right[i];
+    }
+  }
   // Bring the mix to the target loudness, but never let a peak pass 0.89.
   double power = 0, peak = 0;
-  for (size_t i = 0; i < frames; ++i) {
+  for (size_t i = 0; i < length; ++i) {
     power += mix.left[i] * mix.left[i] + mix.right[i] * mix.right[i];
     peak = std::max({peak, std::abs(mix.left[i]), std::abs(mix.right[i])});
   }
-  const double rms = frames > 0 ? std::sqrt(power / (2.0 * frames)) : 0.0;
+  const double rms = length > 0 ? std::sqrt(power / (2.0 * length)) : 0.0;
   double gain = rms > 0 ? score.loudness / rms : 0.0;
   if (peak * gain > 0.89) gain = 0.89 / peak;
-  // A short fade at the very end, so a cut tail or a loop restart does not click.
-  const size_t fade = std::min<size_t>(frames, static_cast<size_t>(0.02 * rate));
-  std::vector<float> out(frames * 2);
-  for (size_t i = 0; i < frames; ++i) {
-    const double f = i + fade >= frames ? static_cast<double>(frames - i) / fade : 1.0;
+  // A track that ends gets a short fade, so a cut tail does not click; a loop
+  // runs on into its start instead.
+  const size_t fade = score.loops ? 0 : std::min<size_t>(length, static_cast<size_t>(0.02 * rate));
+  std::vector<float> out(length * 2);
+  for (size_t i = 0; i < length; ++i) {
+    const double f = i + fade >= length ? static_cast<double>(length - i) / fade : 1.0;
     out[2 * i] = static_cast<float>(mix.left[i] * gain * f);
     out[2 * i + 1] = static_cast<float>(mix.right[i] * gain * f);
   }

@@ -1,6 +1,7 @@
 // Title, card, ending, distant scenery and radar pictures, drawn in code.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "tools/picgen/picgen.h"
@@ -43,6 +44,7 @@ struct Look {
   std::vector<Colour> midHills;   // wooded hills, top to foot
   Colour rim;                     // light catching the top edge of silhouettes
   Colour wallLit, wallShade;      // castle and house plaster
+  Colour plasterDark;             // plaster in shadow (the town's house fronts)
   Colour roof, roofEdge;          // tiles and their lit eave line
   Colour stone, stoneDark;        // castle base
   Colour window;                  // lit windows
@@ -342,38 +344,209 @@ void DrawStars(Canvas& canvas, int x0, int y0, int x1, int y1, int count, int se
 }
 
 // ---------------------------------------------------------------------------
-// The castle landscape shared by the scene card (night) and the closing
-// picture (dawn): far range with a snowy peak, castle on the right hill, a
-// pagoda on the left, a town below, pines and a tiled wall in front.
-void DrawCastleLandscape(Canvas& canvas, const Look& look) {
-  const int w = canvas.Width(), h = canvas.Height();
-  DrawRange(canvas, 128, 24, 40, 11, 150, look.farHills, look.rim);
-  DrawPeak(canvas, 118, 82, 62, 132, look);
-  DrawMist(canvas, 122, 138, look.mist);
-  DrawRange(canvas, 150, 18, 30, 23, 200, look.midHills, look.rim);
-  // Small pines dotting the mid hills.
-  for (int i = 0; i < 18; ++i) {
+// The castle town shared by the scene card (night) and the closing picture
+// (dawn), and stretched over layout 3's floors as the early bonus stage.
+//
+// Above kCardHorizon lie the far range, the castle, the pagoda and the hills.
+// On the card they are black silhouettes, solid or dithered against the
+// card's fading sky: the card is also the mask of the closing picture laid
+// over the tally, whose lines stand in rows 51..111, and only black there
+// keeps every trace of the texts out of the closing picture.
+//
+// Below it the town climbs the hill in six terraces. The bonus stage
+// stretches the card from 240 to 560 rows over layout 3's floors, so each
+// terrace's lit top edge lies on the card row of one floor: floor i's
+// surface, picture row 512 - 48 i, falls in card row (512 - 48 i) * 3 / 7.
+constexpr int kCardTextTop = 48;  // first row the tally's texts reach, with a margin
+constexpr int kCardHorizon = 116;
+constexpr int CardRowOfFloor(int i) { return (512 - 48 * i) * 3 / 7; }
+static_assert(CardRowOfFloor(5) == kCardHorizon);
+
+// The skyline: far range and peak, the castle on the right, the pagoda on the
+// left, wooded hills in front. Each layer is handed to `place` with the
+// density its silhouette takes on the card (far layers thinner).
+void DrawCastleSkyline(int w, int h, const Look& look, const std::function<void(const Canvas&, double)>& place) {
+  Canvas far(w, h);
+  DrawRange(far, 102, 14, 40, 11, kCardHorizon, look.farHills, look.rim);
+  DrawPeak(far, 118, 66, 64, 110, look);
+  DrawMist(far, 98, 112, look.mist);
+  place(far, 0.4);
+  Canvas hills(w, h);
+  DrawRange(hills, 110, 8, 30, 23, kCardHorizon, look.midHills, look.rim);
+  for (int i = 0; i < 14; ++i) {
     const int px = static_cast<int>(HashUnit(i, 61) * w);
-    const double top = Ridge(px, 150, 18, 30, 23);
-    DrawPine(canvas, px, top + 5, 9 + 5 * HashUnit(i, 62), 0.05, 100 + i, look, false);
+    const double top = Ridge(px, 110, 8, 30, 23);
+    DrawPine(hills, px, top + 4, 7 + 4 * HashUnit(i, 62), 0.05, 100 + i, look, false);
   }
-  DrawCastle(canvas, 214, 150, 1.35, look);
-  DrawPagoda(canvas, 62, 160, 1.3, look);
-  DrawTown(canvas, 92, 190, 170, 1.0, 5, look);
-  DrawTown(canvas, 80, 200, 182, 1.0, 6, look);
-  // Foreground: a dark bank with a tiled garden wall across the bottom.
-  DrawRange(canvas, 196, 10, 50, 31, h, look.ground, look.rim);
-  Canvas wall(w, h);
-  wall.FillRect(0, 186, w, 194, [&](int x, int y) { return y == 186 ? look.roofEdge : (x % 4 == 0 ? look.roof : look.wallShade); });
-  wall.FillRect(0, 194, w, 206, [&](int x, int y) {
-    return y < 196 ? look.roof : DitherRamp({look.wallLit, look.wallShade}, (y - 196) / 10.0 + 0.3, x, y);
+  place(hills, 0.7);
+  Canvas keep(w, h);
+  DrawCastle(keep, 198, kCardHorizon, 1.3, look);
+  DrawPagoda(keep, 48, kCardHorizon - 2, 1.0, look);
+  place(keep, 1.0);
+}
+
+// A continuous roof along the whole width: its lit ridge is the terrace's
+// top edge on `edge`, tile ribs below, a lit eave on row `eave`.
+void DrawTerraceRoof(Canvas& canvas, int edge, int eave, const Look& look, int seed) {
+  canvas.FillRect(0, edge, canvas.Width(), eave + 1, [&](int x, int y) {
+    if (y == edge) return look.roofEdge;
+    if (y == edge + 1) return look.roof;
+    if (y == eave) return (x + seed) % 3 == 1 ? look.wallLit : look.roofEdge;  // round tile ends
+    const int rib = (x + seed + (y - edge) / 2) % 3;
+    return rib == 0 ? look.outline : (rib == 1 ? look.roof : DitherRamp({look.roof, look.roofEdge}, 0.3, x, y));
   });
-  wall.FillRect(0, 206, w, h, VerticalRamp(206, 222, look.ground));
-  for (int x = 10; x < w; x += 36) wall.FillRect(x, 196, x + 3, 206, Flat(look.trunk));
-  wall.OutlineOutside(look.outline);
-  canvas.Stamp(wall);
-  DrawPine(canvas, 8, 214, 80, 0.12, 7, look);
-  DrawPine(canvas, 246, 216, 52, -0.25, 9, look);
+  // Gables break the run of tiles here and there, always below the edge.
+  for (int k = 0; k < 5; ++k) {
+    const int cx = 20 + static_cast<int>(HashUnit(k, seed) * 216);
+    const int half = 4 + static_cast<int>(HashUnit(k, seed + 1) * 3);
+    for (int d = 0; d <= half && edge + 2 + d <= eave; ++d)
+      for (int x = cx - d; x <= cx + d; ++x)
+        canvas.Plot(x, edge + 2 + d, std::abs(x - cx) == d ? look.roofEdge : look.wallShade);
+  }
+}
+
+// House fronts between an eave and the next terrace's shadow: plaster or
+// dark boards between posts, lattice windows, some of them lit.
+void DrawHouseFronts(Canvas& canvas, int top, int bottom, const Look& look, int seed) {
+  int x = -static_cast<int>(HashUnit(0, seed) * 10);
+  for (int i = 0; x < canvas.Width(); ++i) {
+    const int width = 14 + static_cast<int>(HashUnit(i, seed + 1) * 14);
+    const bool plaster = HashUnit(i, seed + 2) > 0.45;
+    const bool lit = HashUnit(i, seed + 3) > 0.35;
+    canvas.FillRect(x, top, x + width, bottom + 1, [&](int xx, int yy) {
+      const int u = xx - x;
+      if (u == 0) return look.outline;
+      if (u == 1) return look.trunk;
+      if (yy == top) return look.outline;  // shadow under the eave
+      if (plaster) return DitherRamp({look.wallLit, look.wallShade, look.plasterDark}, 0.4 + 0.6 * (yy - top) / (bottom - top + 1), xx, yy);
+      return (u % 3 == 0) ? look.outline : look.roof;
+    });
+    // One window per front: a lattice, glowing when someone is home.
+    const int wx = x + 4 + static_cast<int>(HashUnit(i, seed + 4) * (width - 12));
+    const int wy = top + 2 + (bottom - top - 6) / 2;
+    canvas.FillRect(wx, wy, wx + 6, wy + 4, [&](int xx, int yy) {
+      if ((xx - wx) % 2 == 0 || yy == wy + 2) return look.outline;
+      return lit ? look.window : look.roof;
+    });
+    x += width;
+  }
+}
+
+// A battered wall of fitted stones.
+void DrawStoneFace(Canvas& canvas, int top, int bottom, const Look& look, int seed) {
+  canvas.FillRect(0, top, canvas.Width(), bottom + 1, [&](int x, int y) {
+    const int course = (y - top) / 4;
+    const int shift = static_cast<int>(HashUnit(course, seed) * 9);
+    const int u = (x + shift) % 9;
+    if ((y - top) % 4 == 3 || u == 0) return look.stoneDark;
+    const double t = 0.3 + 0.4 * HashUnit((x + shift) / 9 + course * 40, seed + 1) + (u == 1 ? -0.2 : 0.0);
+    return DitherRamp({look.wallShade, look.stone, look.stoneDark}, t + 0.3 * (y - top) / (bottom - top + 1), x, y);
+  });
+}
+
+// Dark foliage along the front of a terrace, lit on top, with round bushes
+// and small pines rising to `highest` here and there.
+void DrawHedge(Canvas& canvas, int top, int bottom, int highest, const Look& look, int seed) {
+  for (int x = 0; x < canvas.Width(); ++x) {
+    const int crown = top + static_cast<int>(Noise1(x / 5.0, seed) * (bottom - top) * 0.7);
+    for (int y = crown; y <= bottom; ++y)
+      canvas.Plot(x, y, DitherRamp(look.pine, std::clamp(0.75 - 0.25 * (y - crown) - 0.2 * Noise2(x / 3.0, y / 2.0, seed), 0.0, 1.0), x, y));
+  }
+  for (int k = 0; k < 6; ++k) {
+    const double cx = 10 + HashUnit(k, seed + 5) * 236;
+    if (std::abs(cx - 128) < 18) continue;  // the stairway stays clear
+    const double ry = 2 + HashUnit(k, seed + 6) * (bottom - highest) * 0.4;
+    const double rx = ry * 1.8 + 2;
+    const double cy = bottom - ry;
+    canvas.FillEllipse(cx, cy, rx, ry, [&](int x, int y) {
+      const double t = 0.85 - 0.6 * (y - (cy - ry)) / (2 * ry) - 0.15 * (x - cx) / rx;
+      return DitherRamp(look.pine, std::clamp(t, 0.0, 1.0), x, y);
+    });
+  }
+}
+
+// The stone stairway up the middle of the town, between posts, from one
+// terrace's eave down to the next terrace's edge.
+constexpr int kStairLeft = 118, kStairRight = 138;
+void DrawStairs(Canvas& canvas, int top, int bottom, const Look& look) {
+  canvas.FillRect(kStairLeft, top, kStairRight + 1, bottom + 1, [&](int x, int y) {
+    if (x == kStairLeft || x == kStairRight) return look.outline;
+    if (x == kStairLeft + 1 || x == kStairRight - 1) return look.stoneDark;
+    const int v = (bottom - y) % 3;
+    if (v == 0) return look.stoneDark;                                      // riser in shadow
+    if (v == 2) return x < 128 ? look.wallShade : look.plasterDark;         // lit step nose
+    return look.stone;
+  });
+}
+
+void DrawTerraces(Canvas& canvas, const Look& look) {
+  const int w = canvas.Width();
+  const int e[6] = {CardRowOfFloor(0), CardRowOfFloor(1), CardRowOfFloor(2), CardRowOfFloor(3), CardRowOfFloor(4),
+                    CardRowOfFloor(5)};
+  // Floor 5: the castle's outer wall, a tiled cap over white plaster with
+  // loopholes, on a stone face.
+  canvas.FillRect(0, e[5], w, e[5] + 3, [&](int x, int y) {
+    if (y == e[5]) return look.roofEdge;
+    if (y == e[5] + 2) return x % 3 == 1 ? look.wallLit : look.roof;
+    return look.roof;
+  });
+  canvas.FillRect(0, e[5] + 3, w, e[5] + 10, [&](int x, int y) {
+    const int u = x % 16;
+    if (y >= e[5] + 5 && y <= e[5] + 7 && (u == 6 || u == 7)) return look.outline;  // loopholes
+    if (y >= e[5] + 5 && y <= e[5] + 6 && u == 12) return look.outline;
+    return y == e[5] + 3 ? look.wallShade : look.wallLit;
+  });
+  DrawStoneFace(canvas, e[5] + 10, e[4] - 1, look, 3);
+  DrawStairs(canvas, e[5] + 10, e[4] - 1, look);
+  // Floors 4 to 2: rows of town houses under long roofs, hedges between.
+  for (int k = 4; k >= 2; --k) {
+    const int eave = e[k] + 5;
+    DrawHouseFronts(canvas, eave + 1, e[k - 1] - 4, look, 10 * k);
+    DrawHedge(canvas, e[k - 1] - 4, e[k - 1] - 1, eave + 4, look, 7 * k);
+    DrawStairs(canvas, eave + 1, e[k - 1] - 1, look);
+    DrawTerraceRoof(canvas, e[k], eave, look, k);
+  }
+  // Floor 1: the garden wall, a tiled coping over plaster between posts.
+  canvas.FillRect(0, e[1], w, e[1] + 3, [&](int x, int y) {
+    if (y == e[1]) return look.roofEdge;
+    return x % 4 == 0 ? look.outline : look.roof;
+  });
+  canvas.FillRect(0, e[1] + 3, w, e[0], [&](int x, int y) {
+    if ((x + 2) % 32 < 3) return x % 32 == 30 ? look.trunk : look.outline;
+    return DitherRamp({look.wallLit, look.wallShade, look.plasterDark}, 0.2 + 0.9 * (y - e[1] - 3) / (e[0] - e[1] - 3.0), x, y);
+  });
+  // The town gate in the garden wall: dark doors with studs, open stairs behind.
+  canvas.FillRect(kStairLeft - 2, e[1] + 3, kStairRight + 3, e[0], [&](int x, int y) {
+    if (x < kStairLeft || x > kStairRight) return look.trunk;
+    if (x == 128) return look.outline;
+    return ((x + y) % 4 == 0 && (y - e[1]) % 4 == 1) ? look.gold : look.roof;
+  });
+  // Floor 0: the lane along the foot of the wall, and the bank below.
+  canvas.FillRect(0, e[0], w, canvas.Height(), [&](int x, int y) {
+    if (y == e[0]) return look.roofEdge;
+    if (y == e[0] + 1) return look.outline;
+    return DitherRamp(look.ground, (y - e[0] - 2) / 16.0 + 0.2 * Noise2(x / 6.0, y / 2.0, 71), x, y);
+  });
+  // Stone lanterns along the lane, standing below its edge.
+  for (int x = 24; x < w; x += 52) {
+    canvas.FillRect(x - 2, e[0] + 2, x + 3, e[0] + 3, Flat(look.wallShade));
+    canvas.FillRect(x - 1, e[0] + 3, x + 2, e[0] + 6, Flat(look.window));
+    canvas.FillRect(x - 1, e[0] + 6, x + 2, e[0] + 10, Flat(look.stoneDark));
+  }
+}
+
+void DrawCastleLandscape(Canvas& canvas, const Look& look, bool silhouettes) {
+  const int w = canvas.Width(), h = canvas.Height();
+  DrawCastleSkyline(w, h, look, [&](const Canvas& layer, double density) {
+    if (!silhouettes) {
+      canvas.Stamp(layer);
+      return;
+    }
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (layer.Covered(x, y) && BayerThreshold(x, y) < density) canvas.Plot(x, y, 0x000000);
+  });
+  DrawTerraces(canvas, look);
 }
 
 Look NightLook() {
@@ -386,6 +559,7 @@ Look NightLook() {
   look.rim = Rgb(0x80, 0x80, 0xB0);
   look.wallLit = Rgb(0xB0, 0xB0, 0xB0);
   look.wallShade = Rgb(0x80, 0x80, 0xA0);
+  look.plasterDark = Rgb(0x30, 0x30, 0x80);
   look.roof = Rgb(0x10, 0x20, 0x30);
   look.roofEdge = Rgb(0x30, 0x30, 0x80);
   look.stone = Rgb(0x30, 0x30, 0x30);
@@ -411,6 +585,7 @@ Look DawnLook() {
   look.rim = 0xFFD0A0;
   look.wallLit = 0xFFF0E0;
   look.wallShade = 0xC8A8B8;
+  look.plasterDark = 0x8A7090;
   look.roof = 0x303850;
   look.roofEdge = 0x8890B8;
   look.stone = 0x786878;
@@ -432,10 +607,10 @@ Look DawnLook() {
 void DrawSceneCard(PictureBook& book) {
   Canvas canvas(256, 240);
   const Look look = NightLook();
-  DrawCastleLandscape(canvas, look);
-  // Stars keep away from the title text and the tally texts later laid over this sky.
-  DrawStars(canvas, 0, 0, 256, 110, 70, 77, Rgb(0xB0, 0xB0, 0xB0), Rgb(0x80, 0x80, 0xB0), {{50, 40}, {220, 120}});
-  canvas.Repaint([](int, int, Colour c) { return SnapCardColour(c); });
+  DrawCastleLandscape(canvas, look, true);
+  // Stars only above the rows the tally's texts reach.
+  DrawStars(canvas, 0, 0, 256, kCardTextTop - 2, 40, 77, Rgb(0xB0, 0xB0, 0xB0), Rgb(0x80, 0x80, 0xB0));
+  canvas.Repaint([](int, int y, Colour c) { return y >= kCardTextTop && y < kCardHorizon ? 0 : SnapCardColour(c); });
   book.Put(Img::img_subtitle, 0, canvas.Image());
   book.Put(Img::img_subtitle, 1, canvas.Mask());
 }
@@ -463,7 +638,7 @@ void DrawClosingPicture(PictureBook& book) {
     canvas.FillEllipse(cx + len / 2.0, cy, len / 2.0, 1.6, Flat(MixColour(0xF8C0A0, 0x805080, i / 10.0)));
     canvas.FillRect(cx + 4, cy + 1, cx + len - 4, cy + 2, Flat(MixColour(0xA05888, 0x583870, i / 10.0)));
   }
-  DrawCastleLandscape(canvas, look);
+  DrawCastleLandscape(canvas, look, false);
   // Petals drifting across the scene.
   for (int i = 0; i < 40; ++i) {
     const int x = static_cast<int>(HashUnit(i, 31) * 256);

@@ -811,31 +811,33 @@ struct StoreLook {
   Ramp hoop;     // barrel hoops
   Rgb light;     // colour of the lamps and windows
   uint32_t seed;
+  Rgb shade;     // the dusk the back of the room sinks into
+  double keep;   // how much of the back layer's own colour survives (0..1)
 };
 
 StoreLook LookOf(Store store) {
   switch (store) {
     case Store::Brewery:
       return {kPlaster, kWood, {Hex(0x3A2410), Hex(0x6A4420), Hex(0x9A6A34), Hex(0xC8945A)}, kBlackWood,
-              Hex(0xFFF4C0), 1u};
+              Hex(0xFFF4C0), 1u, Hex(0x1C120C), 0.42};
     case Store::ShipHold:
       return {{Hex(0x1A1410), Hex(0x2E241C), Hex(0x46382A), Hex(0x5E4C38)},
               {Hex(0x1C120A), Hex(0x3E2812), Hex(0x624020), Hex(0x8A6034), Hex(0xB08450)},
               {Hex(0x2A1A0E), Hex(0x54361A), Hex(0x7E5428), Hex(0xA8763C)},
               {Hex(0x202428), Hex(0x485058), Hex(0x788088), Hex(0xA8B0B8)},
-              Hex(0xF8D840), 2u};
+              Hex(0xF8D840), 2u, Hex(0x0E0C14), 0.55};
     case Store::Powder:
       return {{Hex(0x2A0E0A), Hex(0x561C12), Hex(0x80301C), Hex(0xA84A28)},
               {Hex(0x1A0E08), Hex(0x402010), Hex(0x6A3818), Hex(0x945428), Hex(0xC07838)},
               {Hex(0x281408), Hex(0x502A10), Hex(0x7A4418), Hex(0xA8642C)},
               {Hex(0x141414), Hex(0x2C2C30), Hex(0x4C4C54), Hex(0x74747C)},
-              Hex(0xF09030), 3u};
+              Hex(0xF09030), 3u, Hex(0x180806), 0.46};
     case Store::Treasury:
       return {{Hex(0x3C2408), Hex(0x6A4A10), Hex(0x9A7420), Hex(0xC89C34)},
               {Hex(0x200818), Hex(0x481030), Hex(0x701C44), Hex(0x982C58), Hex(0xC85078)},
               {Hex(0x4A3008), Hex(0x8A6414), Hex(0xC8A028), Hex(0xF0D050)},
               {Hex(0x3A0C08), Hex(0x6E160C), Hex(0xA8200E), Hex(0xD02818)},
-              Hex(0xFFF4A0), 4u};
+              Hex(0xFFF4A0), 4u, Hex(0x1A0814), 0.4};
   }
   return {};
 }
@@ -1124,6 +1126,60 @@ void PaintStoreRoof(Canvas& c, int bottom, const StoreLook& look, Store store) {
   (void)store;
 }
 
+// Pushes everything behind the play back: colours lose part of their
+// saturation and sink toward the store's shade, so the galleries and the
+// actors on them carry the contrast. Lower rows of a story, near the lamps
+// and the floor, keep a little more light than the rows under the ceiling.
+void RecedeStoreBack(Canvas& c, int y0, int y1, const StoreLook& look) {
+  ForRect(c, 0, y0, c.Width() - 1, y1, [&](int x, int y) {
+    const Rgb col = c.Get(x, y);
+    const int grey = (col.r * 30 + col.g * 59 + col.b * 11) / 100;
+    const Rgb dull = Mix(col, Rgb{static_cast<uint8_t>(grey), static_cast<uint8_t>(grey), static_cast<uint8_t>(grey)}, 0.35);
+    c.Put(x, y, Mix(look.shade, dull, look.keep));
+  });
+}
+
+// A soft dithered shadow band from `y0` (darkest) down over `rows` rows.
+void ShadeBelow(Canvas& c, int y0, int rows, const StoreLook& look, double strength) {
+  for (int v = 0; v < rows; ++v) {
+    const int y = y0 + v;
+    if (y < 0 || y >= c.Height()) continue;
+    const double amount = strength * (1.0 - static_cast<double>(v) / rows);
+    for (int x = 0; x < c.Width(); ++x)
+      if (amount > BayerThreshold(x, y)) c.Put(x, y, Mix(c.Get(x, y), look.shade, 0.5));
+  }
+}
+
+// The lamps' flames and the moonlit glass stay bright after the back layer
+// has been dimmed: small warm points that give each store its mood.
+void RelightStoreLamps(Canvas& c, const StoreLook& look, Store store) {
+  for (int story = 0; story < 3; ++story) {
+    const int ceiling = kStoreFloors[story + 1].top + kGalleryDepth;
+    for (int k = 0; k < 5; ++k) {
+      const int cx = 48 + k * kPostEvery + ((story & 1) ? 24 : 0);
+      if (cx > c.Width() - 20) continue;
+      if (store == Store::Powder) {
+        // A dithered halo round the lantern, then its flame.
+        for (int dy = -9; dy <= 9; ++dy)
+          for (int dx = -13; dx <= 13; ++dx) {
+            const double d = std::sqrt(dx * dx + dy * dy * 2.0) / 13.0;
+            const int px = cx + dx;
+            const int py = ceiling + 9 + dy;
+            if (d < 1 && 0.55 * (1 - d) > BayerThreshold(px, py)) c.Put(px, py, Mix(c.Get(px, py), look.light, 0.35));
+          }
+        c.FillRect(cx - 1, ceiling + 6, cx + 1, ceiling + 11, look.light, kOpaque);
+        c.FillRect(cx, ceiling + 7, cx, ceiling + 10, kGlowHot, kOpaque);
+      } else if (store == Store::ShipHold) {
+        c.Paint(cx - 3, ceiling + 9, Mix(kGlowHot, look.shade, 0.3), kOpaque);
+      } else if (store == Store::Brewery) {
+        // Moonlight in the window slits.
+        for (int x = cx - 6; x <= cx + 6; ++x)
+          if ((x - cx + 7) % 3 != 0) c.Paint(x, ceiling + 8, Mix(look.light, look.shade, 0.45), kOpaque);
+      }
+    }
+  }
+}
+
 Canvas DrawStore(Store store) {
   const StoreLook look = LookOf(store);
   Canvas c(492, 240);
@@ -1138,6 +1194,9 @@ Canvas DrawStore(Store store) {
   }
   // The top gallery stands under the open roof with a low wall behind it.
   PaintStoreGoods(c, kStoreFloors[3].top, kStoreFloors[3].top - 34, look, store, 3);
+  RecedeStoreBack(c, 0, kStoreFloors[0].top - 1, look);
+  RelightStoreLamps(c, look, store);
+  for (int story = 0; story < 3; ++story) ShadeBelow(c, kStoreFloors[story + 1].top + kGalleryDepth, 12, look, 0.8);
   for (const FloorSpan& f : kStoreFloors) PaintGallery(c, f.top, look);
   // Below floor 0: the stone footing of the storehouse.
   const int footing = kStoreFloors[0].top + kGalleryDepth;
@@ -1149,6 +1208,7 @@ Canvas DrawStore(Store store) {
     t += 0.1 * (Fbm(x, y, 5, 2, 73u) - 0.5) - 0.012 * (y - footing);
     c.Paint(x, y, RampPick(kStone, t, x, y), kOpaque);
   });
+  RecedeStoreBack(c, footing, c.Height() - 1, look);
   PaintGallery(c, kStoreFloors[0].top, look);
   PaintStoreEnds(c, look);
   return c;
@@ -1169,8 +1229,6 @@ const Ramp kGorgeMoss = {Hex(0x0C1C08), Hex(0x1C3A10), Hex(0x2E5618), Hex(0x4870
 const Ramp kGorgeWood = {Hex(0x180C08), Hex(0x3A2010), Hex(0x5C3414), Hex(0x7A4A18)};
 constexpr Rgb kGorgeRim = Hex(0x7C6C7C);   // lit edge: blue 124 shows in the storm
 constexpr Rgb kGorgeRope = Hex(0x6A5418);
-const Ramp kFarRange = {Hex(0x302444), Hex(0x3E304E), Hex(0x4C3A56), Hex(0x5A485E)};
-const Ramp kFarNear = {Hex(0x1C1024), Hex(0x2A1A2C), Hex(0x382434), Hex(0x46303C)};
 const Ramp kFarCloud = {Hex(0x5A3C64), Hex(0x6A4C6E), Hex(0x785C78), Hex(0x7E6C7E)};
 
 constexpr int kBridgeDepth = 7;
@@ -1231,25 +1289,61 @@ void PaintGorgeCliffs(Canvas& c) {
   }
 }
 
-// A rock pillar from the ground up to the bridge, wider at its foot.
+// A small pine growing out of a rock ledge; (x, y) is its root.
+void PaintGorgePine(Canvas& c, int x, int y, int height, int lean) {
+  for (int d = 0; d < height; ++d) c.Paint(x + (lean * d) / height, y - d, kGorgeWood[1], kOpaque);
+  // Flat pads of needles along the trunk.
+  for (int k = 0; k < 3; ++k) {
+    const int py = y - height + 2 + k * (height / 3);
+    const int px = x + (lean * (height - 2 - k * (height / 3))) / height;
+    const int half = 3 + k * 2;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -half; dx <= half; ++dx) {
+        if (std::abs(dx) == half && dy != 0) continue;
+        const double t = 0.55 - 0.3 * dy - 0.04 * dx + 0.2 * (Hash01(px + dx, py + dy, 150u) - 0.5);
+        c.Paint(px + dx, py + dy, RampPick(kGorgeMoss, t, px + dx, py + dy), kOpaque);
+      }
+  }
+}
+
+// A rock stack from the ground up to the bridge: stepped strata, wider at
+// its foot, lit from the left, with ivy and grass on its ledges.
 void PaintGorgePillar(Canvas& c, int left) {
   const int top = kCliffFloors[1].top + kBridgeDepth;
   const int bottom = kCliffFloors[0].top - 1;
   for (int y = top; y <= bottom; ++y) {
     const double f = static_cast<double>(y - top) / (bottom - top);
-    const double wobble = 3 * (ValueNoise(left, y, 18, 90u) - 0.5);
-    const int x0 = static_cast<int>(left + wobble - 8 * f * f);
-    const int x1 = static_cast<int>(left + 22 + wobble + 9 * f * f);
+    // Strata of uneven thickness; each sticks out a little at its top.
+    const double layer = (y - top) / 23.0 + 0.4 * ValueNoise(left, y, 30, 94u);
+    const double inLayer = layer - std::floor(layer);
+    const int stratum = static_cast<int>(layer);
+    const double bulge = 3 * (Hash01(stratum, left, 95u) - 0.3) * (1 - inLayer);
+    const double wobble = 2.5 * (ValueNoise(left, y, 12, 90u) - 0.5);
+    const int x0 = static_cast<int>(left + wobble - 10 * f * f - bulge);
+    const int x1 = static_cast<int>(left + 26 + wobble + 11 * f * f + bulge);
     for (int x = x0; x <= x1; ++x) {
       const double across = static_cast<double>(x - x0) / std::max(1, x1 - x0);
-      double light = 0.28 - 0.5 * across;
+      double light = 0.25 - 0.5 * across;
+      if (inLayer < 0.06) light += 0.3;        // lit top of a stratum
+      else if (inLayer > 0.93) light -= 0.25;  // its shadowed underside
       if (x == x0) light = 0.35;
       if (x == x1) light = -0.3;
       c.Paint(x, y, GorgeRockAt(x, y, 91u + left, light), kOpaque);
     }
-    // Ivy on the lit side.
-    for (int x = x0; x < x0 + 6; ++x)
+    // Grass along each stratum's top and ivy down the lit side.
+    if (inLayer < 0.05)
+      for (int x = x0; x <= x1; ++x)
+        if (ValueNoise(x, y, 4, 96u) < 0.45) c.Paint(x, y - 1, kGorgeMoss[Hash01(x, y, 97u) < 0.5 ? 1 : 2], kOpaque);
+    for (int x = x0; x < x0 + 7; ++x)
       if (Fbm(x, y, 5, 2, 92u + left) > 0.6) c.Paint(x, y, RampPick(kGorgeMoss, 0.5 + 0.4 * Hash01(x, y, 93u), x, y), kOpaque);
+  }
+  // A pine leaning out from a ledge, and scree round the foot.
+  PaintGorgePine(c, left + 2, top + 150 + (left % 40), 16, -6);
+  for (int k = 0; k < 9; ++k) {
+    const int rx = left - 16 + (k * 53 + left) % 60;
+    const int r = 2 + (k * 7) % 4;
+    c.FillEllipse(rx, bottom - r / 2, r + 1, r, kGorgeRock[1], kOpaque);
+    c.Paint(rx - 1, bottom - r, kGorgeRock[3], kOpaque);
   }
 }
 
@@ -1312,48 +1406,184 @@ Canvas DrawGorgeNear() {
   return c;
 }
 
-// The far picture: two mountain ranges and a fortress on a peak. Its lower
-// middle stays open: in layout 9 the sun sets there (far row 480, columns
-// 224..374 as the view scrolls), and a mountain under the sun would turn teal.
+// The far picture, back to front: a high jagged range, rock pinnacles with
+// pines in the haze, Kelmodo's castle on the left peak, and a forested front
+// range, with mist pooling at the foot of every layer. Its lower middle stays
+// open: in layout 9 the sun sets there (far row 480, columns 224..374 as the
+// view scrolls), and a mountain under the sun would turn teal. The back
+// layers keep blue at 64..95 and the front ones at 32..63 (the storm's AND
+// leaves them as two dim steps under its sky of 96).
+const Ramp kFarHigh = {Hex(0x2C2444), Hex(0x362C4A), Hex(0x403450), Hex(0x4C3E56), Hex(0x5E4E5C)};
+const Ramp kFarSpire = {Hex(0x2A2044), Hex(0x34284A), Hex(0x403050), Hex(0x4C3C56), Hex(0x5C4A5E)};
+const Ramp kFarForest = {Hex(0x141020), Hex(0x1C1628), Hex(0x261E2E), Hex(0x302634), Hex(0x3C303C)};
+const Ramp kFarMist = {Hex(0x3E3250), Hex(0x4A3C56), Hex(0x56465A), Hex(0x64525E)};
+constexpr Rgb kFarWindow = Hex(0x7C5C20);
+
 double FarRidge(double x, double base, double height, uint32_t seed) {
   return base - height * Fbm(x, 0, 60, 4, seed);
 }
 
-Canvas DrawGorgeFar() {
-  Canvas c(560, 560);
+// How high the ranges may rise at a column: low round the sunset, high at the sides.
+double FarValley(int x) {
+  const double v = std::clamp((std::abs(x - 300.0) - 100.0) / 120.0, 0.0, 1.0);
+  return v * v;
+}
+
+// A layer of mountains from a ridge line down to the bottom, lit from the
+// left by the slope of the ridge, with sharp gullies down the faces.
+template <typename RidgeFn>
+void PaintFarLayer(Canvas& c, const Ramp& ramp, RidgeFn ridge, double base, uint32_t seed) {
   for (int x = 0; x < c.Width(); ++x) {
-    // Lower where the sun goes down, high peaks toward both sides.
-    const double valley = std::clamp((std::abs(x - 300.0) - 95.0) / 110.0, 0.0, 1.0);
-    const double back = FarRidge(x, 520, 36 + 180 * valley * valley, 95u);
-    const double front = FarRidge(x + 300, 545, 20 + 110 * valley * valley, 96u);
-    for (int y = static_cast<int>(back); y < c.Height(); ++y) {
-      const bool frontRange = y >= front;
-      const int dy = static_cast<int>(y - (frontRange ? front : back));
-      // Snow-free peaks lit from the left: shade by the ridge's slope.
-      const double slope = frontRange ? FarRidge(x + 301, 545, 20 + 110 * valley * valley, 96u) - front
-                                      : FarRidge(x + 1, 520, 36 + 180 * valley * valley, 95u) - back;
-      double t = 0.55 + 0.3 * std::clamp(slope, -1.0, 1.0) - 0.01 * dy;
-      if (dy == 0) t = 0.95;
-      c.Paint(x, y, RampPick(frontRange ? kFarNear : kFarRange, t, x, y), kOpaque);
+    const double top = ridge(x);
+    const double slope = ridge(x + 1) - ridge(x - 1);
+    for (int y = std::max(0, static_cast<int>(top)); y < c.Height(); ++y) {
+      const double dy = y - top;
+      double t = 0.5 + 0.22 * std::clamp(slope, -1.5, 1.5) - 0.004 * dy;
+      // Gullies: dark streaks running down from the ridge.
+      const double gully = std::abs(ValueNoise(x * 0.9 + 0.15 * dy, dy * 0.05, 7, seed) - 0.5);
+      if (gully < 0.04 && dy > 2) t -= 0.22;
+      t += 0.12 * (Fbm(x, y, 9, 2, seed + 1u) - 0.5);
+      if (dy < 1) t = 0.92;  // moonlit rim
+      // The foot of the layer sinks into mist.
+      const double mist = std::clamp((y - base) / 40.0, 0.0, 0.8);
+      Rgb col = RampPick(ramp, t, x, y);
+      if (mist > BayerThreshold(x, y) * 1.6) col = RampPick(kFarMist, 0.2 + 0.4 * mist, x, y);
+      c.Paint(x, y, col, kOpaque);
     }
   }
-  // Kelmodo's fortress on the left peak.
-  const int fx = 96;
-  const int peak = static_cast<int>(FarRidge(fx, 520, 36 + 180, 95u));
-  const std::array<std::array<int, 3>, 5> kTowers = {{{-14, 22, 5}, {-6, 34, 6}, {4, 28, 5}, {12, 18, 4}, {-1, 44, 2}}};
-  for (const auto& t : kTowers) {
-    const int x0 = fx + t[0];
-    for (int y = peak - t[1]; y < peak + 4; ++y)
-      for (int x = x0 - t[2]; x <= x0 + t[2]; ++x) {
-        Rgb col = x == x0 - t[2] ? kFarRange[2] : kFarNear[1];
-        if ((y - (peak - t[1])) % 6 == 3 && (x - x0) % 3 == 0 && y < peak - 4) col = Hex(0x7C5C20);
+}
+
+// A tall rock pinnacle with a flat top, strata ledges and a pine or two.
+void PaintFarSpire(Canvas& c, int cx, int top, int halfWidth, int foot, uint32_t seed) {
+  for (int y = top; y < foot; ++y) {
+    const double f = static_cast<double>(y - top) / (foot - top);
+    // Bulging, eroded sides and a rounded top.
+    const double wobble = 3.5 * (ValueNoise(cx, y, 9, seed) - 0.5) + 1.5 * (ValueNoise(cx + 50, y, 3, seed) - 0.5);
+    const double cap = std::sqrt(std::min(1.0, (y - top + 1) / 5.0));
+    const double half = (halfWidth * (0.7 + 0.5 * f) + wobble) * cap;
+    const int x0 = static_cast<int>(cx - half);
+    const int x1 = static_cast<int>(cx + half);
+    const int stratum = static_cast<int>((y - top) + 6 * ValueNoise(cx, y, 40, seed + 7u));
+    const bool ledge = stratum % 15 == 0 && y > top + 3;
+    for (int x = x0; x <= x1; ++x) {
+      const double across = (x - x0) / std::max(1.0, static_cast<double>(x1 - x0));
+      double t = 0.6 - 0.6 * across + 0.12 * (Fbm(x, y, 5, 2, seed + 3u) - 0.5);
+      if (ledge) t += 0.2;
+      if (stratum % 15 == 1) t -= 0.15;
+      if (x == x0) t = 0.8;
+      const double mist = std::clamp((f - 0.55) / 0.45, 0.0, 1.0);
+      Rgb col = RampPick(kFarSpire, t, x, y);
+      if (mist > BayerThreshold(x, y) * 1.3) col = RampPick(kFarMist, 0.15 + 0.45 * mist, x, y);
+      c.Paint(x, y, col, kOpaque);
+    }
+  }
+  // Pines clinging to the top.
+  Dice dice(seed);
+  for (int k = 0; k < 2; ++k) {
+    const int px = cx + dice.Range(-halfWidth + 2, halfWidth - 2);
+    const int h = dice.Range(5, 9);
+    for (int d = 0; d < h; ++d) {
+      const int half = (d * 3) / h + (d % 3 == 2 ? 1 : 0);
+      for (int dx = -half; dx <= half; ++dx)
+        c.Paint(px + dx, top - h + d, dx < 0 ? kFarForest[3] : kFarForest[1], kOpaque);
+    }
+  }
+}
+
+// A curved castle roof: eave row y, half width w.
+void PaintFarRoof(Canvas& c, int cx, int y, int w) {
+  for (int r = 0; r < 4; ++r) {
+    const int half = w - (3 - r) * 2 + (r == 3 ? 2 : 0);
+    for (int x = cx - half; x <= cx + half; ++x) c.Paint(x, y - 3 + r, r == 3 ? kFarHigh[4] : kFarForest[r < 2 ? 2 : 1], kOpaque);
+  }
+  c.Paint(cx - w - 1, y - 1, kFarHigh[4], kOpaque);  // upturned eave tips
+  c.Paint(cx + w + 1, y - 1, kFarHigh[3], kOpaque);
+}
+
+// Kelmodo's castle: a stone base, three storeys of dark walls with lit
+// windows under curved roofs, a watchtower and walls running down the slope.
+void PaintFarCastle(Canvas& c, int cx, int ground) {
+  // Stone base, wider at the foot.
+  for (int y = ground - 12; y < ground + 4; ++y) {
+    const int half = 20 + (y - (ground - 12)) / 2;
+    for (int x = cx - half; x <= cx + half; ++x) {
+      const BrickCell b = BrickAt(x, y, 5, 3, 0);
+      Rgb col = b.mortar ? kFarForest[1] : (x < cx - half + 3 ? kFarSpire[4] : kFarSpire[2]);
+      c.Paint(x, y, col, kOpaque);
+    }
+  }
+  // Storeys, each narrower, with windows; roofs over each.
+  const std::array<std::array<int, 2>, 3> kStoreys = {{{16, 11}, {12, 10}, {8, 9}}};
+  int base = ground - 12;
+  for (const auto& s : kStoreys) {
+    const int half = s[0];
+    for (int y = base - s[1]; y < base; ++y)
+      for (int x = cx - half; x <= cx + half; ++x) {
+        Rgb col = x == cx - half ? kFarHigh[2] : kFarForest[3];
+        const int v = y - (base - s[1]);
+        if (v >= 4 && v <= 6 && (x - cx + 64) % 5 == 1) col = kFarWindow;
         c.Paint(x, y, col, kOpaque);
       }
-    for (int k = 0; k < 5; ++k) c.Paint(x0, peak - t[1] - 1 - k, kFarNear[2], kOpaque);  // spires
+    PaintFarRoof(c, cx, base - s[1] + 1, half + 4);
+    base -= s[1] + 1;
   }
-  // Long clouds drifting across the upper sky.
-  const std::array<std::array<int, 3>, 6> kClouds = {{{60, 300, 70}, {250, 262, 54}, {420, 330, 80},
-                                                     {150, 396, 46}, {480, 418, 40}, {330, 372, 34}}};
+  // The top ridge with its two horns.
+  c.Paint(cx - 6, base - 2, kFarWindow, kOpaque);
+  c.Paint(cx + 6, base - 2, kFarWindow, kOpaque);
+  // A watchtower on the right and walls stepping down both sides.
+  for (int y = ground - 30; y < ground; ++y)
+    for (int x = cx + 30; x <= cx + 36; ++x) {
+      Rgb col = x == cx + 30 ? kFarHigh[2] : kFarForest[3];
+      if (y - (ground - 30) == 8 && x == cx + 33) col = kFarWindow;
+      c.Paint(x, y, col, kOpaque);
+    }
+  PaintFarRoof(c, cx + 33, ground - 29, 6);
+  for (int side = -1; side <= 1; side += 2)
+    for (int k = 0; k < 40; ++k) {
+      const int x = cx + side * (22 + k);
+      const int y = ground + k / 2;
+      for (int d = 0; d < 4; ++d) c.Paint(x, y - d, d == 3 ? kFarHigh[4] : kFarForest[2], kOpaque);
+    }
+}
+
+Canvas DrawGorgeFar() {
+  Canvas c(560, 560);
+  // The high range: jagged peaks standing in the haze.
+  PaintFarLayer(
+      c, kFarHigh,
+      [](int x) {
+        // Jagged: a sharp crease added to the rolling ridge.
+        const double crease = std::abs(ValueNoise(x, 0, 14, 94u) - 0.5);
+        return FarRidge(x, 500, 4 + 256 * FarValley(x), 95u) - 30 * FarValley(x) * (0.5 - crease);
+      },
+      470, 98u);
+  // Pinnacles between the ranges, clear of the sunset.
+  const std::array<std::array<int, 4>, 9> kSpires = {
+      {{28, 300, 9, 470}, {140, 330, 7, 480}, {196, 372, 6, 500}, {404, 364, 7, 500}, {452, 290, 10, 490},
+       {520, 262, 8, 480}, {78, 350, 6, 480}, {252, 420, 5, 470}, {366, 416, 5, 470}}};
+  for (const auto& s : kSpires) PaintFarSpire(c, s[0], s[1], s[2], s[3], 99u + s[0]);
+  // The front range under a blanket of forest.
+  auto front = [](int x) {
+    const double ridge = FarRidge(x + 300, 522, 14 + 120 * FarValley(x), 96u);
+    return ridge - 2.5 * ValueNoise(x, 0, 3, 100u);  // tree tops along the ridge
+  };
+  for (int x = 0; x < c.Width(); ++x) {
+    const double top = front(x);
+    for (int y = std::max(0, static_cast<int>(top)); y < c.Height(); ++y) {
+      const double dy = y - top;
+      // Rounded tree crowns in rows, lit from the upper left.
+      const double crown = ValueNoise(x, y * 1.6, 4, 101u);
+      double t = 0.35 + 0.45 * (crown - 0.5) - 0.006 * dy + 0.15 * (ValueNoise(x, y, 12, 102u) - 0.5);
+      if (dy < 1) t = 0.85;
+      c.Paint(x, y, RampPick(kFarForest, t, x, y), kOpaque);
+    }
+  }
+  // Kelmodo's castle on the left peak of the front range.
+  const int castleX = 96;
+  PaintFarCastle(c, castleX, static_cast<int>(front(castleX)) + 2);
+  // Long clouds drifting across the upper sky, lit on their upper edge.
+  const std::array<std::array<int, 3>, 8> kClouds = {{{60, 300, 70}, {250, 262, 54}, {420, 330, 80}, {150, 396, 46},
+                                                      {480, 418, 40}, {330, 372, 34}, {90, 236, 40}, {470, 228, 56}}};
   for (const auto& cl : kClouds) {
     for (int y = cl[1] - 8; y <= cl[1] + 4; ++y)
       for (int x = cl[0] - cl[2]; x <= cl[0] + cl[2]; ++x) {

@@ -4,8 +4,12 @@
 // committed wav differs from what its recipe makes.
 //
 // Recipe format (.sfx), one setting per line; a word starting with "#" opens a comment:
-//   peak P            loudest sample after mixing, 0 < P <= 1 (default 0.9);
-//                     the mix is always scaled to it
+//   peak P            loudest sample after mixing, 0 < P <= 1 (default 0.9)
+//   loudness R        RMS of the whole sound, 0 < R < 1: the sound's level for
+//                     its role; without it the mix is scaled to the peak. The
+//                     peak caps the level either way
+//                     (the waves are made oversampled and filtered down to the
+//                     rate, then dithered with noise shaping to the sample size)
 //   seed N            noise seed (default 1); every layer draws from its own stream
 //   layer             starts a layer; the lines below set it up:
 //     start S         seconds from the start of the sound (default 0)
@@ -28,6 +32,8 @@
 //                     envelope and the layer's other settings; start is where it begins
 //
 // The sample format of each sound is fixed by the table below, not by the recipe.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -99,7 +105,8 @@ int main(int argc, char** argv) {
       ++failures;
       continue;
     }
-    const auto samples = sfx::Render(*recipe, sound.rate);
+    const auto samples =
+        sfx::Quantize(sfx::Render(*recipe, sound.rate), sound.bits, sound.rate, recipe->seed);
     const auto wav = audiotools::EncodeWav(samples, 1, sound.rate, sound.bits);
     const std::filesystem::path wavPath = out / (std::string(sound.name) + ".wav");
     if (check) {
@@ -111,7 +118,11 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "sfxgen: cannot write %s\n", wavPath.c_str());
       ++failures;
     } else {
-      std::printf("%-16s %6.3f s\n", sound.name, static_cast<double>(samples.size()) / sound.rate);
+      const sfx::Level level = sfx::Measure(samples);
+      std::printf("%-16s %6.3f s  rms %.3f (%5.1f dBFS)  peak %.3f (%5.1f dBFS)\n", sound.name,
+                  static_cast<double>(samples.size()) / sound.rate, level.rms,
+                  20 * std::log10(std::max(level.rms, 1e-9)), level.peak,
+                  20 * std::log10(std::max(level.peak, 1e-9)));
     }
   }
   std::error_code ec;

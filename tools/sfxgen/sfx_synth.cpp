@@ -124,6 +124,7 @@ void RenderLayer(const Layer& l, int rate, uint32_t seed, std::vector<double>& o
   if (noise.state == 0) noise.state = 1;
   double phase = 0, modPhase = 0, held = noise.Next();
   double tilt = 0;
+  const double tiltCoeff = 1.0 - std::pow(0.65, 22050.0 / rate);  // the same tilt at any rate
   Svf filter;
   Svf formant[3];
   const auto& vowels = VowelTable();
@@ -170,7 +171,7 @@ void RenderLayer(const Layer& l, int rate, uint32_t seed, std::vector<double>& o
         // A saw softened by a one-pole tilt plus a breath of noise, shaped by
         // three formant resonators gliding between the given vowels.
         const double source = 2.0 * phase - 1.0 + 0.15 * noise.Next();
-        tilt += 0.35 * (source - tilt);
+        tilt += tiltCoeff * (source - tilt);
         Formants fm = vowels.at(l.vowels.front().second);
         for (size_t v = 0; v + 1 < l.vowels.size(); ++v) {
           const auto& [t0, a] = l.vowels[v];
@@ -376,6 +377,8 @@ std::optional<Recipe> ParseRecipe(const std::string& text, std::string& error) {
       inLayer = true;
     } else if (!inLayer && w[0] == "peak" && w.size() == 2) {
       ok = ParseNumber(w[1], recipe.peak) && recipe.peak > 0 && recipe.peak <= 1;
+    } else if (!inLayer && w[0] == "loudness" && w.size() == 2) {
+      ok = ParseNumber(w[1], recipe.loudness) && recipe.loudness > 0 && recipe.loudness < 1;
     } else if (!inLayer && w[0] == "seed" && w.size() == 2) {
       double v = 0;
       ok = ParseNumber(w[1], v) && v >= 0;
@@ -384,7 +387,7 @@ std::optional<Recipe> ParseRecipe(const std::string& text, std::string& error) {
       ok = ApplyLayerKey(recipe.layers.back(), w, why);
     } else {
       ok = false;
-      why = "expected peak, seed or layer";
+      why = "expected peak, loudness, seed or layer";
     }
     if (!ok) {
       error = "line " + std::to_string(lineNo) + ": " + (why.empty() ? "bad value" : why);
@@ -403,6 +406,32 @@ std::optional<Recipe> ParseRecipe(const std::string& text, std::string& error) {
   }
   return recipe;
 }
+
+namespace {
+
+// Windowed-sinc low-pass for decimating by factor: flat to about 0.42 of the
+// target rate and down by more than 90 dB from its half on, so no harmonic of
+// the oversampled waves folds back into the band.
+std::vector<double> DecimationFilter(int factor) {
+  const int half = 32 * factor;
+  std::vector<double> taps(2 * half + 1);
+  const double cutoff = 0.455 / factor;  // of the oversampled rate
+  double sum = 0;
+  for (int i = -half; i <= half; ++i) {
+    const double x = static_cast<double>(i);
+    const double sinc = i == 0 ? 2 * cutoff : std::sin(kTwoPi * cutoff * x) / (std::numbers::pi * x);
+    // Blackman-Harris window.
+    const double w = static_cast<double>(i + half) / (2 * half);
+    const double window = 0.35875 - 0.48829 * std::cos(kTwoPi * w) + 0.14128 * std::cos(2 * kTwoPi * w) -
+                          0.01168 * std::cos(3 * kTwoPi * w);
+    taps[static_cast<size_t>(i + half)] = sinc * window;
+    sum += sinc * window;
+  }
+  for (double& t : taps) t /= sum;
+  return taps;
+}
+
+}  // namespace
 
 std::vector<float> Render(const Recipe& recipe, int rate) {
   // A layer with notes becomes one layer per note, each with its own envelope.
@@ -428,25 +457,95 @@ std::vector<float> Render(const Recipe& recipe, int rate) {
   double end = 0;
   for (const Layer& l : layers)
     end = std::max(end, l.start + l.length + l.repeats * l.repeatInterval);
-  std::vector<double> mix(static_cast<size_t>(std::ceil(end * rate)) + 1, 0.0);
+  // The waves are made at eight times the rate and filtered down, so their
+  // sharp edges and fast sweeps keep no harmonic above the band to fold back.
+  const int fine = rate * kOversampling;
+  std::vector<double> mix(static_cast<size_t>(std::ceil(end * fine)) + kOversampling, 0.0);
   std::vector<double> part;
   uint32_t seed = recipe.seed;
   for (const Layer& l : layers) {
-    RenderLayer(l, rate, ++seed, part);
+    RenderLayer(l, fine, ++seed, part);
     double gain = 1.0;
     for (int r = 0; r <= l.repeats; ++r, gain *= l.repeatGain) {
       const size_t offset =
-          static_cast<size_t>(std::lround((l.start + r * l.repeatInterval) * rate));
+          static_cast<size_t>(std::lround((l.start + r * l.repeatInterval) * rate)) * kOversampling;
       for (size_t i = 0; i < part.size() && offset + i < mix.size(); ++i)
         mix[offset + i] += part[i] * gain;
     }
   }
-  double loudest = 0;
-  for (double s : mix) loudest = std::max(loudest, std::abs(s));
-  const double scale = loudest > 0 ? recipe.peak / loudest : 0.0;
-  std::vector<float> out(mix.size());
-  for (size_t i = 0; i < mix.size(); ++i) out[i] = static_cast<float>(mix[i] * scale);
+  static const std::vector<double> taps = DecimationFilter(kOversampling);
+  const long half = static_cast<long>(taps.size() / 2);
+  std::vector<double> down(mix.size() / kOversampling);
+  for (size_t o = 0; o < down.size(); ++o) {
+    const long centre = static_cast<long>(o) * kOversampling;
+    double acc = 0;
+    for (long k = -half; k <= half; ++k) {
+      const long j = centre + k;
+      if (j >= 0 && j < static_cast<long>(mix.size())) acc += taps[static_cast<size_t>(k + half)] * mix[static_cast<size_t>(j)];
+    }
+    down[o] = acc;
+  }
+  double loudest = 0, power = 0;
+  for (double s : down) {
+    loudest = std::max(loudest, std::abs(s));
+    power += s * s;
+  }
+  const double rms = down.empty() ? 0.0 : std::sqrt(power / static_cast<double>(down.size()));
+  // Levelled to the loudness when one is set, but never past the peak.
+  double scale = loudest > 0 ? recipe.peak / loudest : 0.0;
+  if (recipe.loudness > 0 && rms > 0) scale = std::min(scale, recipe.loudness / rms);
+  std::vector<float> out(down.size());
+  for (size_t i = 0; i < down.size(); ++i) out[i] = static_cast<float>(down[i] * scale);
   return out;
+}
+
+std::vector<float> Quantize(const std::vector<float>& samples, int bits, int rate, uint32_t seed) {
+  const double scale = bits == 16 ? 32767.0 : 127.0;
+  // Stretches where the sound stays within half a step of silence for 3 ms
+  // either way are written as silence, undithered: tails end in quiet, not hiss.
+  const long reach = rate * 3 / 1000;
+  std::vector<char> silent(samples.size(), 0);
+  long lastLoud = -reach - 1;
+  for (long i = 0; i < static_cast<long>(samples.size()); ++i)
+    if (std::abs(samples[static_cast<size_t>(i)]) * scale >= 0.5) lastLoud = i;
+    else if (i - lastLoud > reach) silent[static_cast<size_t>(i)] = 1;
+  long nextLoud = static_cast<long>(samples.size()) + reach + 1;
+  for (long i = static_cast<long>(samples.size()) - 1; i >= 0; --i) {
+    if (std::abs(samples[static_cast<size_t>(i)]) * scale >= 0.5) nextLoud = i;
+    if (nextLoud - i <= reach) silent[static_cast<size_t>(i)] = 0;
+  }
+  Noise noise{seed * 2246822519u + 374761393u};
+  if (noise.state == 0) noise.state = 1;
+  std::vector<float> out(samples.size());
+  double e1 = 0, e2 = 0;  // the last two quantisation errors
+  for (size_t i = 0; i < samples.size(); ++i) {
+    if (silent[i]) {
+      out[i] = 0;
+      e1 = e2 = 0;
+      continue;
+    }
+    // Triangular dither, and the error fed back so that the noise left
+    // follows 1 - 1.5 z^-1 + 0.6 z^-2: 12 to 20 dB down below 2 kHz, where
+    // the ear hears it best, pushed up toward the top of the band.
+    const double wanted = samples[i] * scale - (1.5 * e1 - 0.6 * e2);
+    const double dither = 0.5 * (noise.Next() + noise.Next());
+    const double q = std::clamp(std::round(wanted + dither), -scale, scale);
+    e2 = e1;
+    e1 = std::clamp(q - wanted, -1.5, 1.5);
+    out[i] = static_cast<float>(q / scale);
+  }
+  return out;
+}
+
+Level Measure(const std::vector<float>& samples) {
+  Level level;
+  double power = 0;
+  for (float s : samples) {
+    level.peak = std::max(level.peak, static_cast<double>(std::abs(s)));
+    power += static_cast<double>(s) * s;
+  }
+  if (!samples.empty()) level.rms = std::sqrt(power / static_cast<double>(samples.size()));
+  return level;
 }
 
 }  // namespace sfx

@@ -49,6 +49,7 @@ struct Layer {
 
 struct Recipe {
   double peak = 0.9;
+  double loudness = 0;  // target RMS of the whole sound; 0: scaled to the peak only
   uint32_t seed = 1;
   std::vector<Layer> layers;
 };
@@ -56,7 +57,20 @@ struct Recipe {
 // Parses a recipe; on failure returns nothing and sets error (with a line number).
 std::optional<Recipe> ParseRecipe(const std::string& text, std::string& error);
 
-// Renders at the given sample rate, normalised so the loudest sample is recipe.peak.
+// How many times the rate the waves are made at before filtering down.
+constexpr int kOversampling = 8;
+
+// Renders at the given sample rate, band-limited to it, at the recipe's
+// loudness (RMS) where one is set, with the loudest sample at most recipe.peak.
 std::vector<float> Render(const Recipe& recipe, int rate);
+
+// Rounds to the steps of a bits-wide sample (8 or 16) with noise-shaped
+// triangular dither; the result encodes exactly. Silent stretches stay silent.
+std::vector<float> Quantize(const std::vector<float>& samples, int bits, int rate, uint32_t seed);
+
+struct Level {
+  double rms = 0, peak = 0;
+};
+Level Measure(const std::vector<float>& samples);
 
 }  // namespace sfx

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The real game in a virtual X display records a game played with real key
+# presses (start, walk, jump, throw, a life lost, given up); the driver then
+# plays the replay it wrote and checks every recorded hash.
+set -euo pipefail
+game="$1"
+driver="$2"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cp "$game" "$work/zenkubo-vs-tarupon"
+export HOME="$work" XDG_RUNTIME_DIR="$work" XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=dummy TEMP="$work"
+
+cat >"$work/session.sh" <<'SESSION'
+set -euo pipefail
+cd "$HOME"
+./zenkubo-vs-tarupon &
+pid=$!
+window="$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | tail -n 1)"
+[ -n "$window" ] || { echo "no window"; exit 1; }
+sleep 1
+xdotool key --window "$window" space
+sleep 2
+xdotool key --window "$window" x
+sleep 1
+xdotool keydown --window "$window" Right; sleep 0.8; xdotool keyup --window "$window" Right
+xdotool keydown --window "$window" Up; sleep 0.5; xdotool keyup --window "$window" Up
+xdotool key --window "$window" x
+sleep 0.5
+xdotool keydown --window "$window" Left; sleep 0.6; xdotool keyup --window "$window" Left
+xdotool key --window "$window" v
+sleep 4
+xdotool key --window "$window" x
+sleep 1
+xdotool key --window "$window" Escape
+sleep 4
+xdotool key --window "$window" Escape
+for _ in $(seq 1 50); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.2
+done
+if kill -0 "$pid" 2>/dev/null; then echo "game did not close on Escape"; kill "$pid"; exit 1; fi
+wait "$pid"
+SESSION
+
+xvfb-run -a -s "-screen 0 800x600x24" bash ${ZK_TRACE:+-x} "$work/session.sh"
+replays=("$work"/data/zenkubo-vs-tarupon/replays/*.zkr)
+[ "${#replays[@]}" -eq 1 ] && [ -f "${replays[0]}" ] || { echo "expected one replay, found: ${replays[*]}"; exit 1; }
+out="$("$driver" --play "${replays[0]}")"
+echo "$out"
+case "$out" in
+  "replay verified: "*", scene 1, score "*) ;;
+  *) echo "replay not verified"; exit 1 ;;
+esac
+echo "replay window test passed"
