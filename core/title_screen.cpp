@@ -65,12 +65,12 @@ void DrawSunsetProc(World& world) {
   const RgbaImage& mask = Pic(Img::img_subtitle, 1);
   if (rr > 223) {
     const Single w = 127 + 256 * 223 / 300.0f, h = 120 + 240 * 223 / 300.0f;
-    BuildMaskPairProc(world, w, h, image, mask, true, false, 0);
-    MaskBlitProc(world, 0, 356.8f, 0, 0, w, h, 0, 0, 0);
+    MaskBlitScaledProc(world, w, h, image, mask, true, false, 0, 356.8f);
   } else {
     const Single w = static_cast<Single>(127 + 256 * rr / 300), h = static_cast<Single>(120 + 240 * rr / 300);
-    BuildMaskPairProc(world, w, h, image, mask, true, false, 0);
-    MaskBlitProc(world, 0, static_cast<Single>(480 * rr / 300), 0, 0, w, h, 0, 0, 0);
+    // The growing picture is scaled straight into the screen: the title
+    // picture takes pair 0 back right after.
+    MaskBlitScaledProc(world, w, h, image, mask, true, false, 0, static_cast<Single>(480 * rr / 300));
     FillBoxProc(world, 0, static_cast<Single>(world.screenHeight / 15 * 6 + 18 * rr), world.screenWidth, world.screenHeight,
                 Rgb(0, 0, 0));
   }

@@ -465,6 +465,66 @@ void MaskBlitProc(World& world, Single x, Single y, Single offsetXPx, Single off
   screen.pendingFills.clear();
 }
 
+namespace {
+
+// The source index of each buffer index [0, size) that a stretch from origin
+// over span (negative: mirrored) fills, or -1 where the buffer keeps its
+// white mask and black image.
+std::vector<int> StretchMap(int size, int origin, int span, int sourceSize) {
+  std::vector<int> map(static_cast<size_t>(std::max(size, 0)), -1);
+  const bool mirror = span < 0;
+  const int n = std::abs(span);
+  const int first = mirror ? origin - n : origin;
+  if (n == 0 || sourceSize <= 0) return map;
+  for (int b = std::max(first, 0); b < std::min(first + n, size); ++b) {
+    int src = static_cast<int>((static_cast<int64_t>(b - first) * sourceSize) / n);
+    if (mirror) src = sourceSize - 1 - src;
+    map[static_cast<size_t>(b)] = src;
+  }
+  return map;
+}
+
+}  // namespace
+
+void MaskBlitScaledProc(World& world, Single widthPx, Single heightPx, const RgbaImage& image, const RgbaImage& mask,
+                        Boolean flipX, Boolean flipY, Single x, Single y) {
+  // The pair's geometry, as BuildMaskPairProc makes it.
+  const double W = widthPx * 30.0, H = heightPx * 30.0;
+  const int wPx = ToPx(W), hPx = ToPx(H);
+  const int originX = flipX ? ToPx(W) : 0, spanX = flipX ? ToPx(-W - 15.0) : ToPx(W);
+  const int originY = flipY ? ToPx(H) : 0, spanY = flipY ? ToPx(-H - 15.0) : ToPx(H);
+  // The copy's geometry, as MaskBlitProc takes it.
+  const int left = RoundHalfEven(x / 15.0), top = RoundHalfEven(y / 15.0);
+  const int w = std::min(RoundHalfEven(2.0 * widthPx), wPx), h = std::min(RoundHalfEven(2.0 * heightPx), hPx);
+  Screen& screen = world.screen;
+  FlushFills(screen);
+  Surface& back = screen.back;
+  if (image.width != mask.width || image.height != mask.height) {
+    // Pictures of two sizes scale apart: go through the pair.
+    BuildMaskPairProc(world, widthPx, heightPx, image, mask, flipX, flipY, 0);
+    MaskBlitProc(world, x, y, 0, 0, widthPx, heightPx, 0, 0, 0);
+    return;
+  }
+  const int i0 = std::max(0, -left), i1 = std::min(w, back.width - left);
+  const int j0 = std::max(0, -top), j1 = std::min(h, back.height - top);
+  if (i0 >= i1 || j0 >= j1) return;
+  const std::vector<int> columns = StretchMap(i1, originX, spanX, image.width);
+  const std::vector<int> rows = StretchMap(j1, originY, spanY, image.height);
+  for (int j = j0; j < j1; ++j) {
+    const int sy = rows[static_cast<size_t>(j)];
+    if (sy < 0) continue;
+    const uint32_t* m = &mask.pixels[static_cast<size_t>(sy) * mask.width];
+    const uint32_t* p = &image.pixels[static_cast<size_t>(sy) * image.width];
+    uint32_t* row = &back.pixels[static_cast<size_t>(top + j) * back.width];
+    for (int i = i0; i < i1; ++i) {
+      const int sx = columns[static_cast<size_t>(i)];
+      if (sx < 0) continue;
+      uint32_t& d = row[left + i];
+      d = (d & m[sx] & 0xFFFFFFu) ^ (p[sx] & 0xFFFFFFu);
+    }
+  }
+}
+
 int AnsiLength(std::string_view utf8) {
   int n = 0;
   for (size_t i = 0; i < utf8.size();) {

@@ -27,6 +27,12 @@ void BuildMaskPairProc(World& world, Single widthPx, Single heightPx, const Rgba
 void MaskBlitProc(World& world, Single x, Single y, Single offsetXPx, Single offsetYPx, Single widthPx,
                   Single heightPx, Single sourceXPx, Single sourceYPx, Integer pair);
 
+// What BuildMaskPairProc into a pair and then MaskBlitProc of the whole pair
+// at (x, y) would draw, scaled straight from the pictures into the visible
+// part of the back buffer; the pairs are left as they are.
+void MaskBlitScaledProc(World& world, Single widthPx, Single heightPx, const RgbaImage& image, const RgbaImage& mask,
+                        Boolean flipX, Boolean flipY, Single x, Single y);
+
 // One line of outlined text: shadow, cyan outline, then the text itself.
 void DrawTextProc(World& world, std::string_view text, uint32_t colour, uint32_t shadowColour, Single leftPx,
                   Single topPx);

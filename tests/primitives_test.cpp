@@ -107,6 +107,30 @@ TEST(Primitives, HeldBackBackdropAndRunCopiesGiveTheDirectPixels) {
   }
 }
 
+// The growing title picture scaled straight into the screen shows what
+// filling a pair with it and copying the whole pair shows.
+TEST(Primitives, ScaledMaskedCopyMatchesAFilledPairCopied) {
+  RgbaImage image = Solid(10, 7, 0xFF000000u), mask = Solid(10, 7, 0xFF000000u);
+  for (int i = 0; i < 70; ++i) {
+    mask.pixels[i] = (i % 3 == 0) ? 0xFFFFFFFFu : (i % 5 == 0 ? 0xFF7F7F7Fu : 0xFF000000u);
+    image.pixels[i] = mask.pixels[i] == 0xFFFFFFFFu ? 0xFF000000u : 0xFF000000u | (i * 0x0A0B0Cu);
+  }
+  const struct {
+    Single w, h, x, y;
+    bool flipX, flipY;
+  } cases[] = {{40.5f, 29.3f, 0, 356.8f, true, false}, {317, 298, 0, 320, true, false}, {13, 9, -200, -95, false, true},
+               {60, 33, 7000, 6000, true, true}, {7, 5, 150, 150, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.w);
+    TestWorld viaPair, direct;
+    for (World* w : {&*viaPair, &*direct}) SetBackColourProc(*w, Rgb(50, 100, 150));
+    BuildMaskPairProc(*viaPair, c.w, c.h, image, mask, c.flipX, c.flipY, 0);
+    MaskBlitProc(*viaPair, c.x, c.y, 0, 0, c.w, c.h, 0, 0, 0);
+    MaskBlitScaledProc(*direct, c.w, c.h, image, mask, c.flipX, c.flipY, c.x, c.y);
+    EXPECT_TRUE(viaPair->screen.back.pixels == direct->screen.back.pixels);
+  }
+}
+
 TEST(Primitives, FlippedFillIsTheMirrorImageOnePixelWider) {
   TestWorld t;
   RgbaImage image = Solid(4, 1, 0xFF000000u);
