@@ -363,34 +363,43 @@ void BuildMaskPairProc(World& world, Single widthPx, Single heightPx, const Rgba
 namespace {
 
 // Reads a pair's runs again when its buffers are not the ones they were read from.
-const PairRuns& RunsOf(PairRuns& runs, const Surface& mask, const Surface& image) {
-  const int w = std::min(mask.width, image.width), h = std::min(mask.height, image.height);
-  if (runs.mask == mask.pixels.data() && runs.image == image.pixels.data() && runs.width == w && runs.height == h) {
-    return runs;
-  }
+// Reads the runs of a mask and an image of w x h pixels (only their colour
+// bits count: pictures carry an opaque alpha byte).
+void ReadRuns(PairRuns& runs, const uint32_t* mask, int maskStride, const uint32_t* image, int imageStride, int w,
+              int h) {
+  auto kindAt = [](uint32_t m, uint32_t p) {
+    m &= 0xFFFFFFu;
+    if (m == 0xFFFFFFu && (p & 0xFFFFFFu) == 0) return 2;  // leaves the screen as it is
+    return m == 0 ? 0 : 1;
+  };
   runs.spans.clear();
   runs.rowStart.assign(1, 0);
   for (int y = 0; y < h; ++y) {
-    const uint32_t* m = &mask.pixels[static_cast<size_t>(y) * mask.width];
-    const uint32_t* p = &image.pixels[static_cast<size_t>(y) * image.width];
+    const uint32_t* m = mask + static_cast<size_t>(y) * maskStride;
+    const uint32_t* p = image + static_cast<size_t>(y) * imageStride;
     for (int x = 0; x < w;) {
-      const bool skip = m[x] == 0xFFFFFFu && p[x] == 0;
-      const PairRuns::Kind kind = m[x] == 0 ? PairRuns::kCopy : PairRuns::kMasked;
+      const int kind = kindAt(m[x], p[x]);
       int end = x + 1;
-      while (end < w && !skip && (m[end] == 0 ? PairRuns::kCopy : PairRuns::kMasked) == kind &&
-             !(m[end] == 0xFFFFFFu && p[end] == 0)) {
-        ++end;
+      while (end < w && kindAt(m[end], p[end]) == kind) ++end;
+      if (kind != 2) {
+        runs.spans.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(end), kind == 0 ? PairRuns::kCopy : PairRuns::kMasked});
       }
-      while (skip && end < w && m[end] == 0xFFFFFFu && p[end] == 0) ++end;
-      if (!skip) runs.spans.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(end), kind});
       x = end;
     }
     runs.rowStart.push_back(static_cast<uint32_t>(runs.spans.size()));
   }
-  runs.mask = mask.pixels.data();
-  runs.image = image.pixels.data();
+  runs.mask = mask;
+  runs.image = image;
   runs.width = w;
   runs.height = h;
+}
+
+// Reads a pair's runs again when its buffers are not the ones they were read from.
+const PairRuns& RunsOf(PairRuns& runs, const Surface& mask, const Surface& image) {
+  const int w = std::min(mask.width, image.width), h = std::min(mask.height, image.height);
+  if (runs.mask != mask.pixels.data() || runs.image != image.pixels.data() || runs.width != w || runs.height != h) {
+    ReadRuns(runs, mask.pixels.data(), mask.width, image.pixels.data(), image.width, w, h);
+  }
   return runs;
 }
 
@@ -510,17 +519,41 @@ void MaskBlitScaledProc(World& world, Single widthPx, Single heightPx, const Rgb
   if (i0 >= i1 || j0 >= j1) return;
   const std::vector<int> columns = StretchMap(i1, originX, spanX, image.width);
   const std::vector<int> rows = StretchMap(j1, originY, spanY, image.height);
+  // The visible columns that show the picture, [v0, v1): the map runs one
+  // way across them, so each source span shows on one range of them.
+  int v0 = i0, v1 = i1;
+  while (v0 < v1 && columns[static_cast<size_t>(v0)] < 0) ++v0;
+  while (v1 > v0 && columns[static_cast<size_t>(v1) - 1] < 0) --v1;
+  if (v0 >= v1) return;
+  const bool mirrored = spanX < 0;
+  const int* const col = columns.data();
+  // The first visible column in [v0, v1) whose source column is at or past s
+  // (the other way round when mirrored).
+  auto firstAt = [&](int s) {
+    return static_cast<int>(std::partition_point(col + v0, col + v1, [&](int c) { return mirrored ? c >= s : c < s; }) -
+                            col);
+  };
+  PairRuns& runs = screen.pictureRuns;
+  if (runs.mask != mask.pixels.data() || runs.image != image.pixels.data() || runs.width != image.width ||
+      runs.height != image.height) {
+    ReadRuns(runs, mask.pixels.data(), mask.width, image.pixels.data(), image.width, image.width, image.height);
+  }
   for (int j = j0; j < j1; ++j) {
     const int sy = rows[static_cast<size_t>(j)];
     if (sy < 0) continue;
     const uint32_t* m = &mask.pixels[static_cast<size_t>(sy) * mask.width];
     const uint32_t* p = &image.pixels[static_cast<size_t>(sy) * image.width];
-    uint32_t* row = &back.pixels[static_cast<size_t>(top + j) * back.width];
-    for (int i = i0; i < i1; ++i) {
-      const int sx = columns[static_cast<size_t>(i)];
-      if (sx < 0) continue;
-      uint32_t& d = row[left + i];
-      d = (d & m[sx] & 0xFFFFFFu) ^ (p[sx] & 0xFFFFFFu);
+    uint32_t* const row = &back.pixels[static_cast<size_t>(top + j) * back.width];
+    const PairRuns::Span* span = runs.spans.data() + runs.rowStart[static_cast<size_t>(sy)];
+    const PairRuns::Span* const spansEnd = runs.spans.data() + runs.rowStart[static_cast<size_t>(sy) + 1];
+    for (; span != spansEnd; ++span) {
+      const int a = mirrored ? firstAt(span->end) : firstAt(span->begin);
+      const int b = mirrored ? firstAt(span->begin) : firstAt(span->end);
+      if (span->kind == PairRuns::kCopy) {
+        for (int i = a; i < b; ++i) row[left + i] = p[col[i]] & 0xFFFFFFu;
+      } else {
+        for (int i = a; i < b; ++i) row[left + i] = (row[left + i] & m[col[i]] & 0xFFFFFFu) ^ (p[col[i]] & 0xFFFFFFu);
+      }
     }
   }
 }

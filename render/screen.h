@@ -124,6 +124,7 @@ struct Screen {
   PairSource spareSource[2];
   PairRuns pairRuns[2];
   PairRuns spareRuns[2];
+  PairRuns pictureRuns;  // of the last picture scaled straight into the screen
   // Copy-mode boxes not painted yet while the backdrop is deferred: the next
   // masked copy paints them only where its picture leaves them visible.
   struct PendingFill {
