@@ -355,9 +355,9 @@ void TitleScreenProc(World& world, Boolean& endingMode) {
 void InterludeProc(World& world) {
   PlaySoundProc(world, Sound::NIN_ed);
   const RgbaImage& mask = Pic(Img::img_subtitle, 0);
-  BuildMaskPairProc(world, static_cast<Single>(mask.width), static_cast<Single>(mask.height), Pic(Img::img_ed, 0), mask,
-                    false, false, 0);
-  MaskBlitProc(world, 0, 0, 0, 0, static_cast<Single>(mask.width), static_cast<Single>(mask.height), 0, 0, 0);
+  // Shown once and never copied again: scaled straight into the screen.
+  MaskBlitScaledProc(world, static_cast<Single>(mask.width), static_cast<Single>(mask.height), Pic(Img::img_ed, 0), mask,
+                     false, false, 0, 0);
   DrawTextProc(world, "DREAM IS MORE CONTINUED... ", Rgb(0, 0, 0), kBlue, 80, 300);
   PresentFrame(world);
   WaitFrameProc(world, 8000);

@@ -30,10 +30,10 @@ uint32_t NextCodePoint(std::string_view s, size_t& i) {
 }  // namespace
 
 GlyphCache::GlyphCache() {
-  if (TTF_WasInit() == 0) {
-    if (TTF_Init() != 0) return;
-    ownsTtf_ = true;
-  }
+  // Each cache holds the library once (the library counts its users): the
+  // first one made may go while later ones still draw.
+  if (TTF_Init() != 0) return;
+  ownsTtf_ = true;
   const auto bytes = FindEmbeddedAsset(kFontAsset);
   if (bytes.empty()) return;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));

@@ -11,4 +11,6 @@ zk_build build -DCMAKE_BUILD_TYPE=Release
 zk_build build-asan -DCMAKE_BUILD_TYPE=Debug -DZK_SANITIZE=ON
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j"$(zk_jobs)" -LE window)
-./build/frame_benchmark --benchmark_min_time=0.05
+./build/frame_benchmark --benchmark_min_time=0.05 --benchmark_filter=-BM_PresentSdlWindow
+# The windowed presentation through a real window on a virtual display.
+xvfb-run -a -s "-screen 0 800x600x24" ./build/frame_benchmark --benchmark_min_time=0.05 --benchmark_filter=BM_PresentSdlWindow

@@ -231,6 +231,17 @@ TEST(Primitives, TextAtTheEdgesIsClippedLikeTheSameTextDrawnFurtherIn) {
   }
 }
 
+// The font library is held by every glyph cache: text still draws after the
+// platform made first is gone.
+TEST(Primitives, TextStillDrawsWhenTheFirstPlatformIsGone) {
+  auto first = std::make_unique<TestWorld>();
+  TestWorld second;
+  first.reset();
+  ClearBackBufferProc(*second);
+  DrawTextProc(*second, "ABC", Rgb(255, 255, 255), 0, 10, 10);
+  EXPECT_NE(PaintedSpan(second->screen.back, 20).first, -1);
+}
+
 TEST(Primitives, TheFourDrawingModes) {
   TestWorld t;
   const struct {
