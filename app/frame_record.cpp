@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
-#include "render/catalogue.h"
 
 uint64_t FramePixelHash(const Surface& frame) {
   // FNV-1a over whole words: a change of any one pixel changes the hash.
@@ -24,6 +24,7 @@ std::string_view FrameKindTracker::KindOf(const World& world) {
     ending_ = false;
   }
   wasRunning_ = world.gameRunning;
+  const bool interludeSound = std::exchange(interludeSound_, false);
   if (!world.sceneOver) sceneOverSeen_ = false;
   if (world.frameConfigVisible || world.frameCheatVisible) return "panel";
   if (!world.gameRunning) return world.screen.backColour == Rgb(199, 0, 0) ? "title-rays" : "title-sunset";
@@ -35,7 +36,7 @@ std::string_view FrameKindTracker::KindOf(const World& world) {
   if (world.sceneOver) {
     // The first frame of a scene's end is its last play frame.
     if (sceneOverSeen_) {
-      return world.screen.pairSource[0].image == &Pic(Img::img_ed, 0) ? "interlude" : "tally";
+      return interludeSound ? "interlude" : "tally";
     }
     sceneOverSeen_ = true;
   }

@@ -19,6 +19,10 @@ uint64_t FramePixelHash(const Surface& frame);
 // Tells the kind of each presented frame from the world and the sounds played.
 class FrameKindTracker {
  public:
+  // Told of every sound the game plays (the interlude is known by its tune).
+  void NoteSound(std::string_view label) {
+    if (label == "NIN_ed") interludeSound_ = true;
+  }
   // The kind of the frame being presented, and its layout (0 where none).
   std::string_view KindOf(const World& world);
   static int LayoutOf(const World& world, std::string_view kind);
@@ -28,6 +32,7 @@ class FrameKindTracker {
   bool demo_ = false;
   bool sceneOverSeen_ = false;
   bool ending_ = false;
+  bool interludeSound_ = false;
 };
 
 // Writes one line per presented frame and a per-kind summary at the end.

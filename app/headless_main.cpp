@@ -187,12 +187,13 @@ int main(int argc, char** argv) {
   if (!recordDir.empty()) replay.RecordInto(recordDir);
   if (!playFile.empty()) replay.Play(std::move(replayFile), false);
   ConnectPauseToPlay(platform, *world);
-  if (logOut != nullptr) {
-    platform.SetLog([logOut](int64_t ms, std::string_view what, std::string_view detail) {
-      std::fprintf(logOut, "%lld %.*s %.*s\n", static_cast<long long>(ms), static_cast<int>(what.size()), what.data(),
-                   static_cast<int>(detail.size()), detail.data());
-    });
-  }
+  FrameKindTracker kinds;
+  platform.SetLog([logOut, &kinds](int64_t ms, std::string_view what, std::string_view detail) {
+    if (what == "sound") kinds.NoteSound(detail);
+    if (logOut == nullptr) return;
+    std::fprintf(logOut, "%lld %.*s %.*s\n", static_cast<long long>(ms), static_cast<int>(what.size()), what.data(),
+                 static_cast<int>(detail.size()), detail.data());
+  });
   int failures = 0;
   std::unique_ptr<FrameCostRecorder> costs;
   if (costsOut != nullptr) costs = std::make_unique<FrameCostRecorder>(costsOut);
@@ -227,7 +228,6 @@ int main(int argc, char** argv) {
     }
     if (costs) costs->Exclude(FrameCostRecorder::Clock::now() - dispatchStart);
   };
-  FrameKindTracker kinds;
   platform.onPresent = [&](int64_t frame, int64_t now) {
     const Surface* presented = platform.LastPresented();
     const std::string_view kind = kinds.KindOf(*world);

@@ -115,13 +115,15 @@ std::string ExtractMusicProc(World& world) {
   ReleaseMusicFolder(world);
   const int folderFd = HoldMusicFolder(folder);
   if (folderFd < 0) return "";
-  for (int i = 0; i < kTrackCount; ++i) {
-    const std::string name = TrackFileName(i);
-    const auto bytes = FindEmbeddedAsset("music/" + name);
-    if (!bytes.empty()) WriteTrackFile(folderFd, name, bytes);
-  }
   world.musicFolderLock = static_cast<Integer>(folderFd + 1);
   return folder;
+}
+
+void ExtractTrackProc(World& world, int track) {
+  if (world.musicFolderLock <= 0 || track < 0 || track >= kTrackCount) return;
+  const std::string name = TrackFileName(track);
+  const auto bytes = FindEmbeddedAsset("music/" + name);
+  if (!bytes.empty()) WriteTrackFile(world.musicFolderLock - 1, name, bytes);
 }
 
 void DeleteMusicProc(World& world) {
@@ -154,6 +156,8 @@ void LoadMusicStepProc(World& world) {
     LoadSoundBankPartProc(world, 0, kSoundBankParts);
   } else if (step >= 0) {
     DrawLoadingTextProc(world, "MUSIC " + std::to_string(step + 1) + "/" + std::to_string(kTrackCount) + " LOADING...");
+    // Each step writes the one track it opens, so that no frame waits for all of them.
+    if (!world.trackPaths[step].empty()) ExtractTrackProc(world, step);
     if (TrackFileExists(world.trackPaths[step])) {
       OpenTrackProc(world, world.trackPaths[step]);
       world.trackAliases[step] = world.currentAlias;

@@ -18,10 +18,12 @@ inline constexpr std::array<std::string_view, 14> kTrackNames{
 // The folder of the extracted tracks inside a temporary folder: one of this user's own.
 std::string MusicFolderPath(const std::string& tempFolder);
 
-// Writes every track into the music folder, keeping files already there, and
-// holds the folder for this run. Returns the folder, or "" when it cannot be
-// trusted (then nothing is written).
+// Holds the music folder for this run. Returns the folder, or "" when it
+// cannot be trusted (then no track is written into it).
 std::string ExtractMusicProc(World& world);
+
+// Writes track n into the held music folder, keeping a file already there.
+void ExtractTrackProc(World& world, int track);
 
 // Deletes the extracted tracks and their folder, unless another copy of the
 // game still holds them; every error is ignored.

@@ -1,9 +1,11 @@
-// The settings file through the platform's profile strings; nothing cached.
+// The settings file through the platform's profile strings; nothing cached. The
+// writes of one pass (a tally, start-up's write-back) replace the file once.
 #include "core/settings_file.h"
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <vector>
 
 #include "core/scoring.h"
 #include "platform/platform.h"
@@ -34,18 +36,51 @@ bool ParseWhole(const std::string& text, long long& out) {
   return true;
 }
 
-// A number read with its default, held to the range play can reach.
-Long ReadLongInRange(World& world, std::string_view section, std::string_view key, Long fallback, Long low, Long high) {
-  return std::clamp(IniToLong(ReadIniDefaultProc(world, section, key, IniText(static_cast<long long>(fallback))), fallback),
-                    low, high);
-}
-
-Integer ReadIntegerInRange(World& world, std::string_view section, std::string_view key, Integer fallback, Integer low,
-                           Integer high) {
-  return std::clamp(IniToInteger(ReadIniDefaultProc(world, section, key, IniText(fallback)), fallback), low, high);
-}
-
 std::string IniPath(World& world) { return world.platform ? world.platform->SettingsPath() : std::string(); }
+
+// The text written for a value: a blank value under a key is quoted, so that
+// it survives a later read.
+std::string WrittenText(std::string_view key, const std::string& valueText) {
+  if (!TrimSpaces(key).empty() && TrimSpaces(valueText).empty()) return "'" + valueText + "'";
+  return valueText;
+}
+
+// The writes of one pass over the file (a tally's, start-up's write-back),
+// made in their order with one replacement of the file: its content ends
+// as the same writes one by one would leave it.
+class IniWrites {
+ public:
+  explicit IniWrites(World& world) : world_(world) {}
+  void Write(std::string_view section, std::string_view key, const std::string& valueText) {
+    entries_.push_back({std::string(section), std::string(key), WrittenText(key, valueText)});
+  }
+  // ReadIniDefaultProc with its write-back held for the commit.
+  std::string ReadDefault(std::string_view section, std::string_view key, const std::string& defaultText) {
+    std::string text = ReadIniProc(world_, section, key, defaultText);
+    Write(section, key, text);
+    return text;
+  }
+  void Commit() {
+    const std::string path = IniPath(world_);
+    if (!path.empty() && !entries_.empty()) WriteProfileStrings(path, entries_);
+    entries_.clear();
+  }
+
+ private:
+  World& world_;
+  std::vector<ProfileEntry> entries_;
+};
+
+// A number read with its default, held to the range play can reach.
+Long ReadLongInRange(IniWrites& ini, std::string_view section, std::string_view key, Long fallback, Long low, Long high) {
+  return std::clamp(IniToLong(ini.ReadDefault(section, key, IniText(static_cast<long long>(fallback))), fallback), low,
+                    high);
+}
+
+Integer ReadIntegerInRange(IniWrites& ini, std::string_view section, std::string_view key, Integer fallback, Integer low,
+                           Integer high) {
+  return std::clamp(IniToInteger(ini.ReadDefault(section, key, IniText(fallback)), fallback), low, high);
+}
 
 bool SameTextCi(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -73,9 +108,7 @@ std::string ReadIniProc(World& world, std::string_view section, std::string_view
 void WriteIniProc(World& world, std::string_view section, std::string_view key, const std::string& valueText) {
   const std::string path = IniPath(world);
   if (path.empty()) return;
-  std::string text = valueText;
-  if (!TrimSpaces(key).empty() && TrimSpaces(valueText).empty()) text = "'" + valueText + "'";
-  WriteProfileString(path, section, key, text);
+  WriteProfileString(path, section, key, WrittenText(key, valueText));
 }
 
 std::string ReadIniDefaultProc(World& world, std::string_view section, std::string_view key,
@@ -107,54 +140,59 @@ Boolean IniToBoolean(const std::string& text, Boolean fallback) {
 }
 
 void ReadGameSettingsProc(World& world) {
-  world.hiScore = ReadLongInRange(world, "GAME", "HISCORE", 0, 0, kScoreCap);
-  world.yugamiOffset = IniToInteger(ReadIniDefaultProc(world, "GAME", "YUGAMIOFFSET", "0"), 0);
-  world.soundOn = IniToBoolean(ReadIniDefaultProc(world, "GAME", "SOUND", "True"), true);
-  world.enemySoundOn = IniToBoolean(ReadIniDefaultProc(world, "GAME", "ENEMY_SOUND", "True"), true);
+  IniWrites ini(world);
+  world.hiScore = ReadLongInRange(ini, "GAME", "HISCORE", 0, 0, kScoreCap);
+  world.yugamiOffset = IniToInteger(ini.ReadDefault("GAME", "YUGAMIOFFSET", "0"), 0);
+  world.soundOn = IniToBoolean(ini.ReadDefault("GAME", "SOUND", "True"), true);
+  world.enemySoundOn = IniToBoolean(ini.ReadDefault("GAME", "ENEMY_SOUND", "True"), true);
+  ini.Commit();
   world.testMode = IniToBoolean(ReadIniProc(world, "GAME", "TESTMODE", "False"), false);
 }
 
 void WriteGameSettingsProc(World& world) {
-  WriteIniProc(world, "GAME", "HISCORE", IniText(static_cast<long long>(world.hiScore)));
-  WriteIniProc(world, "GAME", "YUGAMIOFFSET", IniText(world.yugamiOffset));
-  WriteIniProc(world, "GAME", "SOUND", IniText(world.soundOn));
-  WriteIniProc(world, "GAME", "ENEMY_SOUND", IniText(world.enemySoundOn));
+  IniWrites ini(world);
+  ini.Write("GAME", "HISCORE", IniText(static_cast<long long>(world.hiScore)));
+  ini.Write("GAME", "YUGAMIOFFSET", IniText(world.yugamiOffset));
+  ini.Write("GAME", "SOUND", IniText(world.soundOn));
+  ini.Write("GAME", "ENEMY_SOUND", IniText(world.enemySoundOn));
+  ini.Commit();
 }
 
 void WriteSuspendedGameProc(World& world) {
-  WriteIniProc(world, "SAVE", "STAGE", IniText(world.sceneNo));
-  WriteIniProc(world, "SAVE", "SCORE", IniText(static_cast<long long>(world.score)));
-  WriteIniProc(world, "SAVE", "NINJAS", IniText(world.lives));
-  WriteIniProc(world, "SAVE", "WEAPON", IniText(world.weaponKind));
-  WriteIniProc(world, "SAVE", "TAMA", IniText(world.jewels));
-  WriteIniProc(world, "SAVE", "NEXTEXTEND", IniText(static_cast<long long>(world.nextExtend)));
-  WriteIniProc(world, "SAVE", "KELMODOLVL", IniText(world.kelmodoLevel));
-  for (int i = 0; i < 5; ++i) {
-    WriteIniProc(world, "SAVE", "WEAPON" + std::to_string(i) + "LVL", IniText(world.weaponLevel[i]));
-  }
+  IniWrites ini(world);
+  ini.Write("SAVE", "STAGE", IniText(world.sceneNo));
+  ini.Write("SAVE", "SCORE", IniText(static_cast<long long>(world.score)));
+  ini.Write("SAVE", "NINJAS", IniText(world.lives));
+  ini.Write("SAVE", "WEAPON", IniText(world.weaponKind));
+  ini.Write("SAVE", "TAMA", IniText(world.jewels));
+  ini.Write("SAVE", "NEXTEXTEND", IniText(static_cast<long long>(world.nextExtend)));
+  ini.Write("SAVE", "KELMODOLVL", IniText(world.kelmodoLevel));
+  for (int i = 0; i < 5; ++i) ini.Write("SAVE", "WEAPON" + std::to_string(i) + "LVL", IniText(world.weaponLevel[i]));
+  ini.Commit();
 }
 
 void ReadSuspendedGameProc(World& world) {
+  IniWrites ini(world);
   // Score and extend mark as far as play takes them: the score's cap, and below
   // zero as far as test mode's purchases on credit could plausibly go.
-  world.score = ReadLongInRange(world, "SAVE", "SCORE", 0, -kScoreCap, kScoreCap);
-  world.sceneNo = IniToInteger(ReadIniDefaultProc(world, "SAVE", "STAGE", "0"), 0);
+  world.score = ReadLongInRange(ini, "SAVE", "SCORE", 0, -kScoreCap, kScoreCap);
+  world.sceneNo = IniToInteger(ini.ReadDefault("SAVE", "STAGE", "0"), 0);
   if (world.sceneNo > 20) world.sceneNo = 20;
   // A negative scene would index no scene at all; it restarts from the beginning.
   if (world.sceneNo < 0) world.sceneNo = 0;
   // -1 is a game given up during a tally.
-  world.lives = ReadIntegerInRange(world, "SAVE", "NINJAS", 3, -1, 9);
-  world.weaponKind = IniToInteger(ReadIniDefaultProc(world, "SAVE", "WEAPON", "0"), 0);
+  world.lives = ReadIntegerInRange(ini, "SAVE", "NINJAS", 3, -1, 9);
+  world.weaponKind = IniToInteger(ini.ReadDefault("SAVE", "WEAPON", "0"), 0);
   // Out-of-range weapon numbers would index past the weapon tables.
   if (world.weaponKind < 0 || world.weaponKind > 4) world.weaponKind = 0;
-  world.jewels = ReadIntegerInRange(world, "SAVE", "TAMA", 0, 0, 3);
-  world.nextExtend = ReadLongInRange(world, "SAVE", "NEXTEXTEND", 100, -kScoreCap, 2 * kScoreCap);
-  world.kelmodoLevel = ReadIntegerInRange(world, "SAVE", "KELMODOLVL", -1, -1, 4);
+  world.jewels = ReadIntegerInRange(ini, "SAVE", "TAMA", 0, 0, 3);
+  world.nextExtend = ReadLongInRange(ini, "SAVE", "NEXTEXTEND", 100, -kScoreCap, 2 * kScoreCap);
+  world.kelmodoLevel = ReadIntegerInRange(ini, "SAVE", "KELMODOLVL", -1, -1, 4);
   for (int i = 0; i < 5; ++i) {
     const Integer fallback = i == world.weaponKind ? 1 : 0;
-    Integer level = IniToInteger(
-        ReadIniDefaultProc(world, "SAVE", "WEAPON" + std::to_string(i) + "LVL", IniText(fallback)), fallback);
+    Integer level = IniToInteger(ini.ReadDefault("SAVE", "WEAPON" + std::to_string(i) + "LVL", IniText(fallback)), fallback);
     if (level != 0 && level != 1 && level != 2 && level != 5 && level != 8) level = 1;
     world.weaponLevel[i] = level;
   }
+  ini.Commit();
 }

@@ -19,9 +19,11 @@ void StartUpProc(World& world, Platform& platform) {
   platform.SetCaption(WindowCaption());
   // The designed outer height of the window before it is sized.
   ComputeZoomGeometry(world, 8850, platform.WindowWidthUnits(), true);
+  // The stage pictures' sizes come from the catalogue's table, so that no
+  // picture is decoded before the title needs it.
   auto measure = [](Img set, Single& h, Single& w) {
-    h = static_cast<Single>(RoundHalfEven(Pic(set, 0).height * 15 / 15.0));
-    w = static_cast<Single>(RoundHalfEven(Pic(set, 0).width * 15 / 15.0));
+    h = static_cast<Single>(RoundHalfEven(PictureSize(set, 0).height * 15 / 15.0));
+    w = static_cast<Single>(RoundHalfEven(PictureSize(set, 0).width * 15 / 15.0));
   };
   measure(Img::img_zenkubo_stage, world.stageH0, world.stageW0);
   measure(Img::img_tarupon_stage, world.stageH1, world.stageW1);

@@ -65,12 +65,12 @@ void DrawSunsetProc(World& world) {
   const RgbaImage& mask = Pic(Img::img_subtitle, 1);
   if (rr > 223) {
     const Single w = 127 + 256 * 223 / 300.0f, h = 120 + 240 * 223 / 300.0f;
-    BuildMaskPairProc(world, w, h, image, mask, true, false, 0);
-    MaskBlitProc(world, 0, 356.8f, 0, 0, w, h, 0, 0, 0);
+    MaskBlitScaledProc(world, w, h, image, mask, true, false, 0, 356.8f);
   } else {
     const Single w = static_cast<Single>(127 + 256 * rr / 300), h = static_cast<Single>(120 + 240 * rr / 300);
-    BuildMaskPairProc(world, w, h, image, mask, true, false, 0);
-    MaskBlitProc(world, 0, static_cast<Single>(480 * rr / 300), 0, 0, w, h, 0, 0, 0);
+    // The growing picture is scaled straight into the screen: the title
+    // picture takes pair 0 back right after.
+    MaskBlitScaledProc(world, w, h, image, mask, true, false, 0, static_cast<Single>(480 * rr / 300));
     FillBoxProc(world, 0, static_cast<Single>(world.screenHeight / 15 * 6 + 18 * rr), world.screenWidth, world.screenHeight,
                 Rgb(0, 0, 0));
   }
@@ -355,9 +355,9 @@ void TitleScreenProc(World& world, Boolean& endingMode) {
 void InterludeProc(World& world) {
   PlaySoundProc(world, Sound::NIN_ed);
   const RgbaImage& mask = Pic(Img::img_subtitle, 0);
-  BuildMaskPairProc(world, static_cast<Single>(mask.width), static_cast<Single>(mask.height), Pic(Img::img_ed, 0), mask,
-                    false, false, 0);
-  MaskBlitProc(world, 0, 0, 0, 0, static_cast<Single>(mask.width), static_cast<Single>(mask.height), 0, 0, 0);
+  // Shown once and never copied again: scaled straight into the screen.
+  MaskBlitScaledProc(world, static_cast<Single>(mask.width), static_cast<Single>(mask.height), Pic(Img::img_ed, 0), mask,
+                     false, false, 0, 0);
   DrawTextProc(world, "DREAM IS MORE CONTINUED... ", Rgb(0, 0, 0), kBlue, 80, 300);
   PresentFrame(world);
   WaitFrameProc(world, 8000);

@@ -44,10 +44,10 @@ uint32_t NextCodePoint(std::string_view s, size_t& i) {
 }  // namespace
 
 GlyphCache::GlyphCache() {
-  if (TTF_WasInit() == 0) {
-    if (TTF_Init() != 0) return;
-    ownsTtf_ = true;
-  }
+  // Each cache holds the library once (the library counts its users): the
+  // first one made may go while later ones still draw.
+  if (TTF_Init() != 0) return;
+  ownsTtf_ = true;
   const auto bytes = FindEmbeddedAsset(kFontAsset);
   if (bytes.empty()) return;
   for (size_t i = 0; i < faces_.size(); ++i) {
@@ -107,14 +107,13 @@ const GlyphCache::Glyph& GlyphCache::Get(Face& face, uint32_t codepoint) {
   return face.glyphs.emplace(codepoint, std::move(glyph)).first->second;
 }
 
-int GlyphCache::Draw(Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
-                     uint32_t colour, TextFace which) {
-  Face& face = faces_[static_cast<size_t>(which)];
+template <typename Visit>
+int GlyphCache::Walk(Face& face, const Surface& target, std::string_view utf8, int left, int top, int right,
+                     int bottom, Visit&& visit) {
   if (face.font == nullptr) return left;
   right = std::min(right, target.width);
   bottom = std::min(bottom, target.height);
   const int clipTop = std::max(top, 0);
-  const uint32_t cr = (colour >> 16) & 0xFF, cg = (colour >> 8) & 0xFF, cb = colour & 0xFF;
   int penX = left;
   const int clipLeft = std::max(left, 0);
   for (size_t i = 0; i < utf8.size();) {
@@ -124,27 +123,28 @@ int GlyphCache::Draw(Surface& target, std::string_view utf8, int left, int top, 
     const int y0 = std::max(0, clipTop - top), y1 = std::min(g.height, bottom - top);
     for (int y = y0; y < y1; ++y) {
       const uint8_t* alpha = &g.alpha[static_cast<size_t>(y) * g.width];
-      // Indexed from the row's start: penX may lie left of the buffer, x0 clips it.
-      uint32_t* row = &target.pixels[static_cast<size_t>(top + y) * target.width];
+      const size_t rowStart = static_cast<size_t>(top + y) * target.width;
       const int from = std::max<int>(x0, g.spanBegin[static_cast<size_t>(y)]);
       const int to = std::min<int>(x1, g.spanEnd[static_cast<size_t>(y)]);
       for (int x = from; x < to; ++x) {
-        const uint32_t a = alpha[x];
-        if (a == 0) continue;
-        uint32_t& d = row[penX + x];
-        if (a == 255) {
-          d = colour & 0xFFFFFFu;
-          continue;
-        }
-        const uint32_t dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
-        const uint32_t r = (cr * a + dr * (255 - a)) / 255;
-        const uint32_t gg = (cg * a + dg * (255 - a)) / 255;
-        const uint32_t b = (cb * a + db * (255 - a)) / 255;
-        d = (r << 16) | (gg << 8) | b;
+        if (alpha[x] != 0) visit(rowStart + static_cast<size_t>(penX + x), alpha[x]);
       }
     }
     penX += g.advance;
     if (penX >= right) break;
   }
   return penX;
+}
+
+int GlyphCache::Draw(Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
+                     uint32_t colour, TextFace face) {
+  return Walk(faces_[static_cast<size_t>(face)], target, utf8, left, top, right, bottom, [&](size_t at, uint8_t a) {
+    target.pixels[at] = BlendGlyphPixel(target.pixels[at], colour, a);
+  });
+}
+
+void GlyphCache::Trace(const Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
+                       std::vector<GlyphInk>& out, TextFace face) {
+  Walk(faces_[static_cast<size_t>(face)], target, utf8, left, top, right, bottom,
+       [&](size_t at, uint8_t a) { out.push_back({static_cast<uint32_t>(at), a}); });
 }

@@ -24,6 +24,9 @@ class GlyphCache {
   // returns the pen position after the last glyph drawn.
   int Draw(Surface& target, std::string_view utf8, int left, int top, int right, int bottom, uint32_t colour,
            TextFace face);
+  // The pixels Draw would blend into the target, in the order it blends them.
+  void Trace(const Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
+             std::vector<GlyphInk>& out, TextFace face = TextFace::kPlay);
 
  private:
   struct Glyph {
@@ -39,6 +42,11 @@ class GlyphCache {
     std::map<uint32_t, Glyph> glyphs;
   };
   const Glyph& Get(Face& face, uint32_t codepoint);
+  // Calls visit(pixel index, alpha) for every inked pixel of the text inside
+  // the clip; returns the pen position after the last glyph.
+  template <typename Visit>
+  int Walk(Face& face, const Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
+           Visit&& visit);
 
   std::array<Face, 2> faces_;  // indexed by TextFace
   bool ownsTtf_ = false;

@@ -242,6 +242,15 @@ void HeadlessPlatform::Present(const Surface& back, const ZoomCopy& zoom) {
   if (onPresent) onPresent(framesPresented_, clock_);
 }
 
+void HeadlessPlatform::TraceGlyphs(const Surface& target, std::string_view utf8, int left, int top, int right,
+                                   int bottom, std::vector<GlyphInk>& out) {
+  glyphs_->Trace(target, utf8, left, top, right, bottom, out);
+}
+
+void HeadlessPlatform::NoteText(std::string_view utf8) {
+  if (textLog != nullptr) textLog->emplace_back(utf8);
+}
+
 int HeadlessPlatform::DrawGlyphs(Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
                                  uint32_t colour, TextFace face) {
   if (textLog != nullptr) textLog->emplace_back(utf8);

@@ -244,19 +244,10 @@ std::string GetProfileString(const std::string& path, std::string_view section, 
   return result;
 }
 
-bool WriteProfileString(const std::string& linkOrPath, std::string_view section, std::string_view key,
-                        std::string_view value) {
-  // A link is written through to the file it names.
-  const std::string path = FollowLinks(linkOrPath);
-  if (path.empty()) return false;
-  std::string text;
-  struct stat st {};
-  const ReadResult read = ReadFileText(path, text, st);
-  // What cannot be read whole is not replaced: its lines would be lost.
-  if (read == ReadResult::kUnreadable) return false;
-  // Nor is a file its owner made read-only (root could write it regardless).
-  if (read == ReadResult::kRead && ((st.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0)) return false;
-  ProfileFile file = SplitLines(text);
+namespace {
+
+// Sets key in section in the file's lines, as one write of it would.
+void SetEntry(ProfileFile& file, std::string_view section, std::string_view key, std::string_view value) {
   std::vector<std::string>& lines = file.lines;
   const std::string entry = std::string(key) + "=" + std::string(value);
   bool inSection = false;
@@ -292,5 +283,28 @@ bool WriteProfileString(const std::string& linkOrPath, std::string_view section,
       file.ends.insert(file.ends.begin() + static_cast<std::ptrdiff_t>(sectionEnd), newEnd);
     }
   }
+}
+
+}  // namespace
+
+bool WriteProfileString(const std::string& linkOrPath, std::string_view section, std::string_view key,
+                        std::string_view value) {
+  const ProfileEntry entry{std::string(section), std::string(key), std::string(value)};
+  return WriteProfileStrings(linkOrPath, std::span<const ProfileEntry>(&entry, 1));
+}
+
+bool WriteProfileStrings(const std::string& linkOrPath, std::span<const ProfileEntry> entries) {
+  // A link is written through to the file it names.
+  const std::string path = FollowLinks(linkOrPath);
+  if (path.empty()) return false;
+  std::string text;
+  struct stat st {};
+  const ReadResult read = ReadFileText(path, text, st);
+  // What cannot be read whole is not replaced: its lines would be lost.
+  if (read == ReadResult::kUnreadable) return false;
+  // Nor is a file its owner made read-only (root could write it regardless).
+  if (read == ReadResult::kRead && ((st.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0)) return false;
+  ProfileFile file = SplitLines(text);
+  for (const ProfileEntry& e : entries) SetEntry(file, e.section, e.key, e.value);
   return ReplaceFile(path, JoinLines(file), read == ReadResult::kRead ? &st : nullptr);
 }

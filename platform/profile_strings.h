@@ -6,6 +6,7 @@
 // target.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,3 +23,11 @@ std::string GetProfileString(const std::string& path, std::string_view section,
 // owner made it read-only.
 bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
                         std::string_view value);
+
+struct ProfileEntry {
+  std::string section, key, value;
+};
+
+// Sets every entry in turn, as that many WriteProfileString calls would, with
+// one replacement of the file.
+bool WriteProfileStrings(const std::string& path, std::span<const ProfileEntry> entries);

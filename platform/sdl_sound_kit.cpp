@@ -81,6 +81,7 @@ int32_t SdlSoundKit::dsCreateRes(std::span<const uint8_t> bytes, int16_t /*copie
     cvt.buf = sound.pcm.data();
     if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return 0;
     sound.pcm.resize(static_cast<size_t>(cvt.len_cvt));
+    sound.pcm.shrink_to_fit();  // the conversion's working room is several times the sound
     // The chunk borrows the buffer; the vector keeps it alive until dsFree.
     sound.chunk = Mix_QuickLoad_RAW(sound.pcm.data(), static_cast<Uint32>(sound.pcm.size()));
     if (sound.chunk == nullptr) return 0;

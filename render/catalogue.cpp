@@ -3,42 +3,48 @@
 
 #include <array>
 #include <cstdio>
-#include <memory>
 #include <vector>
 
 #include "assets/embedded.h"
 
 namespace {
 
-using SetPictures = std::vector<RgbaImage>;
+// Every slot of every set, each decoded the first time it is asked for, so
+// that start-up decodes only what the title shows. The slots never move: a
+// picture handed out stays valid.
+struct CatalogueSlot {
+  bool decoded = false;
+  RgbaImage image;
+};
 
-const std::array<SetPictures, kPictureSets.size()>& AllPictures() {
-  static const auto pictures = [] {
-    auto sets = std::make_unique<std::array<SetPictures, kPictureSets.size()>>();
-    for (size_t s = 0; s < kPictureSets.size(); ++s) {
-      (*sets)[s].resize(static_cast<size_t>(kPictureSets[s].slots));
-      for (int i = 0; i < kPictureSets[s].slots; ++i) {
-        const Img set = static_cast<Img>(s);
-        if (!PictureExists(set, i)) continue;
-        char name[64];
-        std::snprintf(name, sizeof name, "pictures/png/%.*s_%02d.png",
-                      static_cast<int>(kPictureSets[s].name.size()), kPictureSets[s].name.data(), i);
-        const auto bytes = FindEmbeddedAsset(name);
-        if (auto image = DecodePng(bytes.data(), bytes.size())) (*sets)[s][static_cast<size_t>(i)] = std::move(*image);
-      }
-    }
-    return sets;
+std::array<std::vector<CatalogueSlot>, kPictureSets.size()>& AllSlots() {
+  static auto sets = [] {
+    std::array<std::vector<CatalogueSlot>, kPictureSets.size()> made;
+    for (size_t s = 0; s < kPictureSets.size(); ++s) made[s].resize(static_cast<size_t>(kPictureSets[s].slots));
+    return made;
   }();
-  return *pictures;
+  return sets;
 }
 
 }  // namespace
 
 const RgbaImage& Pic(Img set, int index) {
   static const RgbaImage empty;
-  const auto& sets = AllPictures()[static_cast<size_t>(set)];
-  if (index < 0 || index >= static_cast<int>(sets.size())) return empty;
-  return sets[static_cast<size_t>(index)];
+  auto& slots = AllSlots()[static_cast<size_t>(set)];
+  if (index < 0 || index >= static_cast<int>(slots.size())) return empty;
+  CatalogueSlot& slot = slots[static_cast<size_t>(index)];
+  if (!slot.decoded) {
+    slot.decoded = true;
+    if (PictureExists(set, index)) {
+      const PictureSetInfo& info = kPictureSets[static_cast<size_t>(set)];
+      char name[64];
+      std::snprintf(name, sizeof name, "pictures/png/%.*s_%02d.png", static_cast<int>(info.name.size()),
+                    info.name.data(), index);
+      const auto bytes = FindEmbeddedAsset(name);
+      if (auto image = DecodePng(bytes.data(), bytes.size())) slot.image = std::move(*image);
+    }
+  }
+  return slot.image;
 }
 
 bool CatalogueComplete() {

@@ -3,6 +3,7 @@
 #include "render/primitives.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/platform.h"
@@ -94,6 +95,53 @@ inline uint32_t ApplyMode(DrawMode mode, uint32_t screen, uint32_t pen) {
   return pen;
 }
 
+// Pixels [x0, x1] of a row in a drawing mode.
+void FillSpan(uint32_t* row, int x0, int x1, DrawMode mode, uint32_t colour) {
+  if (x1 < x0) return;
+  switch (mode) {
+    case DrawMode::Copy: std::fill(row + x0, row + x1 + 1, colour); break;
+    case DrawMode::MaskPen:
+      for (int x = x0; x <= x1; ++x) row[x] &= colour;
+      break;
+    case DrawMode::MergeNotPen:
+      for (int x = x0; x <= x1; ++x) row[x] = (row[x] | ~colour) & 0xFFFFFFu;
+      break;
+    case DrawMode::MaskPenNot:
+      for (int x = x0; x <= x1; ++x) row[x] = colour & ~row[x] & 0xFFFFFFu;
+      break;
+  }
+}
+
+// Paints the held-back boxes, in order.
+void FlushFills(Screen& screen) {
+  if (screen.pendingFills.empty()) return;
+  Surface& s = screen.back;
+  for (const Screen::PendingFill& f : screen.pendingFills) {
+    for (int y = f.y0; y <= f.y1; ++y) {
+      std::fill(&s.pixels[static_cast<size_t>(y) * s.width + f.x0], &s.pixels[static_cast<size_t>(y) * s.width + f.x1] + 1,
+                f.colour);
+    }
+  }
+  screen.pendingFills.clear();
+}
+
+// Paints the held-back boxes on row y, except on the sorted, disjoint screen
+// intervals [begin, end) of `covered`.
+void FlushFillsOnRow(Screen& screen, int y, const std::vector<std::pair<int, int>>& covered) {
+  uint32_t* row = &screen.back.pixels[static_cast<size_t>(y) * screen.back.width];
+  for (const Screen::PendingFill& f : screen.pendingFills) {
+    if (y < f.y0 || y > f.y1) continue;
+    int x = f.x0;
+    for (const auto& [begin, end] : covered) {
+      if (end <= x) continue;
+      if (begin > f.x1) break;
+      if (begin > x) std::fill(row + x, row + begin, f.colour);
+      x = std::max(x, end);
+    }
+    if (x <= f.x1) std::fill(row + x, row + f.x1 + 1, f.colour);
+  }
+}
+
 void PlotPixel(Surface& s, DrawMode mode, int x, int y, uint32_t colour) {
   if (x >= 0 && y >= 0 && x < s.width && y < s.height) s.At(x, y) = ApplyMode(mode, s.At(x, y), colour);
 }
@@ -109,9 +157,9 @@ void FillRowSpan(Surface& s, DrawMode mode, int y, double lo, double hi, uint32_
   for (int x = x0; x <= x1; ++x) row[x] = ApplyMode(mode, row[x], colour);
 }
 
-// A thick line as a capsule: every pixel whose centre lies within width / 2
-// of the segment. Each pixel is drawn once, row by row.
-void PlotCapsule(Surface& s, DrawMode mode, double ax, double ay, double bx, double by, int width, uint32_t colour) {
+// The capsule in floating point, for the lines whose band edge can pass
+// exactly through pixel centres: its rounding there decides those pixels.
+void PlotCapsuleReal(Surface& s, DrawMode mode, double ax, double ay, double bx, double by, int width, uint32_t colour) {
   const double r = width / 2.0;
   ax += 0.5, ay += 0.5, bx += 0.5, by += 0.5;  // pixel centres
   const double dx = bx - ax, dy = by - ay;
@@ -159,6 +207,84 @@ void PlotCapsule(Surface& s, DrawMode mode, double ax, double ay, double bx, dou
   }
 }
 
+int64_t FloorDiv(int64_t a, int64_t b) {
+  const int64_t q = a / b;
+  return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
+
+// The largest m with m * m <= v (v >= 0).
+int64_t ISqrt(int64_t v) {
+  int64_t m = static_cast<int64_t>(std::sqrt(static_cast<double>(v)));
+  while (m * m > v) --m;
+  while ((m + 1) * (m + 1) <= v) ++m;
+  return m;
+}
+
+// The integers x with lo <= coef * x + constant <= hi, narrowing [x0, x1].
+void Narrow(int64_t coef, int64_t constant, int64_t lo, int64_t hi, int64_t& x0, int64_t& x1) {
+  if (coef == 0) {
+    if (constant < lo || constant > hi) x1 = x0 - 1;
+    return;
+  }
+  int64_t a = lo - constant, b = hi - constant;
+  if (coef < 0) {
+    coef = -coef;
+    std::swap(a, b);
+    a = -a;
+    b = -b;
+  }
+  x0 = std::max(x0, CeilDiv(a, coef));
+  x1 = std::min(x1, FloorDiv(b, coef));
+}
+
+// A thick line as a capsule: every pixel whose centre lies within width / 2
+// of the segment between the centres of pixels a and b, drawn once, row by
+// row. All in integers: with d = b - a and q = the pixel - a, a pixel is in
+// an end cap when 4 |q|^2 <= width^2, in the band when 0 <= q.d <= |d|^2 and
+// 4 (q x d)^2 <= width^2 |d|^2.
+void PlotCapsule(Surface& s, DrawMode mode, int ax, int ay, int bx, int by, int width, uint32_t colour) {
+  const int64_t w2 = static_cast<int64_t>(width) * width;
+  const int64_t dx = bx - ax, dy = by - ay;
+  const int64_t len2 = dx * dx + dy * dy;
+  const int64_t crossMax = ISqrt(w2 * len2 / 4);
+  if (dx != 0 && dy != 0 && 4 * crossMax * crossMax == w2 * len2) {
+    PlotCapsuleReal(s, mode, ax, ay, bx, by, width, colour);
+    return;
+  }
+  // Rows beyond width / 2 of both ends hold nothing.
+  const int reach = width / 2 + 1;
+  const int yTop = std::max(std::min(ay, by) - reach, 0);
+  const int yBottom = std::min(std::max(ay, by) + reach, s.height - 1);
+  for (int y = yTop; y <= yBottom; ++y) {
+    int64_t lo = INT64_MAX, hi = INT64_MIN;
+    auto cap = [&](int cx, int cy) {
+      const int64_t k = w2 - 4 * static_cast<int64_t>(y - cy) * (y - cy);
+      if (k < 0) return;
+      const int64_t m = ISqrt(k / 4);
+      lo = std::min(lo, cx - m);
+      hi = std::max(hi, cx + m);
+    };
+    cap(ax, ay);
+    cap(bx, by);
+    if (len2 > 0) {
+      const int64_t qy = y - ay;
+      int64_t x0 = INT64_MIN / 4, x1 = INT64_MAX / 4;
+      // q.d = (x - ax) dx + qy dy, q x d = (x - ax) dy - qy dx, as functions of x.
+      Narrow(dx, -ax * dx + qy * dy, 0, len2, x0, x1);
+      Narrow(dy, -ax * dy - qy * dx, -crossMax, crossMax, x0, x1);
+      if (x0 <= x1) {
+        lo = std::min(lo, x0);
+        hi = std::max(hi, x1);
+      }
+    }
+    if (lo > hi) continue;
+    const int x0 = static_cast<int>(std::max<int64_t>(lo, 0));
+    const int x1 = static_cast<int>(std::min<int64_t>(hi, s.width - 1));
+    FillSpan(&s.pixels[static_cast<size_t>(y) * s.width], x0, x1, mode, colour);
+  }
+}
+
 }  // namespace
 
 bool SpriteCulledProc(const World& world, Single x, Single y) {
@@ -167,6 +293,7 @@ bool SpriteCulledProc(const World& world, Single x, Single y) {
 
 void DrawPicProc(World& world, const RgbaImage& img, Single x, Single y, Boolean piclr) {
   if (SpriteCulledProc(world, x, y)) return;
+  FlushFills(world.screen);
   const double left = piclr ? x - 225.0 : x - 240.0;
   StretchSprite(world.screen.back, img, ToPx(left), ToPx(y), ToPx(left + 480.0), ToPx(y + 480.0), !piclr);
 }
@@ -175,6 +302,7 @@ void DrawPicProc2(World& world, const RgbaImage& img, Single x, Single y, Boolea
                   Single xsize2, Single ysize2) {
   const Single right = x + xsize2, leftEdge = x - xsize2, bottom = y + ysize2, topEdge = y - ysize2;
   if (right < -480 || leftEdge > world.screenWidth || bottom < -480 || topEdge > world.screenHeight) return;
+  FlushFills(world.screen);
   double left = 0;
   if (piclr) {
     left = x - 2.0 * xsize;
@@ -210,8 +338,10 @@ void BuildMaskPairProc(World& world, Single widthPx, Single heightPx, const Rgba
   std::swap(maskBuffer, world.screen.spareMask[slot]);
   std::swap(imageBuffer, world.screen.spareImage[slot]);
   std::swap(last, world.screen.spareSource[slot]);
+  std::swap(world.screen.pairRuns[slot], world.screen.spareRuns[slot]);
   if (last == now && maskBuffer.width == wPx && maskBuffer.height == hPx) return;
   last = now;
+  world.screen.pairRuns[slot].mask = nullptr;  // read again at the next copy
   // A fill that covers the whole buffer needs no clearing first.
   const int left = dw < 0 ? ToPx(ox) - ToPx(-dw) : ToPx(ox), top = dh < 0 ? ToPx(oy) - ToPx(-dh) : ToPx(oy);
   const bool covered = left <= 0 && top <= 0 && left + std::abs(ToPx(dw)) >= wPx && top + std::abs(ToPx(dh)) >= hPx;
@@ -229,6 +359,51 @@ void BuildMaskPairProc(World& world, Single widthPx, Single heightPx, const Rgba
   StretchOpaque(maskBuffer, mask, ToPx(ox), ToPx(dw), ToPx(oy), ToPx(dh));
   StretchOpaque(imageBuffer, image, ToPx(ox), ToPx(dw), ToPx(oy), ToPx(dh));
 }
+
+namespace {
+
+// Reads a pair's runs again when its buffers are not the ones they were read from.
+// Reads the runs of a mask and an image of w x h pixels (only their colour
+// bits count: pictures carry an opaque alpha byte).
+void ReadRuns(PairRuns& runs, const uint32_t* mask, int maskStride, const uint32_t* image, int imageStride, int w,
+              int h) {
+  auto kindAt = [](uint32_t m, uint32_t p) {
+    m &= 0xFFFFFFu;
+    if (m == 0xFFFFFFu && (p & 0xFFFFFFu) == 0) return 2;  // leaves the screen as it is
+    return m == 0 ? 0 : 1;
+  };
+  runs.spans.clear();
+  runs.rowStart.assign(1, 0);
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* m = mask + static_cast<size_t>(y) * maskStride;
+    const uint32_t* p = image + static_cast<size_t>(y) * imageStride;
+    for (int x = 0; x < w;) {
+      const int kind = kindAt(m[x], p[x]);
+      int end = x + 1;
+      while (end < w && kindAt(m[end], p[end]) == kind) ++end;
+      if (kind != 2) {
+        runs.spans.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(end), kind == 0 ? PairRuns::kCopy : PairRuns::kMasked});
+      }
+      x = end;
+    }
+    runs.rowStart.push_back(static_cast<uint32_t>(runs.spans.size()));
+  }
+  runs.mask = mask;
+  runs.image = image;
+  runs.width = w;
+  runs.height = h;
+}
+
+// Reads a pair's runs again when its buffers are not the ones they were read from.
+const PairRuns& RunsOf(PairRuns& runs, const Surface& mask, const Surface& image) {
+  const int w = std::min(mask.width, image.width), h = std::min(mask.height, image.height);
+  if (runs.mask != mask.pixels.data() || runs.image != image.pixels.data() || runs.width != w || runs.height != h) {
+    ReadRuns(runs, mask.pixels.data(), mask.width, image.pixels.data(), image.width, w, h);
+  }
+  return runs;
+}
+
+}  // namespace
 
 void MaskBlitProc(World& world, Single x, Single y, Single offsetXPx, Single offsetYPx, Single widthPx,
                   Single heightPx, Single sourceXPx, Single sourceYPx, Integer pair) {
@@ -248,12 +423,138 @@ void MaskBlitProc(World& world, Single x, Single y, Single offsetXPx, Single off
   const int i1 = std::min({w, back.width - left, srcW - sx0});
   const int j0 = std::max({0, -top, -sy0});
   const int j1 = std::min({h, back.height - top, srcH - sy0});
-  // Rows are indexed from their start: left or sx0 may be negative, i0 clips them.
+  Screen& screen = world.screen;
+  if (i0 >= i1 || j0 >= j1) {
+    FlushFills(screen);
+    return;
+  }
+  const PairRuns& runs = RunsOf(screen.pairRuns[pair / 2], mask, image);
+  const bool backdrop = !screen.pendingFills.empty();
+  if (backdrop) {
+    // The held-back boxes on the rows this copy leaves alone.
+    static const std::vector<std::pair<int, int>> kNone;
+    for (int y = 0; y < back.height; ++y) {
+      if (y < top + j0 || y >= top + j1) FlushFillsOnRow(screen, y, kNone);
+    }
+  }
+  std::vector<std::pair<int, int>> covered;
+  // Source columns [c0, c1) of every row.
+  const int c0 = sx0 + i0, c1 = sx0 + i1;
   for (int j = j0; j < j1; ++j) {
-    const uint32_t* __restrict m = &mask.pixels[static_cast<size_t>(sy0 + j) * mask.width];
-    const uint32_t* __restrict p = &image.pixels[static_cast<size_t>(sy0 + j) * image.width];
-    uint32_t* __restrict d = &back.pixels[static_cast<size_t>(top + j) * back.width];
-    for (int i = i0; i < i1; ++i) d[left + i] = (d[left + i] & m[sx0 + i]) ^ p[sx0 + i];
+    const int sy = sy0 + j;
+    if (backdrop) {
+      // Under the opaque spans of this row the boxes would be hidden at once.
+      covered.clear();
+      const PairRuns::Span* span = runs.spans.data() + runs.rowStart[static_cast<size_t>(sy)];
+      const PairRuns::Span* const spansEnd = runs.spans.data() + runs.rowStart[static_cast<size_t>(sy) + 1];
+      for (; span != spansEnd; ++span) {
+        if (span->kind != PairRuns::kCopy || span->end <= c0 || span->begin >= c1) continue;
+        covered.emplace_back(std::max<int>(span->begin, c0) + left - sx0, std::min<int>(span->end, c1) + left - sx0);
+      }
+      FlushFillsOnRow(screen, top + j, covered);
+    }
+    const uint32_t* __restrict m = &mask.pixels[static_cast<size_t>(sy) * mask.width];
+    const uint32_t* __restrict p = &image.pixels[static_cast<size_t>(sy) * image.width];
+    // Source column c lands on screen column c + shift.
+    uint32_t* __restrict row = &back.pixels[static_cast<size_t>(top + j) * back.width];
+    const int shift = left - sx0;
+    const PairRuns::Span* span = runs.spans.data() + runs.rowStart[static_cast<size_t>(sy)];
+    const PairRuns::Span* const spansEnd = runs.spans.data() + runs.rowStart[static_cast<size_t>(sy) + 1];
+    for (; span != spansEnd && span->end <= c0; ++span) {
+    }
+    for (; span != spansEnd && span->begin < c1; ++span) {
+      const int a = std::max<int>(span->begin, c0), b = std::min<int>(span->end, c1);
+      if (span->kind == PairRuns::kCopy) {
+        std::copy(p + a, p + b, row + a + shift);
+      } else {
+        for (int c = a; c < b; ++c) row[c + shift] = (row[c + shift] & m[c]) ^ p[c];
+      }
+    }
+  }
+  screen.pendingFills.clear();
+}
+
+namespace {
+
+// The source index of each buffer index [0, size) that a stretch from origin
+// over span (negative: mirrored) fills, or -1 where the buffer keeps its
+// white mask and black image.
+std::vector<int> StretchMap(int size, int origin, int span, int sourceSize) {
+  std::vector<int> map(static_cast<size_t>(std::max(size, 0)), -1);
+  const bool mirror = span < 0;
+  const int n = std::abs(span);
+  const int first = mirror ? origin - n : origin;
+  if (n == 0 || sourceSize <= 0) return map;
+  for (int b = std::max(first, 0); b < std::min(first + n, size); ++b) {
+    int src = static_cast<int>((static_cast<int64_t>(b - first) * sourceSize) / n);
+    if (mirror) src = sourceSize - 1 - src;
+    map[static_cast<size_t>(b)] = src;
+  }
+  return map;
+}
+
+}  // namespace
+
+void MaskBlitScaledProc(World& world, Single widthPx, Single heightPx, const RgbaImage& image, const RgbaImage& mask,
+                        Boolean flipX, Boolean flipY, Single x, Single y) {
+  // The pair's geometry, as BuildMaskPairProc makes it.
+  const double W = widthPx * 30.0, H = heightPx * 30.0;
+  const int wPx = ToPx(W), hPx = ToPx(H);
+  const int originX = flipX ? ToPx(W) : 0, spanX = flipX ? ToPx(-W - 15.0) : ToPx(W);
+  const int originY = flipY ? ToPx(H) : 0, spanY = flipY ? ToPx(-H - 15.0) : ToPx(H);
+  // The copy's geometry, as MaskBlitProc takes it.
+  const int left = RoundHalfEven(x / 15.0), top = RoundHalfEven(y / 15.0);
+  const int w = std::min(RoundHalfEven(2.0 * widthPx), wPx), h = std::min(RoundHalfEven(2.0 * heightPx), hPx);
+  Screen& screen = world.screen;
+  FlushFills(screen);
+  Surface& back = screen.back;
+  if (image.width != mask.width || image.height != mask.height) {
+    // Pictures of two sizes scale apart: go through the pair.
+    BuildMaskPairProc(world, widthPx, heightPx, image, mask, flipX, flipY, 0);
+    MaskBlitProc(world, x, y, 0, 0, widthPx, heightPx, 0, 0, 0);
+    return;
+  }
+  const int i0 = std::max(0, -left), i1 = std::min(w, back.width - left);
+  const int j0 = std::max(0, -top), j1 = std::min(h, back.height - top);
+  if (i0 >= i1 || j0 >= j1) return;
+  const std::vector<int> columns = StretchMap(i1, originX, spanX, image.width);
+  const std::vector<int> rows = StretchMap(j1, originY, spanY, image.height);
+  // The visible columns that show the picture, [v0, v1): the map runs one
+  // way across them, so each source span shows on one range of them.
+  int v0 = i0, v1 = i1;
+  while (v0 < v1 && columns[static_cast<size_t>(v0)] < 0) ++v0;
+  while (v1 > v0 && columns[static_cast<size_t>(v1) - 1] < 0) --v1;
+  if (v0 >= v1) return;
+  const bool mirrored = spanX < 0;
+  const int* const col = columns.data();
+  // The first visible column in [v0, v1) whose source column is at or past s
+  // (the other way round when mirrored).
+  auto firstAt = [&](int s) {
+    return static_cast<int>(std::partition_point(col + v0, col + v1, [&](int c) { return mirrored ? c >= s : c < s; }) -
+                            col);
+  };
+  PairRuns& runs = screen.pictureRuns;
+  if (runs.mask != mask.pixels.data() || runs.image != image.pixels.data() || runs.width != image.width ||
+      runs.height != image.height) {
+    ReadRuns(runs, mask.pixels.data(), mask.width, image.pixels.data(), image.width, image.width, image.height);
+  }
+  for (int j = j0; j < j1; ++j) {
+    const int sy = rows[static_cast<size_t>(j)];
+    if (sy < 0) continue;
+    const uint32_t* m = &mask.pixels[static_cast<size_t>(sy) * mask.width];
+    const uint32_t* p = &image.pixels[static_cast<size_t>(sy) * image.width];
+    uint32_t* const row = &back.pixels[static_cast<size_t>(top + j) * back.width];
+    const PairRuns::Span* span = runs.spans.data() + runs.rowStart[static_cast<size_t>(sy)];
+    const PairRuns::Span* const spansEnd = runs.spans.data() + runs.rowStart[static_cast<size_t>(sy) + 1];
+    for (; span != spansEnd; ++span) {
+      const int a = mirrored ? firstAt(span->end) : firstAt(span->begin);
+      const int b = mirrored ? firstAt(span->begin) : firstAt(span->end);
+      if (span->kind == PairRuns::kCopy) {
+        for (int i = a; i < b; ++i) row[left + i] = p[col[i]] & 0xFFFFFFu;
+      } else {
+        for (int i = a; i < b; ++i) row[left + i] = (row[left + i] & m[col[i]] & 0xFFFFFFu) ^ (p[col[i]] & 0xFFFFFFu);
+      }
+    }
   }
 }
 
@@ -281,40 +582,124 @@ int AnsiLength(std::string_view utf8) {
   return n;
 }
 
-void DrawTextProc(World& world, std::string_view text, uint32_t colour, uint32_t shadowColour, Single leftPx,
-                  Single topPx) {
-  const int n = AnsiLength(text);
+namespace {
+
+constexpr size_t kTextPictures = 48;
+
+struct TextPass {
+  uint32_t colour;
+  int left, top, right, bottom;
+};
+
+// The three passes of an outlined text: shadow, cyan outline, the text.
+std::array<TextPass, 3> TextPasses(int ansiLength, uint32_t colour, uint32_t shadowColour, Single leftPx, Single topPx) {
   const double f = 18.0;
-  struct Pass {
-    uint32_t colour;
-    double dx;
+  const std::array<std::pair<uint32_t, double>, 3> passes{{{shadowColour, 2.0}, {Rgb(0, 255, 255), -1.0}, {colour, 0.0}}};
+  std::array<TextPass, 3> out{};
+  for (size_t k = 0; k < passes.size(); ++k) {
+    const int l = RoundHalfEven(leftPx + passes[k].second);
+    const int t = RoundHalfEven(topPx + passes[k].second);
+    out[k] = {passes[k].first, l, t, RoundHalfEven(l + ansiLength * 25.0 * f / 32.0), RoundHalfEven(t + f / 32.0 * 50.0)};
+  }
+  return out;
+}
+
+void ComposeText(Platform& platform, const Surface& target, std::string_view text, const std::array<TextPass, 3>& passes,
+                 TextPicture& picture) {
+  struct Ink {
+    uint32_t at, order, colour;
+    uint8_t alpha;
   };
-  const Pass passes[3] = {{shadowColour, 2.0}, {Rgb(0, 255, 255), -1.0}, {colour, 0.0}};
-  for (const Pass& pass : passes) {
-    const int l = RoundHalfEven(leftPx + pass.dx);
-    const int t = RoundHalfEven(topPx + pass.dx);
-    const int r = RoundHalfEven(l + n * 25.0 * f / 32.0);
-    const int b = RoundHalfEven(t + f / 32.0 * 50.0);
-    world.textRect[0] = l;
-    world.textRect[1] = t;
-    world.textRect[2] = r;
-    world.textRect[3] = b;
-    world.screen.textColour = pass.colour;
-    if (world.platform != nullptr) world.platform->DrawGlyphs(world.screen.back, text, l, t, r, b, pass.colour);
+  std::vector<Ink> inks;
+  std::vector<GlyphInk> traced;
+  for (const TextPass& pass : passes) {
+    traced.clear();
+    platform.TraceGlyphs(target, text, pass.left, pass.top, pass.right, pass.bottom, traced);
+    for (const GlyphInk& g : traced) inks.push_back({g.at, static_cast<uint32_t>(inks.size()), pass.colour, g.alpha});
+  }
+  std::sort(inks.begin(), inks.end(), [](const Ink& a, const Ink& b) { return a.at != b.at ? a.at < b.at : a.order < b.order; });
+  picture.solidAt.clear();
+  picture.solidValue.clear();
+  picture.blendAt.clear();
+  picture.blendLayersEnd.clear();
+  picture.layers.clear();
+  for (size_t i = 0; i < inks.size();) {
+    size_t end = i;
+    while (end < inks.size() && inks[end].at == inks[i].at) ++end;
+    // A fully covering layer hides everything under it.
+    size_t first = i;
+    for (size_t k = i; k < end; ++k) {
+      if (inks[k].alpha == 255) first = k;
+    }
+    if (inks[first].alpha == 255) {
+      uint32_t value = inks[first].colour & 0xFFFFFFu;
+      for (size_t k = first + 1; k < end; ++k) value = BlendGlyphPixel(value, inks[k].colour, inks[k].alpha);
+      picture.solidAt.push_back(inks[i].at);
+      picture.solidValue.push_back(value);
+    } else {
+      picture.blendAt.push_back(inks[i].at);
+      for (size_t k = i; k < end; ++k) picture.layers.push_back({inks[k].colour, inks[k].alpha});
+      picture.blendLayersEnd.push_back(static_cast<uint32_t>(picture.layers.size()));
+    }
+    i = end;
   }
 }
 
-namespace {
-
-template <DrawMode kMode>
-void FillRows(Surface& s, int ax, int ay, int bx, int by, uint32_t colour) {
-  for (int y = ay; y <= by; ++y) {
-    uint32_t* __restrict row = &s.pixels[static_cast<size_t>(y) * s.width];
-    for (int x = ax; x <= bx; ++x) row[x] = ApplyMode(kMode, row[x], colour);
+// The composed picture of a text, from the cache or composed now.
+const TextPicture& TextPictureOf(World& world, std::string_view text, uint32_t colour, uint32_t shadowColour,
+                                 Single leftPx, Single topPx, const std::array<TextPass, 3>& passes) {
+  Screen& screen = world.screen;
+  const Surface& back = screen.back;
+  ++screen.textUses;
+  for (TextPicture& p : screen.textPictures) {
+    if (p.text == text && p.colour == colour && p.shadowColour == shadowColour && p.leftPx == leftPx &&
+        p.topPx == topPx && p.face == world.platform && p.width == back.width && p.height == back.height) {
+      p.lastUse = screen.textUses;
+      return p;
+    }
   }
+  if (screen.textPictures.size() < kTextPictures) screen.textPictures.emplace_back();
+  TextPicture& p = *std::min_element(screen.textPictures.begin(), screen.textPictures.end(),
+                                     [](const TextPicture& a, const TextPicture& b) { return a.lastUse < b.lastUse; });
+  p.text = text;
+  p.colour = colour;
+  p.shadowColour = shadowColour;
+  p.leftPx = leftPx;
+  p.topPx = topPx;
+  p.face = world.platform;
+  p.width = back.width;
+  p.height = back.height;
+  p.lastUse = screen.textUses;
+  ComposeText(*world.platform, back, text, passes, p);
+  return p;
 }
 
 }  // namespace
+
+void DrawTextProc(World& world, std::string_view text, uint32_t colour, uint32_t shadowColour, Single leftPx,
+                  Single topPx) {
+  const std::array<TextPass, 3> passes = TextPasses(AnsiLength(text), colour, shadowColour, leftPx, topPx);
+  const TextPass& last = passes.back();
+  world.textRect[0] = last.left;
+  world.textRect[1] = last.top;
+  world.textRect[2] = last.right;
+  world.textRect[3] = last.bottom;
+  world.screen.textColour = last.colour;
+  if (world.platform == nullptr) return;
+  FlushFills(world.screen);
+  for (size_t k = 0; k < passes.size(); ++k) world.platform->NoteText(text);
+  const TextPicture& picture = TextPictureOf(world, text, colour, shadowColour, leftPx, topPx, passes);
+  uint32_t* const pixels = world.screen.back.pixels.data();
+  for (size_t i = 0; i < picture.solidAt.size(); ++i) pixels[picture.solidAt[i]] = picture.solidValue[i];
+  uint32_t layer = 0;
+  for (size_t i = 0; i < picture.blendAt.size(); ++i) {
+    uint32_t d = pixels[picture.blendAt[i]];
+    for (; layer < picture.blendLayersEnd[i]; ++layer) {
+      d = BlendGlyphPixel(d, picture.layers[layer].colour, picture.layers[layer].alpha);
+    }
+    pixels[picture.blendAt[i]] = d;
+  }
+}
 
 void FillBoxProc(World& world, Single x1, Single y1, Single x2, Single y2, uint32_t colour) {
   Surface& s = world.screen.back;
@@ -325,15 +710,18 @@ void FillBoxProc(World& world, Single x1, Single y1, Single x2, Single y2, uint3
   ay = std::max(ay, 0);
   bx = std::min(bx, s.width - 1);
   by = std::min(by, s.height - 1);
-  switch (world.screen.drawMode) {
-    case DrawMode::Copy: FillRows<DrawMode::Copy>(s, ax, ay, bx, by, colour); break;
-    case DrawMode::MaskPen: FillRows<DrawMode::MaskPen>(s, ax, ay, bx, by, colour); break;
-    case DrawMode::MergeNotPen: FillRows<DrawMode::MergeNotPen>(s, ax, ay, bx, by, colour); break;
-    case DrawMode::MaskPenNot: FillRows<DrawMode::MaskPenNot>(s, ax, ay, bx, by, colour); break;
+  if (ax > bx || ay > by) return;
+  Screen& screen = world.screen;
+  if (screen.deferFills && screen.drawMode == DrawMode::Copy) {
+    screen.pendingFills.push_back({ax, ay, bx, by, colour});
+    return;
   }
+  FlushFills(screen);
+  for (int y = ay; y <= by; ++y) FillSpan(&s.pixels[static_cast<size_t>(y) * s.width], ax, bx, world.screen.drawMode, colour);
 }
 
 void LineProc(World& world, Single x1, Single y1, Single x2, Single y2, uint32_t colour) {
+  FlushFills(world.screen);
   Surface& s = world.screen.back;
   int ax = ToPx(x1), ay = ToPx(y1);
   const int bx = ToPx(x2), by = ToPx(y2);
@@ -375,6 +763,21 @@ void SetBackColourProc(World& world, uint32_t colour) {
 }
 
 void ClearBackBufferProc(World& world) {
-  Surface& s = world.screen.back;
-  std::fill(s.pixels.begin(), s.pixels.end(), world.screen.backColour);
+  Screen& screen = world.screen;
+  Surface& s = screen.back;
+  if (screen.deferFills) {
+    // The whole buffer in one colour hides every box held back before it.
+    screen.pendingFills.clear();
+    if (s.width > 0 && s.height > 0) screen.pendingFills.push_back({0, 0, s.width - 1, s.height - 1, screen.backColour});
+    return;
+  }
+  FlushFills(screen);
+  std::fill(s.pixels.begin(), s.pixels.end(), screen.backColour);
+}
+
+void BeginBackdropProc(World& world) { world.screen.deferFills = true; }
+
+void EndBackdropProc(World& world) {
+  FlushFills(world.screen);
+  world.screen.deferFills = false;
 }

@@ -27,6 +27,12 @@ void BuildMaskPairProc(World& world, Single widthPx, Single heightPx, const Rgba
 void MaskBlitProc(World& world, Single x, Single y, Single offsetXPx, Single offsetYPx, Single widthPx,
                   Single heightPx, Single sourceXPx, Single sourceYPx, Integer pair);
 
+// What BuildMaskPairProc into a pair and then MaskBlitProc of the whole pair
+// at (x, y) would draw, scaled straight from the pictures into the visible
+// part of the back buffer; the pairs are left as they are.
+void MaskBlitScaledProc(World& world, Single widthPx, Single heightPx, const RgbaImage& image, const RgbaImage& mask,
+                        Boolean flipX, Boolean flipY, Single x, Single y);
+
 // One line of outlined text: shadow, cyan outline, then the text itself.
 void DrawTextProc(World& world, std::string_view text, uint32_t colour, uint32_t shadowColour, Single leftPx,
                   Single topPx);
@@ -45,6 +51,12 @@ void SetDrawModeProc(World& world, DrawMode mode);
 void SetPenWidthProc(World& world, int widthPx);
 // Back to pen width 1 and copy mode, as every drawing step leaves it.
 void ResetPenProc(World& world);
+
+// Between these two calls, clears and copy-mode boxes are held back and
+// painted by the next masked copy only where its opaque spans leave them
+// visible (or by any other drawing, in order, first). The frame is the same.
+void BeginBackdropProc(World& world);
+void EndBackdropProc(World& world);
 
 // Sets the background colour, which also clears the back buffer to it.
 void SetBackColourProc(World& world, uint32_t colour);

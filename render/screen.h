@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // An RGB surface, one 0x00RRGGBB word per pixel.
@@ -18,6 +19,23 @@ struct Surface {
   uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
   uint32_t& At(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
 };
+
+// One pixel of a text's glyphs: its index in the surface and its coverage.
+struct GlyphInk {
+  uint32_t at;
+  uint8_t alpha;
+};
+
+// A glyph pixel of coverage a (1..255) in colour over the screen pixel d.
+inline uint32_t BlendGlyphPixel(uint32_t d, uint32_t colour, uint32_t a) {
+  if (a == 255) return colour & 0xFFFFFFu;
+  const uint32_t cr = (colour >> 16) & 0xFF, cg = (colour >> 8) & 0xFF, cb = colour & 0xFF;
+  const uint32_t dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
+  const uint32_t r = (cr * a + dr * (255 - a)) / 255;
+  const uint32_t g = (cg * a + dg * (255 - a)) / 255;
+  const uint32_t b = (cb * a + db * (255 - a)) / 255;
+  return (r << 16) | (g << 8) | b;
+}
 
 // Raster modes of boxes and lines.
 enum class DrawMode : uint8_t {
@@ -56,6 +74,44 @@ struct PairSource {
   bool operator==(const PairSource&) const = default;
 };
 
+// A buffer pair read as runs per row: spans whose mask is black are copied
+// straight from the image, spans of other mask values go through the AND and
+// XOR, and the rest (white mask over a black image) leave the screen as it is.
+struct PairRuns {
+  enum Kind : uint8_t { kCopy, kMasked };
+  struct Span {
+    uint16_t begin, end;
+    Kind kind;
+  };
+  std::vector<Span> spans;
+  std::vector<uint32_t> rowStart;  // spans of row y: [rowStart[y], rowStart[y + 1])
+  // The buffers the runs were read from.
+  const uint32_t* mask = nullptr;
+  const uint32_t* image = nullptr;
+  int width = 0, height = 0;
+};
+
+// An outlined text composed once: the pixels its three passes leave in a
+// fixed colour, and the pixels that blend with what lies under them, each with
+// its coverage layers in drawing order.
+struct TextPicture {
+  struct Layer {
+    uint32_t colour;
+    uint8_t alpha;
+  };
+  // What it was composed from.
+  std::string text;
+  uint32_t colour = 0, shadowColour = 0;
+  float leftPx = 0, topPx = 0;
+  const void* face = nullptr;
+  int width = 0, height = 0;
+  uint64_t lastUse = 0;
+  std::vector<uint32_t> solidAt, solidValue;
+  std::vector<uint32_t> blendAt;
+  std::vector<uint32_t> blendLayersEnd;  // layers of blend i: [end of i - 1, blendLayersEnd[i])
+  std::vector<Layer> layers;
+};
+
 struct Screen {
   Surface back;
   Surface composed;  // the frame with the panels over it, when a panel is shown
@@ -66,6 +122,19 @@ struct Screen {
   Surface spareMask[2];
   Surface spareImage[2];
   PairSource spareSource[2];
+  PairRuns pairRuns[2];
+  PairRuns spareRuns[2];
+  PairRuns pictureRuns;  // of the last picture scaled straight into the screen
+  // Copy-mode boxes not painted yet while the backdrop is deferred: the next
+  // masked copy paints them only where its picture leaves them visible.
+  struct PendingFill {
+    int x0, y0, x1, y1;  // inclusive pixel bounds, inside the buffer
+    uint32_t colour;
+  };
+  bool deferFills = false;
+  std::vector<PendingFill> pendingFills;
+  std::vector<TextPicture> textPictures;  // the most recently drawn outlined texts
+  uint64_t textUses = 0;
   int penWidth = 1;
   DrawMode drawMode = DrawMode::Copy;
   uint32_t backColour = 0;

@@ -154,6 +154,7 @@ void DrawFinalStageProc(World& world) {
     FinishFinalSceneProc(world);
     return;
   }
+  BeginBackdropProc(world);
   const int h = leader.hitPoints;
   if (h > 99) {
     SetBackColourProc(world, ClampedRgb(IntDiv(200 - h, 2), 0, 200 - h));
@@ -178,6 +179,9 @@ void DrawPerchedToadProc(World& world) {
 
 void DrawBackgroundProc(World& world) {
   const Integer layout = world.stageLayout;
+  // The skies and fills under the stage pictures are painted only where the
+  // pictures leave them visible.
+  if (layout >= 1 && layout <= 10) BeginBackdropProc(world);
   if (layout >= 1 && layout <= 3) {
     DrawTowerProc(world);
   } else if (layout >= 4 && layout <= 7) {
@@ -187,5 +191,6 @@ void DrawBackgroundProc(World& world) {
   } else if (layout == 11) {
     DrawFinalStageProc(world);
   }
+  EndBackdropProc(world);
   DrawPerchedToadProc(world);
 }

@@ -18,4 +18,6 @@ if zk_have_clang; then
   CC=clang CXX=clang++ zk_build build-ubsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZK_UBSAN=ON
   (cd build-ubsan && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$(zk_jobs)" -LE window)
 fi
-./build/frame_benchmark --benchmark_min_time=0.05
+./build/frame_benchmark --benchmark_min_time=0.05 --benchmark_filter=-BM_PresentSdlWindow
+# The windowed presentation through a real window on a virtual display.
+xvfb-run -a -n "$((RANDOM % 4000 + 100))" -s "-screen 0 800x600x24" ./build/frame_benchmark --benchmark_min_time=0.05 --benchmark_filter=BM_PresentSdlWindow

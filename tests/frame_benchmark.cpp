@@ -1,94 +1,267 @@
 // Frame costs, each reported beside the cost of one copy of the back buffer
 // measured in the same run ("copies": the ratio is the figure that counts).
+//
+// Busy play frames are real frames of the game: a scene is played by the
+// computer with the companions called, the hero's and the enemies' shots in
+// flight, and the world is held at one busy frame, which every iteration
+// draws again from the same state. The frame kinds are the real game's
+// frames through the headless platform, told apart as the driver's --costs
+// tells them. The windowed presentation goes through SDL: the offscreen
+// driver, and a real window when a display is there (scripts/test.sh runs
+// that one under Xvfb).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
-#include "core/scene_setup.h"
-#include "enemies/collisions.h"
-#include "enemies/enemy_behaviours.h"
-#include "enemies/enemy_weapons.h"
-#include "player/hero_drawing.h"
-#include "player/hero_motion.h"
-#include "player/hero_weapons.h"
-#include "player/items.h"
-#include "render/actor_drawing.h"
-#include "render/effects.h"
-#include "render/stage_backgrounds.h"
-#include "core/scoring.h"
-#include "core/title_screen.h"
+#include "app/frame_record.h"
 #include "core/main_loop.h"
+#include "core/scoring.h"
+#include "core/startup.h"
+#include "core/title_screen.h"
+#include "platform/headless_platform.h"
+#include "platform/sdl_platform.h"
 #include "render/catalogue.h"
 #include "render/presentation.h"
 #include "render/primitives.h"
-#include "platform/sdl_platform.h"
 #include "test_world.h"
 
 namespace {
 
-// Runs body per iteration and one back-buffer copy after it, timing both,
-// and reports the median cost of the body in medians of the copy: both are
-// measured side by side, so a busy machine slows them alike.
-template <typename Body>
-void Measure(benchmark::State& state, Body body) {
+using Clock = std::chrono::steady_clock;
+
+// One copy of the back buffer, timed.
+double CopyNs() {
   static Surface from, to;
   if (from.pixels.empty()) {
     from.Resize(kBackBufferWidth, kBackBufferHeight, 0x123456);
     to.Resize(kBackBufferWidth, kBackBufferHeight, 0);
   }
+  const auto start = Clock::now();
+  std::memcpy(to.pixels.data(), from.pixels.data(), from.pixels.size() * sizeof(uint32_t));
+  benchmark::DoNotOptimize(to.pixels.data());
+  return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
+
+// Runs body per iteration and one back-buffer copy after it, timing both,
+// and reports the median cost of the body in medians of the copy: both are
+// measured side by side, so a busy machine slows them alike.
+template <typename Body>
+void Measure(benchmark::State& state, Body body, std::function<void()> between = {}) {
   std::vector<double> bodyNs, copyNs;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+    if (between) {
+      state.PauseTiming();
+      between();
+      state.ResumeTiming();
+    }
+    const auto start = Clock::now();
     body();
-    const auto middle = std::chrono::steady_clock::now();
+    const auto middle = Clock::now();
     state.PauseTiming();
-    std::memcpy(to.pixels.data(), from.pixels.data(), from.pixels.size() * sizeof(uint32_t));
-    benchmark::DoNotOptimize(to.pixels.data());
-    const auto end = std::chrono::steady_clock::now();
+    copyNs.push_back(CopyNs());
     state.ResumeTiming();
     bodyNs.push_back(std::chrono::duration<double, std::nano>(middle - start).count());
-    copyNs.push_back(std::chrono::duration<double, std::nano>(end - middle).count());
   }
-  if (bodyNs.empty()) return;
-  auto median = [](std::vector<double>& v) {
-    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-  };
-  const double copy = median(copyNs);
-  if (copy > 0) state.counters["copies"] = median(bodyNs) / copy;
+  const double copy = Median(copyNs);
+  if (copy > 0) state.counters["copies"] = Median(bodyNs) / copy;
 }
 
 void BM_BackBufferCopy(benchmark::State& state) {
-  Surface a, b;
-  a.Resize(kBackBufferWidth, kBackBufferHeight, 1);
-  b.Resize(kBackBufferWidth, kBackBufferHeight, 0);
-  Measure(state, [&] {
-    std::memcpy(b.pixels.data(), a.pixels.data(), a.pixels.size() * sizeof(uint32_t));
-    benchmark::DoNotOptimize(b.pixels.data());
-  });
+  Measure(state, [] { CopyNs(); });
 }
 BENCHMARK(BM_BackBufferCopy);
 
-void BM_TitleFrame(benchmark::State& state) {
-  TestWorld t;
-  World& w = *t;
-  const int style = static_cast<int>(state.range(0));
-  w.titleTimer = 100;
-  Measure(state, [&] {
-    DrawTitleBackgroundProc(w, style, false);
-    if (w.titleTimer > 220) w.titleTimer = 100;
-    const RgbaImage& image = Pic(Img::img_title, 1);
-    BuildMaskPairProc(w, 256, 240, image, Pic(Img::img_title, 0), false, false, 0);
-    MaskBlitProc(w, 0, 0, 0, 0, 256, 240, 0, 0, 0);
-    DrawScoreLinesProc(w);
-    DrawTextProc(w, "PUSH SPACE TO PLAY ", Rgb(255, 255, 0), Rgb(255, 0, 0), 120, 320);
-  });
+// ---------------------------------------------------------------- the real game
+
+struct StopRun {};
+
+struct Key {
+  int at;  // ms after the start of the clock
+  const char* name;
+  const char* modifiers = "";
+};
+
+std::vector<ScriptEvent> Script(const std::vector<Key>& keys, int64_t clock) {
+  std::string text;
+  for (const Key& k : keys) {
+    const std::string what = std::string(k.name) == "right" ? "mouse right" : std::string("key ") + k.name;
+    text += std::to_string(clock + k.at) + " " + what + " down" + (k.modifiers[0] != 0 ? " " : "") + k.modifiers + "\n";
+    text += std::to_string(clock + k.at + 40) + " " + what + " up\n";
+  }
+  std::vector<ScriptEvent> events;
+  std::string error;
+  ParseScript(text, events, error);
+  return events;
 }
-BENCHMARK(BM_TitleFrame)->Arg(0)->Arg(1);
+
+// The real game on the headless platform with a settings file and a script;
+// atPresent is called after every presented frame until it returns false.
+void RunGame(const std::string& save, const std::vector<Key>& keys, int64_t clock, int64_t untilMs,
+             const std::function<bool(World&, HeadlessPlatform&)>& atPresent,
+             const std::function<void(std::string_view)>& onSound = {}) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("zk-bench-" + std::to_string(::getpid()) + "-" + std::to_string(clock));
+  std::filesystem::create_directories(dir);
+  const std::string ini = (dir / "bench.ini").string();
+  if (!save.empty()) {
+    std::FILE* f = std::fopen(ini.c_str(), "w");
+    if (f != nullptr) {
+      std::fprintf(f, "[GAME]\nTESTMODE=True\n[SAVE]\n%s", save.c_str());
+      std::fclose(f);
+    }
+  }
+  auto platformOwner = std::make_unique<HeadlessPlatform>(clock, ini, dir.string());
+  auto worldOwner = std::make_unique<World>();
+  HeadlessPlatform& platform = *platformOwner;
+  World& world = *worldOwner;
+  if (onSound) {
+    platform.SetLog([&](int64_t, std::string_view what, std::string_view detail) {
+      if (what == "sound") onSound(detail);
+    });
+  }
+  platform.SetScript(Script(keys, clock));
+  platform.SetUntil(clock + untilMs);
+  platform.onPresent = [&](int64_t, int64_t) {
+    if (!atPresent(world, platform)) throw StopRun{};
+  };
+  try {
+    StartUpProc(world, platform);
+    MainLoopProc(world);
+  } catch (const StopRun&) {
+  } catch (const ProcessEnd&) {
+  }
+  platform.onPresent = nullptr;
+  worldOwner.reset();
+  platformOwner.reset();
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+
+std::vector<Key> Continue(std::vector<Key> more) {
+  std::vector<Key> keys{{100, "Down"}, {200, "Space"}};
+  keys.insert(keys.end(), more.begin(), more.end());
+  return keys;
+}
+
+// A busy play frame of a layout: its scene played by the computer with the
+// companions and the top weapon level, held at the 45th frame of play.
+void BM_BusyPlayFrame(benchmark::State& state) {
+  const int layout = static_cast<int>(state.range(0));
+  const std::map<int, int> sceneOf{{1, 1}, {4, 11}, {8, 12}, {9, 15}, {10, 18}, {11, 20}};
+  const int scene = sceneOf.at(layout);
+  const std::string save = "STAGE=" + std::to_string(scene - 1) + "\nNINJAS=9\nWEAPON=0\nWEAPON0LVL=8\n";
+  std::optional<World> held;
+  TestWorld owner;  // keeps a platform alive for the held world
+  int playFrames = 0;
+  RunGame(save, Continue({{400, "A", "shift"}, {500, "B"}}), 1000000, 60000, [&](World& w, HeadlessPlatform&) {
+    if (!w.gameRunning || w.sceneCardTimer < 160 || w.stageLayout != layout) return true;
+    if (++playFrames < 45) return true;
+    held.emplace(w);
+    return false;
+  });
+  if (!held || held->heroLost || held->sceneOver) {
+    state.SkipWithError("the scene did not reach a busy frame");
+    return;
+  }
+  World& live = *held;
+  live.platform = owner.platform.get();
+  // The game state goes back to the held frame before each iteration; the
+  // screen, its pictures and caches stay, as they do from frame to frame.
+  World state0 = live;
+  state0.screen = Screen{};
+  auto restore = [&] {
+    Screen screen = std::move(live.screen);
+    live = state0;
+    live.screen = std::move(screen);
+  };
+  int actors = 0, heroShots = 0, enemyShots = 0;
+  for (const ActorRecord& a : live.entities) actors += a.state != 0;
+  for (const ShotRecord& s : live.heroShots) heroShots += s.phase != 0;
+  for (const auto& slot : live.enemyShots) {
+    for (const ShotRecord& s : slot) enemyShots += s.phase != 0;
+  }
+  Measure(state, [&] { SceneFrameProc(live); }, restore);
+  state.counters["actors"] = actors;
+  state.counters["hero_shots"] = heroShots;
+  state.counters["enemy_shots"] = enemyShots;
+}
+BENCHMARK(BM_BusyPlayFrame)->Arg(1)->Arg(4)->Arg(8)->Arg(9)->Arg(10)->Arg(11);
+
+// Frames of one kind as the game makes them, each timed from the previous
+// presentation to its own beside a copy of the back buffer.
+struct KindRun {
+  const char* kind;
+  int64_t clock;
+  const char* save;
+  std::vector<Key> keys;
+  int untilMs;
+};
+
+const std::vector<KindRun>& KindRuns() {
+  static const std::vector<KindRun> runs = [] {
+    std::vector<Key> finalScene = Continue({{300, "Space"}, {500, "A", "shift"}, {600, "5"}});
+    for (int t = 1000; t < 70000; t += 1500) finalScene.push_back({t, "K"});
+    std::vector<Key> tallies = Continue({{400, "Space"}});
+    for (int t = 3000; t < 80000; t += 10000) tallies.push_back({t, "C", "shift"});
+    return std::vector<KindRun>{
+        {"title-rays", 1000000, "", {}, 15000},
+        {"title-sunset", 2000000, "", {}, 15000},
+        {"demo", 1000000, "", {}, 40000},
+        {"card", 1000000, "STAGE=0\n", Continue({}), 6000},
+        {"tally", 1000000, "STAGE=0\n", tallies, 80000},
+        {"game-over", 1000000, "STAGE=3\nNINJAS=0\n", Continue({{400, "Space"}, {3000, "V"}}), 12000},
+        {"interlude", 1000000, "STAGE=9\n", Continue({{400, "Space"}, {1000, "C", "shift"}}), 20000},
+        {"ending", 1000000, "STAGE=19\nNINJAS=9\nSCORE=99999999\nWEAPON=1\nWEAPON1LVL=8\nKELMODOLVL=3\n", finalScene,
+         70000},
+        {"panel", 1000000, "STAGE=1\n", Continue({{400, "Space"}, {1000, "C"}, {6000, "C"}, {6500, "Tab"}}), 12000},
+    };
+  }();
+  return runs;
+}
+
+void BM_FrameKind(benchmark::State& state) {
+  const KindRun& run = KindRuns()[static_cast<size_t>(state.range(0))];
+  state.SetLabel(run.kind);
+  std::vector<double> drawNs, copyNs;
+  for (auto _ : state) {
+    FrameKindTracker kinds;
+    auto last = Clock::now();
+    RunGame(run.save, run.keys, run.clock, run.untilMs, [&](World& w, HeadlessPlatform&) {
+      const auto now = Clock::now();
+      if (kinds.KindOf(w) == run.kind) {
+        drawNs.push_back(std::chrono::duration<double, std::nano>(now - last).count());
+        copyNs.push_back(CopyNs());
+      }
+      last = Clock::now();
+      return true;
+    }, [&](std::string_view sound) { kinds.NoteSound(sound); });
+  }
+  if (drawNs.empty()) {
+    state.SkipWithError("no frame of this kind");
+    return;
+  }
+  const double copy = Median(copyNs);
+  state.counters["copies"] = Median(drawNs) / copy;
+  state.counters["frames"] = static_cast<double>(drawNs.size());
+}
+BENCHMARK(BM_FrameKind)->DenseRange(0, 8)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// ---------------------------------------------------------------- primitives
 
 void BM_MaskedCopyFullScreen(benchmark::State& state) {
   TestWorld t;
@@ -121,26 +294,59 @@ void BM_FortySprites(benchmark::State& state) {
 }
 BENCHMARK(BM_FortySprites);
 
-void BM_OutlinedText(benchmark::State& state) {
+// The same text every frame: drawn from its composed picture.
+void BM_OutlinedTextRepeated(benchmark::State& state) {
   TestWorld t;
   World& w = *t;
   Measure(state, [&] { DrawTextProc(w, "SCENE CLEAR BONUS ", Rgb(255, 0, 255), 0, 130, 100); });
 }
-BENCHMARK(BM_OutlinedText);
+BENCHMARK(BM_OutlinedTextRepeated);
 
-void BM_FullScreenBoxAndThickLines(benchmark::State& state) {
+// A text that changes every frame: composed each time.
+void BM_OutlinedTextChanging(benchmark::State& state) {
+  TestWorld t;
+  World& w = *t;
+  int n = 0;
+  Measure(state, [&] { DrawTextProc(w, "SCORE " + std::to_string(n++), Rgb(255, 255, 255), 0, 130, 100); });
+}
+BENCHMARK(BM_OutlinedTextChanging);
+
+// The darkening pass of layouts 9 and 10 and of the tally: a box over the
+// whole screen in mask mode.
+void BM_DarkeningBoxFullScreen(benchmark::State& state) {
   TestWorld t;
   World& w = *t;
   Measure(state, [&] {
     SetDrawModeProc(w, DrawMode::MaskPen);
-    FillBoxProc(w, 0, 0, 7700, 6300, Rgb(240, 120, 120));
+    FillBoxProc(w, 0, 0, 7770, 6645, Rgb(240, 120, 120));
     ResetPenProc(w);
+  });
+}
+BENCHMARK(BM_DarkeningBoxFullScreen);
+
+void BM_ThickLines(benchmark::State& state) {
+  TestWorld t;
+  World& w = *t;
+  Measure(state, [&] {
     SetPenWidthProc(w, 9);
     for (int i = 0; i < 36; ++i) LineProc(w, 5000, 1000, static_cast<Single>(200 * i), 6000, Rgb(223, 0, 0));
     ResetPenProc(w);
   });
 }
-BENCHMARK(BM_FullScreenBoxAndThickLines);
+BENCHMARK(BM_ThickLines);
+
+// The title's background alone: the rays (style 1) or the sunset (style 0).
+void BM_TitleBackground(benchmark::State& state) {
+  TestWorld t;
+  World& w = *t;
+  const int style = static_cast<int>(state.range(0));
+  w.titleTimer = 100;
+  Measure(state, [&] {
+    DrawTitleBackgroundProc(w, style, false);
+    if (w.titleTimer > 220) w.titleTimer = 100;
+  });
+}
+BENCHMARK(BM_TitleBackground)->Arg(0)->Arg(1);
 
 void BM_StatusLine(benchmark::State& state) {
   TestWorld t;
@@ -152,19 +358,17 @@ void BM_StatusLine(benchmark::State& state) {
 }
 BENCHMARK(BM_StatusLine);
 
-// Presentation apart from drawing: the headless platform's present plus the
-// zoom bookkeeping (the windowed copy is the SDL renderer's).
-void BM_PresentFrame(benchmark::State& state) {
+// ---------------------------------------------------------------- presentation
+
+// The headless platform's present plus the zoom bookkeeping.
+void BM_PresentHeadless(benchmark::State& state) {
   TestWorld t;
   World& w = *t;
   Measure(state, [&] { PresentFrame(w); });
 }
-BENCHMARK(BM_PresentFrame);
+BENCHMARK(BM_PresentHeadless);
 
-// The windowed presentation: texture upload and copy to the window, through
-// SDL's offscreen driver when there is no display.
-void BM_SdlPresent(benchmark::State& state) {
-  if (std::getenv("DISPLAY") == nullptr) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+void SdlPresent(benchmark::State& state) {
   SdlPlatform platform;
   if (!platform.Ok()) {
     state.SkipWithError("no SDL video");
@@ -175,43 +379,30 @@ void BM_SdlPresent(benchmark::State& state) {
   ZoomCopy zoom;
   Measure(state, [&] { platform.Present(back, zoom); });
 }
-BENCHMARK(BM_SdlPresent);
 
-// A busy play frame: layout 1, all 36 actors on screen, the hero, the
-// status line. Actions and drawing of one frame, without presentation.
-void BM_BusyPlayFrame(benchmark::State& state) {
-  TestWorld t;
-  World& w = *t;
-  StartGameProc(w, false);
-  SetupSceneProc(w);
-  w.sceneCardTimer = 160;
-  PrepareStagePicturesProc(w);
-  for (int s = 0; s < 36; ++s) {
-    ActorRecord& a = w.entities[s];
-    a.state = 2;
-    a.kind = static_cast<Integer>(s % 5);
-    a.isBoss = false;
-    a.x = static_cast<Single>(600 + (s % 9) * 750);
-    a.y = w.floorY[s / 9];
-    a.sprite = static_cast<Integer>(s % 40);
+// SDL's offscreen video driver: texture upload and copy, no display.
+void BM_PresentSdlOffscreen(benchmark::State& state) {
+  const char* saved = std::getenv("SDL_VIDEODRIVER");
+  const std::string before = saved != nullptr ? saved : "";
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  SdlPresent(state);
+  if (saved != nullptr) {
+    setenv("SDL_VIDEODRIVER", before.c_str(), 1);
+  } else {
+    unsetenv("SDL_VIDEODRIVER");
   }
-  Measure(state, [&] {
-    HeroStepProc(w);
-    EnemyActProc(w);
-    UpdateShotsProc(w);
-    CollisionProc(w);
-    EnemyShotProc(w);
-    DrawBackgroundProc(w);
-    DrawActorsProc(w, true);
-    DrawActorsProc(w, false);
-    ItemsProc(w);
-    DrawHeroProc(w);
-    DrawEnemyShotsProc(w);
-    DrawHeroShotsProc(w);
-    DrawStatusProc(w);
-  });
 }
-BENCHMARK(BM_BusyPlayFrame);
+BENCHMARK(BM_PresentSdlOffscreen);
+
+// A real window on the display (Xvfb in scripts/test.sh), shown 1:1.
+void BM_PresentSdlWindow(benchmark::State& state) {
+  if (std::getenv("DISPLAY") == nullptr) {
+    state.SkipWithError("no display");
+    return;
+  }
+  SdlPresent(state);
+}
+BENCHMARK(BM_PresentSdlWindow);
 
 }  // namespace
 

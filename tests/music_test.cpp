@@ -96,9 +96,7 @@ TEST_F(MusicTest, StartUpExtractsThenLoadsTheBankThenOpensOneTrackPerFrame) {
   for (size_t i = 0; i < kTrackNames.size(); ++i) {
     const std::string name = std::string(kTrackNames[i]) + ".mp3";
     EXPECT_EQ(w().trackPaths[i], (Folder() / name).string());
-    const auto bytes = FindEmbeddedAsset("music/" + name);
-    ASSERT_FALSE(bytes.empty()) << name;
-    EXPECT_EQ(ReadFile(Folder() / name), std::string(bytes.begin(), bytes.end())) << name;
+    EXPECT_FALSE(fs::exists(Folder() / name)) << "each track is written on the step that opens it";
   }
   for (Long handle : w().soundHandles) EXPECT_EQ(handle, 0);
 
@@ -111,6 +109,11 @@ TEST_F(MusicTest, StartUpExtractsThenLoadsTheBankThenOpensOneTrackPerFrame) {
     LoadMusicStepProc(w());
     EXPECT_EQ(Take(), Lines{OpenLine(w().trackPaths[n], n + 1)}) << "track " << n;
     EXPECT_EQ(w().trackAliases[n], n + 1);
+    const std::string name = std::string(kTrackNames[static_cast<size_t>(n)]) + ".mp3";
+    const auto bytes = FindEmbeddedAsset("music/" + name);
+    ASSERT_FALSE(bytes.empty()) << name;
+    EXPECT_EQ(ReadFile(Folder() / name), std::string(bytes.begin(), bytes.end())) << name;
+    if (n + 1 < 14) EXPECT_FALSE(fs::exists(w().trackPaths[n + 1])) << "not before its own step";
   }
   EXPECT_EQ(w().musicLoadStep, 14);
   // The recording kit numbers its buffers as they are made: each sound once, in table order.
@@ -150,7 +153,8 @@ TEST_F(MusicTest, MissingFilesAreSkippedAndTheAliasesCountOnlyTheOpenedOnes) {
       log.push_back(std::string(what) + " " + std::string(detail));
     });
     LoadMusicStepProc(world);
-    for (int n : missing) fs::remove(world.trackPaths[n]);
+    // Something that is not a track file under the track's name: it cannot be written or opened.
+    for (int n : missing) fs::create_directory(world.trackPaths[n]);
     const auto paths = world.trackPaths;
     for (int i = 0; i < 15; ++i) LoadMusicStepProc(world);
     Lines expected;
@@ -238,9 +242,10 @@ TEST(MusicFolder, TwoCopiesShareTheTracksAndTheLastToCloseDeletesThem) {
   auto b = std::make_unique<World>();
   StartUpProc(*b, otherPlatform);
   const fs::path track = fs::path(MusicFolderPath(a.dir.string())) / "Title_Theme.mp3";
-  LoadMusicStepProc(*a);
+  for (int step = 0; step < 3; ++step) LoadMusicStepProc(*a);  // the folder, the bank, track 0
   LoadMusicStepProc(*b);
   EXPECT_EQ(b->trackPaths[0], track.string());
+  ASSERT_TRUE(fs::exists(track));
   EXPECT_THROW(ShutDownProc(*a), ProcessEnd);
   EXPECT_TRUE(fs::exists(track)) << "still held by the other copy";
   EXPECT_THROW(ShutDownProc(*b), ProcessEnd);
@@ -279,7 +284,7 @@ TEST_F(MusicTest, ANonLoopingTrackIsStartedOnceAndNeverRestarted) {
 
 TEST_F(MusicTest, NoTrackWantedStopsEveryFrameAndATrackWithoutFileStaysSilent) {
   LoadMusicStepProc(w());
-  fs::remove(w().trackPaths[5]);
+  fs::create_directory(w().trackPaths[5]);  // in the way of the track's file
   for (int i = 0; i < 15; ++i) LoadMusicStepProc(w());
   Take();
   Play(2, true);
@@ -350,8 +355,9 @@ TEST_F(MusicTest, WithSoundOffFromStartUpNothingIsLoadedOrSentUntilItComesOn) {
 
   w().soundOn = true;
   EXPECT_TRUE(Frame().empty());
-  EXPECT_TRUE(fs::exists(Folder() / "Title_Theme.mp3"));
+  EXPECT_TRUE(fs::exists(Folder()));
   for (int i = 0; i < 14; ++i) Frame();
+  EXPECT_TRUE(fs::exists(Folder() / "Title_Theme.mp3"));
   EXPECT_EQ(Frame(), (Lines{OpenLine(w().trackPaths[13], 14), "music stop MIDI_14 ", "music status MIDI_1 mode",
                             "music play MIDI_1 from 0 notify"}))
       << "the last open and the first play share a frame";

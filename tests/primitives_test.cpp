@@ -77,6 +77,60 @@ TEST(Primitives, MaskedCopyThroughAWhiteMaskLeavesTheBufferUnchanged) {
   EXPECT_EQ(t->screen.back.At(30, 30), Rgb(10, 20, 30));
 }
 
+// A masked copy read as runs, with the backdrop held back under it, leaves
+// exactly what boxes painted first and the AND and XOR copy leave: opaque,
+// transparent and partial mask values, a sprite between, a copy off the edges.
+TEST(Primitives, HeldBackBackdropAndRunCopiesGiveTheDirectPixels) {
+  RgbaImage image = Solid(12, 6, 0xFF000000u), mask = Solid(12, 6, 0xFF000000u);
+  for (int i = 0; i < 72; ++i) {
+    const uint32_t kinds[4] = {0xFF000000u, 0xFFFFFFFFu, 0xFF808080u, 0xFFFFFFFFu};
+    mask.pixels[i] = kinds[(i / 3 + i / 12) % 4];
+    image.pixels[i] = mask.pixels[i] == 0xFFFFFFFFu && i % 2 ? 0xFF000000u : 0xFF000000u | (i * 0x030507u);
+  }
+  auto draw = [&](World& w, bool backdrop, Single x, Single y) {
+    BuildMaskPairProc(w, 12, 6, image, mask, false, false, 0);
+    SetBackColourProc(w, Rgb(9, 9, 9));
+    if (backdrop) BeginBackdropProc(w);
+    ClearBackBufferProc(w);
+    for (int band = 0; band < 8; ++band) FillBoxProc(w, 0, band * 900.0f, 7770, band * 900.0f + 450, Rgb(band * 30, 0, 99));
+    MaskBlitProc(w, x, y, 0, 0, 12, 6, 0, 0, 0);
+    FillBoxProc(w, 300, 300, 900, 900, Rgb(1, 2, 3));
+    DrawPicProc(w, Solid(16, 16, 0xFFFF0000u), 600, 600, true);
+    MaskBlitProc(w, x + 200, y + 100, 0, 0, 12, 6, 0, 0, 0);
+    if (backdrop) EndBackdropProc(w);
+  };
+  for (const auto& [x, y] : {std::pair<Single, Single>{450, 300}, {-120, -60}, {7600, 6500}, {20000, 0}}) {
+    TestWorld direct, held;
+    draw(*direct, false, x, y);
+    draw(*held, true, x, y);
+    EXPECT_TRUE(direct->screen.back.pixels == held->screen.back.pixels) << x << "," << y;
+  }
+}
+
+// The growing title picture scaled straight into the screen shows what
+// filling a pair with it and copying the whole pair shows.
+TEST(Primitives, ScaledMaskedCopyMatchesAFilledPairCopied) {
+  RgbaImage image = Solid(10, 7, 0xFF000000u), mask = Solid(10, 7, 0xFF000000u);
+  for (int i = 0; i < 70; ++i) {
+    mask.pixels[i] = (i % 3 == 0) ? 0xFFFFFFFFu : (i % 5 == 0 ? 0xFF7F7F7Fu : 0xFF000000u);
+    image.pixels[i] = mask.pixels[i] == 0xFFFFFFFFu ? 0xFF000000u : 0xFF000000u | (i * 0x0A0B0Cu);
+  }
+  const struct {
+    Single w, h, x, y;
+    bool flipX, flipY;
+  } cases[] = {{40.5f, 29.3f, 0, 356.8f, true, false}, {317, 298, 0, 320, true, false}, {13, 9, -200, -95, false, true},
+               {60, 33, 7000, 6000, true, true}, {7, 5, 150, 150, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.w);
+    TestWorld viaPair, direct;
+    for (World* w : {&*viaPair, &*direct}) SetBackColourProc(*w, Rgb(50, 100, 150));
+    BuildMaskPairProc(*viaPair, c.w, c.h, image, mask, c.flipX, c.flipY, 0);
+    MaskBlitProc(*viaPair, c.x, c.y, 0, 0, c.w, c.h, 0, 0, 0);
+    MaskBlitScaledProc(*direct, c.w, c.h, image, mask, c.flipX, c.flipY, c.x, c.y);
+    EXPECT_TRUE(viaPair->screen.back.pixels == direct->screen.back.pixels);
+  }
+}
+
 TEST(Primitives, FlippedFillIsTheMirrorImageOnePixelWider) {
   TestWorld t;
   RgbaImage image = Solid(4, 1, 0xFF000000u);
@@ -106,6 +160,44 @@ TEST(Primitives, TextRectanglesCountDoubleByteCharactersTwice) {
   EXPECT_EQ(t->textRect[2], 212);  // 8 bytes: 212.5 rounds to even
   EXPECT_EQ(AnsiLength("ｱｲ"), 2);   // half-width kana are single bytes
   EXPECT_EQ(t->screen.textColour, Rgb(255, 255, 255));
+}
+
+// An outlined text is composed once and then drawn from its cached picture:
+// both give exactly what its three passes drawn one over another give, over
+// any background, also where the text is clipped at the buffer's edges.
+TEST(Primitives, OutlinedTextFromItsCachedPictureMatchesThreeDirectPasses) {
+  TestWorld t;
+  Surface& back = t->screen.back;
+  auto paint = [&](int seed) {
+    for (size_t i = 0; i < back.pixels.size(); ++i) back.pixels[i] = static_cast<uint32_t>((i * 2654435761u + seed) & 0xFFFFFFu);
+  };
+  const struct {
+    const char* text;
+    Single left, top;
+  } cases[] = {{"SCENE CLEAR BONUS ", 130, 100}, {"宝玉取得", -3, -2}, {"x 3 / 12 ", 480, 430}, {"AVAWAV", 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const uint32_t colour = Rgb(255, 255, 0), shadow = Rgb(0, 0, 255);
+    paint(1);
+    Surface direct = back;
+    const int n = AnsiLength(c.text);
+    const std::pair<uint32_t, double> passes[3] = {{shadow, 2.0}, {Rgb(0, 255, 255), -1.0}, {colour, 0.0}};
+    auto drawDirect = [&](Surface& target) {
+      for (const auto& [passColour, d] : passes) {
+        const int l = RoundHalfEven(c.left + d), top = RoundHalfEven(c.top + d);
+        t.platform->DrawGlyphs(target, c.text, l, top, RoundHalfEven(l + n * 25.0 * 18.0 / 32.0),
+                               RoundHalfEven(top + 18.0 / 32.0 * 50.0), passColour, TextFace::kPlay);
+      }
+    };
+    drawDirect(direct);
+    DrawTextProc(*t, c.text, colour, shadow, c.left, c.top);  // composed
+    EXPECT_TRUE(back.pixels == direct.pixels);
+    paint(7);
+    direct = back;
+    drawDirect(direct);
+    DrawTextProc(*t, c.text, colour, shadow, c.left, c.top);  // cached
+    EXPECT_TRUE(back.pixels == direct.pixels);
+  }
 }
 
 TEST(Primitives, TextAtTheEdgesIsClippedLikeTheSameTextDrawnFurtherIn) {
@@ -154,6 +246,17 @@ TEST(Primitives, TheSpareLivesFigureEndsBeforeTheWeaponMark) {
     EXPECT_GT(last, 50) << "the count is drawn";
     EXPECT_LT(last, 71);
   }
+}
+
+// The font library is held by every glyph cache: text still draws after the
+// platform made first is gone.
+TEST(Primitives, TextStillDrawsWhenTheFirstPlatformIsGone) {
+  auto first = std::make_unique<TestWorld>();
+  TestWorld second;
+  first.reset();
+  ClearBackBufferProc(*second);
+  DrawTextProc(*second, "ABC", Rgb(255, 255, 255), 0, 10, 10);
+  EXPECT_NE(PaintedSpan(second->screen.back, 20).first, -1);
 }
 
 TEST(Primitives, TheFourDrawingModes) {

@@ -72,6 +72,29 @@ TEST(ProfileStrings, WritesKeepEveryOtherLineAndCreateWhatIsMissing) {
   }
 }
 
+// Several entries written at once leave the file as the same writes one by
+// one leave it, over files with other sections, comments, keys of another
+// case, blank lines, a byte-order mark and no final line end.
+TEST(ProfileStrings, EntriesWrittenAtOnceLeaveWhatTheSameWritesOneByOneLeave) {
+  TestWorld t;
+  const std::vector<ProfileEntry> entries{{"SAVE", "STAGE", "5"}, {"save", "score", "''"}, {"GAME", "SOUND", "False"},
+                                          {"SAVE", "STAGE", "6"}, {"NEW", "K", "v"},       {"SAVE", "TAMA", "3"}};
+  for (const std::string before : {""s, "[GAME]\nHISCORE=10\n; note\n\n[SAVE]\nStage=2"s,
+                                   "\xEF\xBB\xBF[SAVE]\r\nTAMA=1\r\n\r\n[OTHER]\r\nx=y\r\n"s}) {
+    SCOPED_TRACE(before);
+    const fs::path one = t.dir / "one.ini", all = t.dir / "all.ini";
+    WriteAll(one, before);
+    WriteAll(all, before);
+    if (before.empty()) {
+      fs::remove(one);
+      fs::remove(all);
+    }
+    for (const ProfileEntry& e : entries) ASSERT_TRUE(WriteProfileString(one.string(), e.section, e.key, e.value));
+    ASSERT_TRUE(WriteProfileStrings(all.string(), entries));
+    EXPECT_EQ(ReadAll(all), ReadAll(one));
+  }
+}
+
 TEST(Settings, FreshFileAfterStartAndCloseHoldsTheFourGameKeys) {
   TestWorld t;
   ShutDown(*t);
