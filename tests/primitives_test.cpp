@@ -140,7 +140,8 @@ TEST(Primitives, TextAtTheEdgesIsClippedLikeTheSameTextDrawnFurtherIn) {
 }
 
 // The spare lives are drawn at (40, 380) as "x " and the count; the weapon
-// mark's picture begins at 1075 units (71.7 pixels), so every pass of the
+// mark's picture, drawn mirrored at 1300 units, begins at 1060 units (70.7
+// pixels) and the arrow's ink reaches its left edge, so every pass of the
 // outlined text, the shadow included, has to end before it.
 TEST(Primitives, TheSpareLivesFigureEndsBeforeTheWeaponMark) {
   TestWorld t;
