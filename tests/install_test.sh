@@ -50,7 +50,18 @@ xdotool key --window "$window" Escape
 timeout 10 tail --pid="$pid" -f /dev/null || { echo "game did not close on Escape"; kill "$pid"; exit 1; }
 wait "$pid"
 SESSION
-PREFIX="$prefix" xvfb-run -a -s "-screen 0 800x600x24" bash "$work/session.sh" || fail "installed game did not run"
+# xvfb-run -a can pick the same display as an X server starting at that
+# moment elsewhere; then Xvfb does not start and the run is tried again.
+for attempt in 1 2 3; do
+  if PREFIX="$prefix" xvfb-run -a -s "-screen 0 800x600x24" bash "$work/session.sh" >"$work/session.txt" 2>&1; then
+    break
+  fi
+  if [ "$attempt" -eq 3 ] || ! grep -q 'Xvfb failed to start' "$work/session.txt"; then
+    cat "$work/session.txt"
+    fail "installed game did not run"
+  fi
+  sleep 1
+done
 "$prefix/bin/zenkubo-vs-tarupon-headless" --until 1001000 >/dev/null || fail "installed driver did not run"
 settings="$XDG_CONFIG_HOME/zenkubo-vs-tarupon"
 grep -q '^HISCORE=' "$settings/zenkubo-vs-tarupon.ini" || fail "game settings not in $settings"

@@ -84,9 +84,9 @@ struct LaidOutText {
 // Each character is set at the pen that the face's own advances give, so
 // Latin text runs proportionally and kana and kanji keep their full width.
 // A text wider than maxWidth is set tighter: a pixel comes off each gap
-// between two glyphs whose ink lies two or more pixels apart, and off each
-// space wider than a pixel, round after round, until it fits or nothing is
-// left to take.
+// between two glyphs whose ink lies two or more pixels apart, round after
+// round, then likewise off each space wider than a pixel, until it fits or
+// nothing is left to take.
 LaidOutText LayOutText(World& world, std::string_view text, int maxWidth) {
   LaidOutText out;
   out.charLeft.push_back(0);
@@ -125,16 +125,19 @@ LaidOutText LayOutText(World& world, std::string_view text, int maxWidth) {
   }
   int width = 0;
   for (const Placed& c : chars) width += c.advance;
-  for (bool tightened = true; tightened && width > maxWidth;) {
-    tightened = false;
-    for (size_t k = 0; k + 1 < chars.size() && width > maxWidth; ++k) {
-      Placed& c = chars[k];
-      const Placed& next = chars[k + 1];
-      const bool blank = c.inkLeft == c.inkRight;
-      if (blank ? c.advance <= 1 : next.inkLeft == next.inkRight || c.advance + next.inkLeft - c.inkRight < 2) continue;
-      c.advance -= 1;
-      width -= 1;
-      tightened = true;
+  for (const bool spaces : {false, true}) {
+    for (bool tightened = true; tightened && width > maxWidth;) {
+      tightened = false;
+      for (size_t k = 0; k + 1 < chars.size() && width > maxWidth; ++k) {
+        Placed& c = chars[k];
+        const Placed& next = chars[k + 1];
+        const bool blank = c.inkLeft == c.inkRight;
+        if (blank != spaces) continue;
+        if (blank ? c.advance <= 1 : next.inkLeft == next.inkRight || c.advance + next.inkLeft - c.inkRight < 2) continue;
+        c.advance -= 1;
+        width -= 1;
+        tightened = true;
+      }
     }
   }
   cell.Resize(width + 2 * kControlTextHeightPx, kControlTextHeightPx, 0);
@@ -335,7 +338,10 @@ Integer HScrollClickValue(const ControlRect& rect, Integer minValue, Integer max
 void DrawLabelProc(World& world, const ControlCanvas& canvas, const ControlRect& rect, std::string_view text,
                    uint32_t colour, bool alignRight) {
   const PxRect r = Place(canvas, rect);
-  const LaidOutText laidOut = LayOutText(world, text, r.w);
+  // A label sized to its text grows toward its neighbour: a left-aligned one
+  // is set tighter to stay within its width, a right-aligned one keeps its
+  // natural width and grows to the left.
+  const LaidOutText laidOut = LayOutText(world, text, alignRight ? kNoLimit : r.w);
   const int left = alignRight ? r.x + r.w - laidOut.width : r.x;
   DrawLaidOutText(world, canvas, laidOut, left, r.y + (r.h - kControlTextHeightPx) / 2, colour);
 }
