@@ -72,8 +72,6 @@ void ChooseActorKindsProc(World& world, Integer previousScene) {
   }
 }
 
-namespace {
-
 void SetFloorsProc(World& world) {
   const Single g = world.groundY, w = world.screenWidth;
   const Integer layout = world.stageLayout;
@@ -113,6 +111,8 @@ void SetFloorsProc(World& world) {
     }
   }
 }
+
+namespace {
 
 // 36 jewels, four to a floor, every other floor shifted half a column.
 void LayJewelFieldProc(World& world) {

@@ -50,10 +50,12 @@ xdotool key --window "$window" Escape
 timeout 10 tail --pid="$pid" -f /dev/null || { echo "game did not close on Escape"; kill "$pid"; exit 1; }
 wait "$pid"
 SESSION
-# xvfb-run -a can pick the same display as an X server starting at that
-# moment elsewhere; then Xvfb does not start and the run is tried again.
+# xvfb-run -a starts from a random display number, so that tests started at
+# the same moment do not race for one; should Xvfb still not start on the
+# display it picked, the run is tried again.
 for attempt in 1 2 3; do
-  if PREFIX="$prefix" xvfb-run -a -s "-screen 0 800x600x24" bash "$work/session.sh" >"$work/session.txt" 2>&1; then
+  if PREFIX="$prefix" xvfb-run -a -n "$((RANDOM % 4000 + 100))" -s "-screen 0 800x600x24" bash "$work/session.sh" \
+    >"$work/session.txt" 2>&1; then
     break
   fi
   if [ "$attempt" -eq 3 ] || ! grep -q 'Xvfb failed to start' "$work/session.txt"; then
