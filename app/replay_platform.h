@@ -62,9 +62,9 @@ class ReplayPlatform : public Platform {
   void ResetWindowSize() override { inner_.ResetWindowSize(); }
   void Present(const Surface& back, const ZoomCopy& zoom) override;
   int64_t FramesPresented() const override { return inner_.FramesPresented(); }
-  void DrawGlyphs(Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
-                  uint32_t colour) override {
-    inner_.DrawGlyphs(target, utf8, left, top, right, bottom, colour);
+  int DrawGlyphs(Surface& target, std::string_view utf8, int left, int top, int right, int bottom, uint32_t colour,
+                 TextFace face = TextFace::kPlay) override {
+    return inner_.DrawGlyphs(target, utf8, left, top, right, bottom, colour, face);
   }
   void TraceGlyphs(const Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
                    std::vector<GlyphInk>& out) override {

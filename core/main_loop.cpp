@@ -161,7 +161,11 @@ void PlayFrameProc(World& world) {
     WaitFrameProc(world, 2000);
   }
   if (world.sceneNo < 11 && world.bonusStage) {
+    // The jewel field's step recomputes sceneOver from the jewels left; an end
+    // already asked for this frame (the hero lost, the test key) is kept.
+    const bool stageEnded = world.sceneOver;
     if (sw[0]) JewelStageProc(world);
+    if (stageEnded) world.sceneOver = true;
     if (sw[6]) DrawHeroProc(world);
   } else {
     DrawRadarProc(world);

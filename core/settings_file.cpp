@@ -25,11 +25,13 @@ bool ParseWhole(const std::string& text, long long& out) {
   std::string_view digits = s;
   if (digits.front() == '+') digits.remove_prefix(1);
   const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), out);
-  if (result.ec == std::errc() && result.ptr == digits.data() + digits.size()) return true;
-  // A decimal fraction ("12.5") converts by rounding, as numbers do elsewhere.
+  if (result.ptr == digits.data() + digits.size()) return result.ec == std::errc();  // too many digits: no number
+  // A decimal fraction ("12.5") converts by rounding, as numbers do elsewhere;
+  // one past the Long range is no number either, rather than the nearest end.
   double real = 0;
   const auto r2 = std::from_chars(digits.data(), digits.data() + digits.size(), real);
   if (r2.ec != std::errc() || r2.ptr != digits.data() + digits.size()) return false;
+  if (!(real > INT32_MIN - 0.5 && real < INT32_MAX + 0.5)) return false;
   out = RoundHalfEven(real);
   return true;
 }

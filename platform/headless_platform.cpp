@@ -240,15 +240,15 @@ void HeadlessPlatform::Present(const Surface& back, const ZoomCopy& zoom) {
 
 void HeadlessPlatform::TraceGlyphs(const Surface& target, std::string_view utf8, int left, int top, int right,
                                    int bottom, std::vector<GlyphInk>& out) {
-  glyphs_->Trace(target, utf8, left, top, right, bottom, out);
+  glyphs_->Trace(target, utf8, left, top, right, bottom, TextFace::kPlay, out);
 }
 
 void HeadlessPlatform::NoteText(std::string_view utf8) {
   if (textLog != nullptr) textLog->emplace_back(utf8);
 }
 
-void HeadlessPlatform::DrawGlyphs(Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
-                                  uint32_t colour) {
+int HeadlessPlatform::DrawGlyphs(Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
+                                 uint32_t colour, TextFace face) {
   if (textLog != nullptr) textLog->emplace_back(utf8);
-  glyphs_->Draw(target, utf8, left, top, right, bottom, colour);
+  return glyphs_->Draw(target, utf8, left, top, right, bottom, colour, face);
 }

@@ -13,6 +13,10 @@
 #include "platform/pause_gate.h"
 #include "render/screen.h"
 
+// The two faces of the game's text: the play picture's large outlined texts,
+// and the small captions of the window's controls.
+enum class TextFace { kPlay, kControl };
+
 // Modifier mask of key-down events.
 constexpr int16_t kShiftMask = 1;
 constexpr int16_t kCtrlMask = 2;
@@ -77,9 +81,11 @@ class Platform {
 
   // Text: draws UTF-8 text with its glyphs' left edge at left, top at top,
   // clipped to the rectangle, in colour, on a transparent background.
-  virtual void DrawGlyphs(Surface& target, std::string_view utf8, int left, int top, int right,
-                          int bottom, uint32_t colour) = 0;
-  // The pixels DrawGlyphs would blend into the target, in order, without drawing.
+  // Returns the pen position after the last glyph drawn.
+  virtual int DrawGlyphs(Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
+                         uint32_t colour, TextFace face = TextFace::kPlay) = 0;
+  // The pixels DrawGlyphs would blend into the target in the play face, in
+  // order, without drawing.
   virtual void TraceGlyphs(const Surface& target, std::string_view utf8, int left, int top, int right,
                            int bottom, std::vector<GlyphInk>& out) = 0;
   // Told of every pass of an outlined text drawn, composed or from a cache.

@@ -51,17 +51,21 @@ ReadResult ReadFileText(const std::string& path, std::string& text, struct stat&
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     result = ReadResult::kUnreadable;
   } else {
-    char buffer[65536];
+    // Read straight into the text, one byte beyond the size found to see its end.
+    size_t used = 0;
+    text.resize(static_cast<size_t>(std::max<off_t>(st.st_size, 0)) + 1);
     for (;;) {
-      const ssize_t n = ::read(fd, buffer, sizeof buffer);
+      if (used == text.size()) text.resize(text.size() * 2);
+      const ssize_t n = ::read(fd, text.data() + used, text.size() - used);
       if (n == 0) break;
       if (n < 0) {
         if (errno == EINTR) continue;
         result = ReadResult::kUnreadable;
         break;
       }
-      text.append(buffer, static_cast<size_t>(n));
+      used += static_cast<size_t>(n);
     }
+    text.resize(used);
   }
   ::close(fd);
   return result;
@@ -98,8 +102,13 @@ std::string JoinLines(const ProfileFile& file) {
   std::string text = file.byteOrderMark ? std::string(kByteOrderMark) : std::string();
   for (size_t i = 0; i < file.lines.size(); ++i) {
     text += file.lines[i];
-    // A last line without an end gets one only when a line follows it.
-    text += file.ends[i].empty() && i + 1 < file.lines.size() ? newEnd : file.ends[i];
+    // A last line without an end gets one only when a line follows it; one
+    // that ends in CR then gets CRLF, so that its CR stays its own.
+    if (!file.ends[i].empty() || i + 1 == file.lines.size()) {
+      text += file.ends[i];
+    } else {
+      text += !file.lines[i].empty() && file.lines[i].back() == '\r' ? std::string("\r\n") : newEnd;
+    }
   }
   return text;
 }

@@ -222,8 +222,13 @@ void SdlMusicDevice::SendCommand(std::string_view text, std::string* reply) {
         return;
       }
       if (command->item != "mode") return;
-      *reply = sounding && (restartQueued_ || SecondsLeft() >= kRestartLeadSeconds) ? "playing"
-                                                                                     : "stopped";
+      {
+        const unsigned long long now = SDL_GetTicks64();
+        const bool steady = track.lastPollMs != 0 && now - track.lastPollMs <= kSteadyPollMs;
+        track.lastPollMs = now;
+        const bool ending = steady && !restartQueued_ && SecondsLeft() < kRestartLeadSeconds;
+        *reply = sounding && !ending ? "playing" : "stopped";
+      }
       return;
     case MusicVerb::Stop:
       if (playing_ == alias) Halt();

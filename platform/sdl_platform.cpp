@@ -10,6 +10,7 @@
 #include "platform/sdl_key_map.h"
 #include "platform/sdl_music_device.h"
 #include "platform/sdl_sound_kit.h"
+#include "platform/window_icon.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ SdlPlatform::SdlPlatform(const PortSettings& port) : port_(port) {
     return;
   }
   SDL_SetWindowMinimumSize(window_, kBackBufferWidth, kBackBufferHeight);
+  ApplyWindowIcon(window_);
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ == nullptr) {
@@ -347,14 +349,14 @@ void SdlPlatform::PresentLast() {
   SDL_RenderPresent(renderer_);
 }
 
-void SdlPlatform::DrawGlyphs(Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
-                             uint32_t colour) {
-  glyphs_->Draw(target, utf8, left, top, right, bottom, colour);
+int SdlPlatform::DrawGlyphs(Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
+                            uint32_t colour, TextFace face) {
+  return glyphs_->Draw(target, utf8, left, top, right, bottom, colour, face);
 }
 
 void SdlPlatform::TraceGlyphs(const Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
                               std::vector<GlyphInk>& out) {
-  glyphs_->Trace(target, utf8, left, top, right, bottom, out);
+  glyphs_->Trace(target, utf8, left, top, right, bottom, TextFace::kPlay, out);
 }
 
 std::string SdlPlatform::TempFolder() const { return TempFolderFromEnvironment(); }

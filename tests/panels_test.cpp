@@ -329,6 +329,16 @@ TEST_F(ShopTest, ButtonsRunTheirKeysAndDisabledOnesTakeNoClick) {
   EXPECT_EQ(w.weaponKind, 1);
 }
 
+// A check box's caption starts 17 pixels in, after the box; the captions in
+// the control face fit the rest of the box's width.
+TEST_F(PanelTest, EveryCheckBoxCaptionFitsBesideItsBox) {
+  for (int box = 0; box < kCheckBoxCount; ++box) {
+    SCOPED_TRACE(CheckBoxCaption(box));
+    const int widthPx = RoundHalfEven(CheckBoxRect(box).width / 15.0);
+    EXPECT_LE(ControlTextWidthPx(w, CheckBoxCaption(box)) + 17, widthPx);
+  }
+}
+
 TEST_F(PanelTest, FrameWaitScrollBarRunsFromTenToAHundred) {
   // The bar starts at 10 under the label "ウェイト 100(FPS:10)"; the first sync moves it.
   SetLoopIntScrollProc(w, 10);

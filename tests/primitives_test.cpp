@@ -186,7 +186,7 @@ TEST(Primitives, OutlinedTextFromItsCachedPictureMatchesThreeDirectPasses) {
       for (const auto& [passColour, d] : passes) {
         const int l = RoundHalfEven(c.left + d), top = RoundHalfEven(c.top + d);
         t.platform->DrawGlyphs(target, c.text, l, top, RoundHalfEven(l + n * 25.0 * 18.0 / 32.0),
-                               RoundHalfEven(top + 18.0 / 32.0 * 50.0), passColour);
+                               RoundHalfEven(top + 18.0 / 32.0 * 50.0), passColour, TextFace::kPlay);
       }
     };
     drawDirect(direct);
@@ -240,6 +240,23 @@ TEST(Primitives, TextStillDrawsWhenTheFirstPlatformIsGone) {
   ClearBackBufferProc(*second);
   DrawTextProc(*second, "ABC", Rgb(255, 255, 255), 0, 10, 10);
   EXPECT_NE(PaintedSpan(second->screen.back, 20).first, -1);
+}
+
+// The spare lives are drawn at (40, 380) as "x " and the count; the weapon
+// mark's picture, drawn mirrored at 1300 units, begins at 1060 units (70.7
+// pixels) and the arrow's ink reaches its left edge, so every pass of the
+// outlined text, the shadow included, has to end before it.
+TEST(Primitives, TheSpareLivesFigureEndsBeforeTheWeaponMark) {
+  TestWorld t;
+  for (int lives = 0; lives <= 9; ++lives) {
+    SCOPED_TRACE(lives);
+    std::fill(t->screen.back.pixels.begin(), t->screen.back.pixels.end(), 0u);
+    DrawTextProc(*t, "x " + std::to_string(lives), Rgb(255, 255, 255), Rgb(0, 0, 255), 40, 380);
+    int last = -1;
+    for (int y = 370; y < 420; ++y) last = std::max(last, PaintedSpan(t->screen.back, y).second);
+    EXPECT_GT(last, 50) << "the count is drawn";
+    EXPECT_LT(last, 71);
+  }
 }
 
 TEST(Primitives, TheFourDrawingModes) {

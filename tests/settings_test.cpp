@@ -111,6 +111,8 @@ TEST(Settings, HostileFilesGiveSensibleValues) {
   } cases[] = {
       {"garbage", std::string("\xff\xfe\x00\x01[GAME\x00]\n\x80\x81=\x82\n", 14)},
       {"out of range", "[GAME]\nHISCORE=99999999999999\nYUGAMIOFFSET=-70000\nSOUND=maybe\nENEMY_SOUND=\n"},
+      {"past 64 bits", "[GAME]\nHISCORE=99999999999999999999\nYUGAMIOFFSET=-1e300\nSOUND=1e999\n"},
+      {"past 32 bits as fractions", "[GAME]\nHISCORE=2147483647.5\nYUGAMIOFFSET=-32768.6\n"},
       {"long line", "[GAME]\nHISCORE=" + longLine + "\n" + longLine + "\n"},
       {"empty value", "[GAME]\nHISCORE=''\nYUGAMIOFFSET=\n"},
   };
@@ -230,6 +232,11 @@ TEST(ProfileStrings, EveryLineNotWrittenSurvivesByteForByte) {
   EXPECT_EQ(ReadAll(ini), "; top\n[GAME]\r\nHISCORE=2\nodd \t\r\r\nnul=a\0b\n[x]\nlast"s);
   ASSERT_TRUE(WriteProfileString(ini.string(), "x", "k", "v"));
   EXPECT_EQ(ReadAll(ini), "; top\n[GAME]\r\nHISCORE=2\nodd \t\r\r\nnul=a\0b\n[x]\nlast\nk=v\n"s);
+  // A last line ending in a lone CR keeps it when a line comes after it.
+  WriteAll(ini, "[x]\n[y]\r");
+  ASSERT_TRUE(WriteProfileString(ini.string(), "y", "k", "v"));
+  EXPECT_EQ(ReadAll(ini), "[x]\n[y]\r\r\nk=v\n");
+  EXPECT_EQ(GetProfileString(ini.string(), "y", "k", ""), "v");
 }
 
 TEST(ProfileStrings, WritesKeepTheModeAndGoThroughLinksAndSpareReadOnlyFiles) {

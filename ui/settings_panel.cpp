@@ -180,6 +180,7 @@ bool IndexedName(std::string_view name, std::string_view base, int& index) {
 }  // namespace
 
 const char* CheckBoxCaption(int box) { return kCheckBoxes[std::clamp(box, 0, kCheckBoxCount - 1)].caption; }
+ControlRect CheckBoxRect(int box) { return kCheckBoxes[std::clamp(box, 0, kCheckBoxCount - 1)].rect; }
 const char* CheckBoxName(int box) { return kCheckBoxes[std::clamp(box, 0, kCheckBoxCount - 1)].name; }
 
 void LoadPanelsProc(World& world) {

@@ -45,6 +45,8 @@ struct Look {
   Colour rim;                     // light catching the top edge of silhouettes
   Colour wallLit, wallShade;      // castle and house plaster
   Colour plasterDark;             // plaster in shadow (the town's house fronts)
+  Colour ridge;                   // moonlit or sunlit ridge tiles: the top edge of every terrace
+  std::vector<Colour> blossom;    // cherry trees in the town's gardens, dark to light
   Colour roof, roofEdge;          // tiles and their lit eave line
   Colour stone, stoneDark;        // castle base
   Colour window;                  // lit windows
@@ -389,8 +391,8 @@ void DrawCastleSkyline(int w, int h, const Look& look, const std::function<void(
 // top edge on `edge`, tile ribs below, a lit eave on row `eave`.
 void DrawTerraceRoof(Canvas& canvas, int edge, int eave, const Look& look, int seed) {
   canvas.FillRect(0, edge, canvas.Width(), eave + 1, [&](int x, int y) {
-    if (y == edge) return look.roofEdge;
-    if (y == edge + 1) return look.roof;
+    if (y == edge) return look.ridge;
+    if (y == edge + 1) return look.roofEdge;
     if (y == eave) return (x + seed) % 3 == 1 ? look.wallLit : look.roofEdge;  // round tile ends
     const int rib = (x + seed + (y - edge) / 2) % 3;
     return rib == 0 ? look.outline : (rib == 1 ? look.roof : DitherRamp({look.roof, look.roofEdge}, 0.3, x, y));
@@ -418,12 +420,16 @@ void DrawHouseFronts(Canvas& canvas, int top, int bottom, const Look& look, int 
       if (u == 0) return look.outline;
       if (u == 1) return look.trunk;
       if (yy == top) return look.outline;  // shadow under the eave
-      if (plaster) return DitherRamp({look.wallLit, look.wallShade, look.plasterDark}, 0.4 + 0.6 * (yy - top) / (bottom - top + 1), xx, yy);
+      if (plaster) return yy == top + 1 ? look.wallLit : (yy >= bottom - 1 ? look.plasterDark : look.wallShade);
       return (u % 3 == 0) ? look.outline : look.roof;
     });
     // One window per front: a lattice, glowing when someone is home.
     const int wx = x + 4 + static_cast<int>(HashUnit(i, seed + 4) * (width - 12));
     const int wy = top + 2 + (bottom - top - 6) / 2;
+    if (lit && plaster)  // lamplight spilling on the plaster round the window
+      for (int yy = wy - 1; yy <= wy + 4; ++yy)
+        for (int xx = wx - 2; xx <= wx + 7; ++xx)
+          if (BayerThreshold(xx, yy) < 0.35) canvas.Plot(xx, yy, MixColour(look.wallShade, look.window, 0.6));
     canvas.FillRect(wx, wy, wx + 6, wy + 4, [&](int xx, int yy) {
       if ((xx - wx) % 2 == 0 || yy == wy + 2) return look.outline;
       return lit ? look.window : look.roof;
@@ -439,8 +445,8 @@ void DrawStoneFace(Canvas& canvas, int top, int bottom, const Look& look, int se
     const int shift = static_cast<int>(HashUnit(course, seed) * 9);
     const int u = (x + shift) % 9;
     if ((y - top) % 4 == 3 || u == 0) return look.stoneDark;
-    const double t = 0.3 + 0.4 * HashUnit((x + shift) / 9 + course * 40, seed + 1) + (u == 1 ? -0.2 : 0.0);
-    return DitherRamp({look.wallShade, look.stone, look.stoneDark}, t + 0.3 * (y - top) / (bottom - top + 1), x, y);
+    if ((y - top) % 4 == 0) return look.plasterDark;  // lit top of each course
+    return HashUnit((x + shift) / 9 + course * 40, seed + 1) > 0.5 ? look.stone : look.stoneDark;
   });
 }
 
@@ -458,9 +464,10 @@ void DrawHedge(Canvas& canvas, int top, int bottom, int highest, const Look& loo
     const double ry = 2 + HashUnit(k, seed + 6) * (bottom - highest) * 0.4;
     const double rx = ry * 1.8 + 2;
     const double cy = bottom - ry;
+    const bool cherry = HashUnit(k, seed + 7) > 0.6;
     canvas.FillEllipse(cx, cy, rx, ry, [&](int x, int y) {
-      const double t = 0.85 - 0.6 * (y - (cy - ry)) / (2 * ry) - 0.15 * (x - cx) / rx;
-      return DitherRamp(look.pine, std::clamp(t, 0.0, 1.0), x, y);
+      const double t = 0.85 - 0.6 * (y - (cy - ry)) / (2 * ry) - 0.15 * (x - cx) / rx + 0.25 * (Noise2(x / 2.0, y / 2.0, seed) - 0.5);
+      return DitherRamp(cherry ? look.blossom : look.pine, std::clamp(t, 0.0, 1.0), x, y);
     });
   }
 }
@@ -486,7 +493,7 @@ void DrawTerraces(Canvas& canvas, const Look& look) {
   // Floor 5: the castle's outer wall, a tiled cap over white plaster with
   // loopholes, on a stone face.
   canvas.FillRect(0, e[5], w, e[5] + 3, [&](int x, int y) {
-    if (y == e[5]) return look.roofEdge;
+    if (y == e[5]) return look.ridge;
     if (y == e[5] + 2) return x % 3 == 1 ? look.wallLit : look.roof;
     return look.roof;
   });
@@ -494,7 +501,7 @@ void DrawTerraces(Canvas& canvas, const Look& look) {
     const int u = x % 16;
     if (y >= e[5] + 5 && y <= e[5] + 7 && (u == 6 || u == 7)) return look.outline;  // loopholes
     if (y >= e[5] + 5 && y <= e[5] + 6 && u == 12) return look.outline;
-    return y == e[5] + 3 ? look.wallShade : look.wallLit;
+    return y == e[5] + 3 ? look.plasterDark : (y == e[5] + 9 ? look.plasterDark : look.wallShade);
   });
   DrawStoneFace(canvas, e[5] + 10, e[4] - 1, look, 3);
   DrawStairs(canvas, e[5] + 10, e[4] - 1, look);
@@ -508,12 +515,13 @@ void DrawTerraces(Canvas& canvas, const Look& look) {
   }
   // Floor 1: the garden wall, a tiled coping over plaster between posts.
   canvas.FillRect(0, e[1], w, e[1] + 3, [&](int x, int y) {
-    if (y == e[1]) return look.roofEdge;
+    if (y == e[1]) return look.ridge;
     return x % 4 == 0 ? look.outline : look.roof;
   });
   canvas.FillRect(0, e[1] + 3, w, e[0], [&](int x, int y) {
     if ((x + 2) % 32 < 3) return x % 32 == 30 ? look.trunk : look.outline;
-    return DitherRamp({look.wallLit, look.wallShade, look.plasterDark}, 0.2 + 0.9 * (y - e[1] - 3) / (e[0] - e[1] - 3.0), x, y);
+    const int v = y - e[1] - 3;
+    return v == 0 ? look.outline : (v == 1 ? look.wallLit : (y >= e[0] - 3 ? look.plasterDark : look.wallShade));
   });
   // The town gate in the garden wall: dark doors with studs, open stairs behind.
   canvas.FillRect(kStairLeft - 2, e[1] + 3, kStairRight + 3, e[0], [&](int x, int y) {
@@ -523,8 +531,8 @@ void DrawTerraces(Canvas& canvas, const Look& look) {
   });
   // Floor 0: the lane along the foot of the wall, and the bank below.
   canvas.FillRect(0, e[0], w, canvas.Height(), [&](int x, int y) {
-    if (y == e[0]) return look.roofEdge;
-    if (y == e[0] + 1) return look.outline;
+    if (y == e[0]) return look.ridge;
+    if (y == e[0] + 1) return look.roofEdge;
     return DitherRamp(look.ground, (y - e[0] - 2) / 16.0 + 0.2 * Noise2(x / 6.0, y / 2.0, 71), x, y);
   });
   // Stone lanterns along the lane, standing below its edge.
@@ -560,6 +568,8 @@ Look NightLook() {
   look.wallLit = Rgb(0xB0, 0xB0, 0xB0);
   look.wallShade = Rgb(0x80, 0x80, 0xA0);
   look.plasterDark = Rgb(0x30, 0x30, 0x80);
+  look.ridge = Rgb(0xA0, 0xA0, 0xB0);
+  look.blossom = {Rgb(0x30, 0x10, 0x30), Rgb(0x80, 0x30, 0x80), Rgb(0xB0, 0x80, 0xA0), Rgb(0xB0, 0xA0, 0xB0)};
   look.roof = Rgb(0x10, 0x20, 0x30);
   look.roofEdge = Rgb(0x30, 0x30, 0x80);
   look.stone = Rgb(0x30, 0x30, 0x30);
@@ -586,6 +596,8 @@ Look DawnLook() {
   look.wallLit = 0xFFF0E0;
   look.wallShade = 0xC8A8B8;
   look.plasterDark = 0x8A7090;
+  look.ridge = 0xFFD8B0;
+  look.blossom = {0x803058, 0xD06090, 0xF8A0C0, 0xFFD8E8};
   look.roof = 0x303850;
   look.roofEdge = 0x8890B8;
   look.stone = 0x786878;
@@ -603,13 +615,15 @@ Look DawnLook() {
 
 // ---------------------------------------------------------------------------
 // img_subtitle: the scene card. The sky is left open for the card's colour
-// fade, the rising moon and the "SCENE" title; only a few stars sit in it.
+// fade, the rising moon and the "SCENE" title; the skyline stands black
+// against it, and a few stars sit above the tally's rows.
 void DrawSceneCard(PictureBook& book) {
   Canvas canvas(256, 240);
   const Look look = NightLook();
   DrawCastleLandscape(canvas, look, true);
   // Stars only above the rows the tally's texts reach.
   DrawStars(canvas, 0, 0, 256, kCardTextTop - 2, 40, 77, Rgb(0xB0, 0xB0, 0xB0), Rgb(0x80, 0x80, 0xB0));
+  // Whatever a shape left in the tally's rows turns black.
   canvas.Repaint([](int, int y, Colour c) { return y >= kCardTextTop && y < kCardHorizon ? 0 : SnapCardColour(c); });
   book.Put(Img::img_subtitle, 0, canvas.Image());
   book.Put(Img::img_subtitle, 1, canvas.Mask());

@@ -1171,6 +1171,10 @@ void RelightStoreLamps(Canvas& c, const StoreLook& look, Store store) {
         c.FillRect(cx, ceiling + 7, cx, ceiling + 10, kGlowHot, kOpaque);
       } else if (store == Store::ShipHold) {
         c.Paint(cx - 3, ceiling + 9, Mix(kGlowHot, look.shade, 0.3), kOpaque);
+      } else if (store == Store::Treasury) {
+        // Glints on the hanging strings of coins.
+        const int h = kStoreFloors[story].top - ceiling;
+        for (int y = ceiling + 2; y < ceiling + h / 2; y += 3) c.Paint(cx, y, Mix(kGold[3], look.shade, 0.35), kOpaque);
       } else if (store == Store::Brewery) {
         // Moonlight in the window slits.
         for (int x = cx - 6; x <= cx + 6; ++x)
@@ -1269,6 +1273,34 @@ void PaintGorgeGround(Canvas& c) {
     const double g = ValueNoise(x, 0, 5, 85u);
     if (g > 0.62) c.Paint(x, f.top - 1, kGorgeMoss[3], kOpaque);
     if (g > 0.78 && x % 2 == 0) c.Paint(x, f.top - 2, kGorgeMoss[2], kOpaque);
+  }
+  // Boulders and shrubs along the old road, kept dark so they stay behind
+  // the actors walking in front of them.
+  Dice dice(86u);
+  for (int x = 20 + dice.Range(0, 30); x < c.Width() - 12; x += dice.Range(34, 70)) {
+    const int r = dice.Range(3, 6);
+    if (dice.Range(0, 2) == 0) {
+      for (int k = 0; k < 3; ++k) {
+        const double cx = x + (k - 1) * r;
+        const double ry = r * (k == 1 ? 1.0 : 0.7);
+        c.FillEllipse(cx, f.top - ry, r * 0.9, ry, kGorgeMoss[0], kOpaque);
+      }
+      for (int dx = -2 * r; dx <= 2 * r; ++dx)
+        for (int dy = 0; dy <= r; ++dy)
+          if (c.Region(x + dx, f.top - r - 1 + dy) != 0 && c.Region(x + dx, f.top - r - 2 + dy) == 0 &&
+              Hash01(x + dx, dy, 87u) < 0.7)
+            c.Paint(x + dx, f.top - r - 1 + dy, kGorgeMoss[1], kOpaque);
+    } else {
+      for (int dy = -r; dy <= 0; ++dy)
+        for (int dx = -r - 2; dx <= r + 2; ++dx) {
+          const double u = dx / (r + 2.0);
+          const double v = dy / static_cast<double>(r);
+          if (u * u + v * v > 1.0) continue;
+          const double light = 0.05 - 0.25 * u - 0.25 * v;
+          c.Paint(x + dx, f.top - 1 + dy, GorgeRockAt(x + dx, f.top + dy, 88u, light - 0.1), kOpaque);
+        }
+      c.Paint(x - r / 2, f.top - r, kGorgeRock[3], kOpaque);
+    }
   }
 }
 
@@ -1442,7 +1474,7 @@ void PaintFarLayer(Canvas& c, const Ramp& ramp, RidgeFn ridge, double base, uint
       // Gullies: dark streaks running down from the ridge.
       const double gully = std::abs(ValueNoise(x * 0.9 + 0.15 * dy, dy * 0.05, 7, seed) - 0.5);
       if (gully < 0.04 && dy > 2) t -= 0.22;
-      t += 0.12 * (Fbm(x, y, 9, 2, seed + 1u) - 0.5);
+      t += 0.06 * (Fbm(x, y, 9, 2, seed + 1u) - 0.5);
       if (dy < 1) t = 0.92;  // moonlit rim
       // The foot of the layer sinks into mist.
       const double mist = std::clamp((y - base) / 40.0, 0.0, 0.8);
@@ -1557,10 +1589,10 @@ Canvas DrawGorgeFar() {
         return FarRidge(x, 500, 4 + 256 * FarValley(x), 95u) - 30 * FarValley(x) * (0.5 - crease);
       },
       470, 98u);
-  // Pinnacles between the ranges, clear of the sunset.
+  // Pinnacles between the ranges, clear of the sunset (columns 216..382).
   const std::array<std::array<int, 4>, 9> kSpires = {
-      {{28, 300, 9, 470}, {140, 330, 7, 480}, {196, 372, 6, 500}, {404, 364, 7, 500}, {452, 290, 10, 490},
-       {520, 262, 8, 480}, {78, 350, 6, 480}, {252, 420, 5, 470}, {366, 416, 5, 470}}};
+      {{28, 300, 9, 515}, {140, 330, 7, 515}, {196, 372, 6, 515}, {404, 364, 7, 515}, {452, 290, 10, 515},
+       {520, 262, 8, 515}, {78, 350, 6, 515}, {207, 420, 4, 515}, {392, 410, 4, 515}}};
   for (const auto& s : kSpires) PaintFarSpire(c, s[0], s[1], s[2], s[3], 99u + s[0]);
   // The front range under a blanket of forest.
   auto front = [](int x) {
