@@ -338,7 +338,12 @@ void FpsStepProc(World& world, Long target) {
 }
 
 void SceneFrameProc(World& world) {
-  if (world.stageLayout > 7 || world.sceneCardTimer < 160) ClearBackBufferProc(world);
+  if (world.stageLayout > 7 || world.sceneCardTimer < 160) {
+    // The clear is held back with the backdrop: what the stage pictures
+    // cover is painted once, by them.
+    BeginBackdropProc(world);
+    ClearBackBufferProc(world);
+  }
   if (world.sceneCardTimer < 160) {
     if (world.autoMode) world.sceneCardTimer = 159;
     FlushKeysProc(world);

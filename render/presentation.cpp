@@ -22,6 +22,7 @@ ZoomCopy CurrentZoom(World& world) {
 }  // namespace
 
 void PresentFrame(World& world) {
+  EndBackdropProc(world);  // whatever is held back is painted before the frame is shown
   if (world.platform == nullptr) return;
   if (!world.frameConfigVisible && !world.frameCheatVisible) {
     world.platform->Present(world.screen.back, CurrentZoom(world));

@@ -112,6 +112,22 @@ struct TextPicture {
   std::vector<Layer> layers;
 };
 
+// A caption of the window's controls set in their face: the coverage of its
+// glyphs and the left edge of each character.
+struct LaidOutText {
+  int width = 0;
+  std::vector<uint8_t> alpha;  // width x the controls' text height
+  std::vector<int> charLeft;   // one per character, then the end
+};
+
+struct LaidOutCaption {
+  std::string text;
+  int maxWidth = 0;
+  const void* face = nullptr;
+  uint64_t lastUse = 0;
+  LaidOutText laidOut;
+};
+
 struct Screen {
   Surface back;
   Surface composed;  // the frame with the panels over it, when a panel is shown
@@ -135,6 +151,8 @@ struct Screen {
   std::vector<PendingFill> pendingFills;
   std::vector<TextPicture> textPictures;  // the most recently drawn outlined texts
   uint64_t textUses = 0;
+  std::vector<LaidOutCaption> captions;  // the most recently drawn control captions
+  uint64_t captionUses = 0;
   int penWidth = 1;
   DrawMode drawMode = DrawMode::Copy;
   uint32_t backColour = 0;

@@ -75,19 +75,13 @@ uint32_t NextCodePoint(std::string_view s, size_t& i) {
 
 // One line of text laid out in the control face: its coverage and where
 // each character begins.
-struct LaidOutText {
-  int width = 0;
-  std::vector<uint8_t> alpha;  // width x kControlTextHeightPx
-  std::vector<int> charLeft;   // one per character, then the end
-};
-
 // Each character is set at the pen that the face's own advances give, so
 // Latin text runs proportionally and kana and kanji keep their full width.
 // A text wider than maxWidth is set tighter: a pixel comes off each gap
 // between two glyphs whose ink lies two or more pixels apart, round after
 // round, then likewise off each space wider than a pixel, until it fits or
 // nothing is left to take.
-LaidOutText LayOutText(World& world, std::string_view text, int maxWidth) {
+LaidOutText SetCaption(World& world, std::string_view text, int maxWidth) {
   LaidOutText out;
   out.charLeft.push_back(0);
   if (world.platform == nullptr || text.empty()) return out;
@@ -157,6 +151,29 @@ LaidOutText LayOutText(World& world, std::string_view text, int maxWidth) {
     }
   }
   return out;
+}
+
+// A caption is set once and kept while it goes on being drawn: the panels
+// are drawn again on every presented frame.
+LaidOutText LayOutText(World& world, std::string_view text, int maxWidth = std::numeric_limits<int>::max()) {
+  constexpr size_t kCaptions = 160;
+  Screen& screen = world.screen;
+  ++screen.captionUses;
+  for (LaidOutCaption& c : screen.captions) {
+    if (c.text == text && c.maxWidth == maxWidth && c.face == world.platform) {
+      c.lastUse = screen.captionUses;
+      return c.laidOut;
+    }
+  }
+  if (screen.captions.size() < kCaptions) screen.captions.emplace_back();
+  LaidOutCaption& c = *std::min_element(screen.captions.begin(), screen.captions.end(),
+                                        [](const LaidOutCaption& a, const LaidOutCaption& b) { return a.lastUse < b.lastUse; });
+  c.text = text;
+  c.maxWidth = maxWidth;
+  c.face = world.platform;
+  c.lastUse = screen.captionUses;
+  c.laidOut = SetCaption(world, text, maxWidth);
+  return c.laidOut;
 }
 
 void DrawLaidOutText(World& world, const ControlCanvas& canvas, const LaidOutText& text, int leftPx, int topPx,
