@@ -2,24 +2,35 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/command_line.h"
+#include "app/play_state.h"
 #include "app/replay_platform.h"
 #include "core/main_loop.h"
 #include "core/startup.h"
+#include "core/version.h"
 #include "platform/host_paths.h"
+#include "platform/port_settings.h"
 #include "platform/sdl_platform.h"
+
+namespace {
+
+constexpr const char* kProgram = "zenkubo-vs-tarupon";
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::string playFile;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--play" && i + 1 < argc && argv[i + 1][0] != '\0') {
-      playFile = argv[++i];
-    } else {
-      std::fprintf(stderr, "zenkubo-vs-tarupon: unknown option '%s'\nusage: zenkubo-vs-tarupon [--play REPLAY]\n",
-                   arg.c_str());
-      return 2;
-    }
+  const std::vector<CommandOption> options{
+      {"--play", "REPLAY", "play a recorded game in the window, then go on at the title",
+       [&playFile](const std::string& v) {
+         playFile = v;
+         return v.empty() ? std::string("--play needs a replay file") : std::string();
+       }},
+  };
+  if (const auto parsed = ParseCommandLine(argc, argv, kProgram, kVersionText, options); !parsed.proceed) {
+    return parsed.exitCode;
   }
   // A replay is read and checked before any window appears.
   ReplayFile replayFile;
@@ -28,32 +39,46 @@ int main(int argc, char** argv) {
     std::string error;
     if (!LoadReplayFile(playFile, replayFile, error) ||
         !(playbackFolder = PlaybackFolder::Create(TempFolderFromEnvironment(), replayFile.settings, error))) {
-      std::fprintf(stderr, "zenkubo-vs-tarupon: %s\n", error.c_str());
+      std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
       return 2;
     }
   }
-  // A second copy ends at once, silently, before any window appears.
-  const auto lock = InstanceLock::Acquire("zenkubo-vs-tarupon");
-  if (!lock) return 0;
-  SdlPlatform platform;
-  if (!platform.Ok()) {
-    std::fprintf(stderr, "zenkubo-vs-tarupon: cannot open a window\n");
-    return 1;
+  // A second copy ends at once, before any window appears.
+  const auto lock = InstanceLock::Acquire(kProgram);
+  if (!lock) {
+    std::fprintf(stderr, "%s: already running\n", kProgram);
+    return 0;
   }
-  auto world = std::make_unique<World>();
-  // Every game played is recorded; a playback runs on its own settings copy,
-  // so the player's own file is never touched by it.
-  ReplayPlatform replay(platform, *world);
-  if (const std::string folder = DefaultReplayFolder(); !folder.empty()) replay.RecordInto(folder);
-  if (playbackFolder) {
-    replay.SetSettingsPath(playbackFolder->SettingsPath());
-    replay.Play(std::move(replayFile), true);
+  const std::string settingsPath = DefaultSettingsPath();
+  std::vector<std::string> notices;
+  const PortSettings port = ReadPortSettings(settingsPath, &notices);
+  for (const std::string& notice : notices) std::fprintf(stderr, "%s: %s\n", kProgram, notice.c_str());
+  int exitCode = 0;
+  {
+    SdlPlatform platform(port);
+    if (!platform.Ok()) {
+      std::fprintf(stderr, "%s: cannot open a window: %s\n", kProgram, platform.Error().c_str());
+      return 1;
+    }
+    auto world = std::make_unique<World>();
+    // Every game played is recorded; a playback runs on its own settings
+    // copy, so the player's own file is never touched by it.
+    ReplayPlatform replay(platform, *world);
+    if (const std::string folder = DefaultReplayFolder(); !folder.empty()) replay.RecordInto(folder);
+    if (playbackFolder) {
+      replay.SetSettingsPath(playbackFolder->SettingsPath());
+      replay.Play(std::move(replayFile), true);
+    }
+    // A playback keeps P and Space for its own pause.
+    ConnectPauseToPlay(platform, *world);
+    platform.Pause().inPlay = [inPlay = platform.Pause().inPlay, &replay]() { return !replay.Playing() && inPlay(); };
+    try {
+      StartUpProc(*world, replay);
+      MainLoopProc(*world);
+    } catch (const ProcessEnd& end) {
+      exitCode = end.exitCode;
+    }
   }
-  try {
-    StartUpProc(*world, replay);
-    MainLoopProc(*world);
-  } catch (const ProcessEnd& end) {
-    return end.exitCode;
-  }
-  return 0;
+  WritePortSettings(settingsPath, port);
+  return exitCode;
 }

@@ -1,18 +1,23 @@
 // zenkubo-vs-tarupon-headless: the real game on a virtual clock with
 // scripted input, writing state, frames, hashes and a log.
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/command_line.h"
+#include "app/play_state.h"
 #include "app/frame_record.h"
 #include "core/main_loop.h"
 #include "core/startup.h"
+#include "core/version.h"
 #include "core/world_json.h"
 #include "app/replay_platform.h"
 #include "platform/headless_platform.h"
@@ -28,21 +33,22 @@ struct Checkpoint {
   bool done = false;
 };
 
-int Usage(const std::string& message) {
-  std::fprintf(stderr, "zenkubo-vs-tarupon-headless: %s\n", message.c_str());
-  std::fprintf(stderr,
-               "usage: zenkubo-vs-tarupon-headless [--ini PATH] [--clock MS] [--until MS] [--input FILE]\n"
-               "       [--state MS:FILE]... [--shot MS:FILE]... [--hash FILE] [--log FILE]\n"
-               "       [--frames FILE] [--frame-shot FRAME:FILE]... [--costs FILE]\n"
-               "       [--record DIR] [--play REPLAY]\n");
+constexpr const char* kProgram = "zenkubo-vs-tarupon-headless";
+
+int Refuse(const std::string& message) {
+  std::fprintf(stderr, "%s: %s\n", kProgram, message.c_str());
   return 2;
 }
+
+// Times up to 2^62 ms, so that the virtual clock never runs past its range.
+constexpr long long kLatestMs = 1LL << 62;
 
 bool ParseMs(const std::string& text, int64_t& out) {
   if (text.empty()) return false;
   char* end = nullptr;
+  errno = 0;
   const long long v = std::strtoll(text.c_str(), &end, 10);
-  if (end == nullptr || *end != '\0' || v < 0) return false;
+  if (errno == ERANGE || end == nullptr || *end != '\0' || v < 0 || v > kLatestMs) return false;
   out = v;
   return true;
 }
@@ -76,11 +82,11 @@ int ReportPlayback(const PlaybackResult& result, const World& world) {
                   world.score == 0 ? "0" : (std::to_string(world.score) + "00").c_str());
       return 0;
     case PlaybackResult::Outcome::Running:
-      std::fprintf(stderr, "zenkubo-vs-tarupon-headless: the game ended before the replay started\n");
+      std::fprintf(stderr, "%s: the game ended before the replay started\n", kProgram);
       return 3;
     default:
-      std::fprintf(stderr, "zenkubo-vs-tarupon-headless: replay differs at frame %lld: %s\n",
-                   static_cast<long long>(result.frame), result.message.c_str());
+      std::fprintf(stderr, "%s: replay differs at frame %lld: %s\n", kProgram, static_cast<long long>(result.frame),
+                   result.message.c_str());
       return 3;
   }
 }
@@ -94,59 +100,52 @@ int main(int argc, char** argv) {
   int64_t until = -1;
   std::string inputFile, hashFile, logFile, framesFile, costsFile, recordDir, playFile;
   std::vector<Checkpoint> states, shots, frameShots;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= argc) return false;
-      out = argv[++i];
-      return true;
+  auto ms = [](int64_t& out, const std::string& what) {
+    return [&out, what](const std::string& v) { return ParseMs(v, out) ? std::string() : what; };
+  };
+  const std::string latest = " up to " + std::to_string(kLatestMs);
+  auto text = [](std::string& out, const char* what) {
+    return [&out, what](const std::string& v) {
+      out = v;
+      return v.empty() ? std::string(what) : std::string();
     };
-    std::string v;
-    if (arg == "--ini") {
-      if (!value(iniPath) || iniPath.empty()) return Usage("--ini needs a path");
-    } else if (arg == "--clock") {
-      if (!value(v) || !ParseMs(v, clockStart)) return Usage("--clock needs a number of ms");
-    } else if (arg == "--until") {
-      if (!value(v) || !ParseMs(v, until)) return Usage("--until needs a number of ms");
-    } else if (arg == "--input") {
-      if (!value(inputFile)) return Usage("--input needs a file");
-    } else if (arg == "--state" || arg == "--shot") {
+  };
+  auto checkpoint = [](std::vector<Checkpoint>& list, const char* what) {
+    return [&list, what](const std::string& v) {
       Checkpoint c;
-      if (!value(v) || !ParseCheckpoint(v, c)) return Usage(arg + " needs MS:FILE");
-      (arg == "--state" ? states : shots).push_back(c);
-    } else if (arg == "--hash") {
-      if (!value(hashFile)) return Usage("--hash needs a file");
-    } else if (arg == "--log") {
-      if (!value(logFile)) return Usage("--log needs a file");
-    } else if (arg == "--record") {
-      if (!value(recordDir) || recordDir.empty()) return Usage("--record needs a folder");
-    } else if (arg == "--play") {
-      if (!value(playFile) || playFile.empty()) return Usage("--play needs a replay file");
-    } else if (arg == "--frames") {
-      if (!value(framesFile)) return Usage("--frames needs a file");
-    } else if (arg == "--frame-shot") {
-      Checkpoint c;
-      if (!value(v) || !ParseCheckpoint(v, c)) return Usage(arg + " needs FRAME:FILE");
-      frameShots.push_back(c);
-    } else if (arg == "--costs") {
-      if (!value(costsFile)) return Usage("--costs needs a file");
-    } else {
-      return Usage("unknown option '" + arg + "'");
-    }
+      if (!ParseCheckpoint(v, c)) return std::string(what);
+      list.push_back(c);
+      return std::string();
+    };
+  };
+  const std::vector<CommandOption> options{
+      {"--ini", "PATH", "the settings file", text(iniPath, "--ini needs a path")},
+      {"--clock", "MS", "start of the virtual clock (default 1000000)", ms(clockStart, "--clock needs a number of ms" + latest)},
+      {"--until", "MS", "close the window when the clock reaches MS", ms(until, "--until needs a number of ms" + latest)},
+      {"--input", "FILE", "scripted input events", text(inputFile, "--input needs a file")},
+      {"--state", "MS:FILE", "the game state as JSON at MS", checkpoint(states, "--state needs MS:FILE")},
+      {"--shot", "MS:FILE", "the frame as PNG at MS", checkpoint(shots, "--shot needs MS:FILE")},
+      {"--hash", "FILE", "one line per presented frame with the state's hash", text(hashFile, "--hash needs a file")},
+      {"--log", "FILE", "sounds played and music commands sent", text(logFile, "--log needs a file")},
+      {"--frames", "FILE", "one line per presented frame with the picture's hash", text(framesFile, "--frames needs a file")},
+      {"--frame-shot", "FRAME:FILE", "the frame as PNG at the FRAME-th frame presented",
+       checkpoint(frameShots, "--frame-shot needs FRAME:FILE")},
+      {"--costs", "FILE", "what each frame cost", text(costsFile, "--costs needs a file")},
+      {"--record", "DIR", "record every game played into DIR", text(recordDir, "--record needs a folder")},
+      {"--play", "REPLAY", "play a replay and check it", text(playFile, "--play needs a replay file")},
+  };
+  if (const auto parsed = ParseCommandLine(argc, argv, kProgram, kVersionText, options); !parsed.proceed) {
+    return parsed.exitCode;
   }
   // A replay brings its own settings file and plays in a private folder.
   ReplayFile replayFile;
   std::unique_ptr<PlaybackFolder> playbackFolder;
   if (!playFile.empty()) {
-    if (!inputFile.empty() || !recordDir.empty()) return Usage("--play takes no --input or --record");
+    if (!inputFile.empty() || !recordDir.empty()) return Refuse("--play takes no --input or --record");
     std::string error;
-    if (!LoadReplayFile(playFile, replayFile, error)) {
-      std::fprintf(stderr, "zenkubo-vs-tarupon-headless: %s\n", error.c_str());
-      return 2;
-    }
-    playbackFolder = PlaybackFolder::Create(TempFolderFromEnvironment(), replayFile.settings, error);
-    if (!playbackFolder) {
-      std::fprintf(stderr, "zenkubo-vs-tarupon-headless: %s\n", error.c_str());
+    if (!LoadReplayFile(playFile, replayFile, error) ||
+        !(playbackFolder = PlaybackFolder::Create(TempFolderFromEnvironment(), replayFile.settings, error))) {
+      std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
       return 2;
     }
     iniPath = playbackFolder->SettingsPath();
@@ -154,27 +153,28 @@ int main(int argc, char** argv) {
   std::vector<ScriptEvent> script;
   if (!inputFile.empty()) {
     std::ifstream in(inputFile, std::ios::binary);
-    if (!in) return Usage("cannot read input file '" + inputFile + "'");
+    std::error_code ec;
+    if (!in || std::filesystem::is_directory(inputFile, ec)) return Refuse("cannot read input file '" + inputFile + "'");
     std::stringstream text;
     text << in.rdbuf();
     std::string error;
-    if (!ParseScript(text.str(), script, error)) return Usage(inputFile + ": " + error);
+    if (!ParseScript(text.str(), script, error)) return Refuse(inputFile + ": " + error);
   }
   std::FILE* hashOut = nullptr;
   std::FILE* logOut = nullptr;
   if (!hashFile.empty() && (hashOut = std::fopen(hashFile.c_str(), "w")) == nullptr) {
-    return Usage("cannot write hash file '" + hashFile + "'");
+    return Refuse("cannot write hash file '" + hashFile + "'");
   }
   if (!logFile.empty() && (logOut = std::fopen(logFile.c_str(), "w")) == nullptr) {
-    return Usage("cannot write log file '" + logFile + "'");
+    return Refuse("cannot write log file '" + logFile + "'");
   }
   std::FILE* framesOut = nullptr;
   std::FILE* costsOut = nullptr;
   if (!framesFile.empty() && (framesOut = std::fopen(framesFile.c_str(), "w")) == nullptr) {
-    return Usage("cannot write frames file '" + framesFile + "'");
+    return Refuse("cannot write frames file '" + framesFile + "'");
   }
   if (!costsFile.empty() && (costsOut = std::fopen(costsFile.c_str(), "w")) == nullptr) {
-    return Usage("cannot write costs file '" + costsFile + "'");
+    return Refuse("cannot write costs file '" + costsFile + "'");
   }
 
   HeadlessPlatform platform(clockStart, iniPath,
@@ -185,6 +185,7 @@ int main(int argc, char** argv) {
   ReplayPlatform replay(platform, *world);
   if (!recordDir.empty()) replay.RecordInto(recordDir);
   if (!playFile.empty()) replay.Play(std::move(replayFile), false);
+  ConnectPauseToPlay(platform, *world);
   if (logOut != nullptr) {
     platform.SetLog([logOut](int64_t ms, std::string_view what, std::string_view detail) {
       std::fprintf(logOut, "%lld %.*s %.*s\n", static_cast<long long>(ms), static_cast<int>(what.size()), what.data(),

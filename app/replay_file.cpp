@@ -119,6 +119,53 @@ bool Decompress(std::string_view in, uint64_t rawSize, std::vector<uint8_t>& out
          size == rawSize;
 }
 
+// Walks the stream's records: every operation known, every operand whole, and
+// the end record last. A stream that fails is damaged rather than a game
+// that went another way.
+bool StreamIsWellFormed(const std::vector<uint8_t>& stream, size_t& badAt) {
+  namespace op = replay_op;
+  ReplayStreamReader r(&stream);
+  uint8_t scratch[8];
+  while (!r.AtEnd()) {
+    badAt = r.position();
+    switch (r.Op()) {
+      case op::kTime: r.Signed(); break;
+      case op::kKeyUp:
+      case op::kKeyDown: r.Unsigned(); break;
+      case op::kWidth:
+      case op::kHeight:
+      case op::kHash: r.Fixed(scratch, 8); break;
+      case op::kMaximized: r.Fixed(scratch, 1); break;
+      case op::kEventKey:
+        r.Unsigned();
+        r.Unsigned();
+        break;
+      case op::kEventMouse:
+        r.Unsigned();
+        r.Unsigned();
+        r.Fixed(scratch, 8);
+        break;
+      case op::kEventResize:
+      case op::kEventClose:
+      case op::kDispatchEnd:
+      case op::kPresent: break;
+      case op::kEventControl:
+        r.Text();
+        r.Text();
+        r.Signed();
+        break;
+      case op::kReply: r.Text(); break;
+      case op::kEnd:
+        r.Fixed(scratch, 8);
+        return !r.failed() && r.AtEnd();
+      default: return false;
+    }
+    if (r.failed()) return false;
+  }
+  badAt = stream.size();
+  return false;  // no end record
+}
+
 }  // namespace
 
 std::string RecordLayoutFingerprint() {
@@ -208,6 +255,7 @@ bool DecodeReplay(std::string_view bytes, ReplayFile& out, std::string& error) {
   };
   if (!section("snapshot", kMaxSnapshot, out.snapshot)) return damaged("bad snapshot section");
   if (!section("stream", kMaxStream, out.stream)) return damaged("bad stream section");
+  if (size_t at = 0; !StreamIsWellFormed(out.stream, at)) return damaged("bad record at byte " + std::to_string(at));
   if (!p.Line(line) || line != "end" || !p.AtEnd()) return damaged("no end line");
   return true;
 }

@@ -39,6 +39,8 @@ class ReplayPlatform : public Platform {
   // when the replay does, with the result in Result().
   void Play(ReplayFile replay, bool windowed);
   const PlaybackResult& Result() const { return result_; }
+  // True from Play until the playback ends.
+  bool Playing() const { return mode_ == Mode::Waiting || mode_ == Mode::Playing; }
 
   // Panel control events of the driver's scripts (kind "click", "scroll" or
   // "select"), recorded and replayed like window events.
@@ -60,9 +62,9 @@ class ReplayPlatform : public Platform {
   void ResetWindowSize() override { inner_.ResetWindowSize(); }
   void Present(const Surface& back, const ZoomCopy& zoom) override;
   int64_t FramesPresented() const override { return inner_.FramesPresented(); }
-  void DrawGlyphs(Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
-                  uint32_t colour) override {
-    inner_.DrawGlyphs(target, utf8, left, top, right, bottom, colour);
+  int DrawGlyphs(Surface& target, std::string_view utf8, int left, int top, int right, int bottom, uint32_t colour,
+                 TextFace face = TextFace::kPlay) override {
+    return inner_.DrawGlyphs(target, utf8, left, top, right, bottom, colour, face);
   }
   std::string SettingsPath() const override { return settingsPath_.empty() ? inner_.SettingsPath() : settingsPath_; }
   // Points the game at another settings file (a playback's copy).

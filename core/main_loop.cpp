@@ -161,7 +161,11 @@ void PlayFrameProc(World& world) {
     WaitFrameProc(world, 2000);
   }
   if (world.sceneNo < 11 && world.bonusStage) {
+    // The jewel field's step recomputes sceneOver from the jewels left; an end
+    // already asked for this frame (the hero lost, the test key) is kept.
+    const bool stageEnded = world.sceneOver;
     if (sw[0]) JewelStageProc(world);
+    if (stageEnded) world.sceneOver = true;
     if (sw[6]) DrawHeroProc(world);
   } else {
     DrawRadarProc(world);
@@ -294,6 +298,9 @@ void LifeLostProc(World& world) {
   if (world.lives < 0) {
     if (before == 0) GameOverProc(world);
     world.gameRunning = false;
+    // Kept at once, so that a crash or a killed process later loses at most
+    // the game in progress.
+    WriteGameSettingsProc(world);
   } else {
     DrawTextProc(world, "READY! ", Rgb(255, 0, 255), Rgb(0, 0, 0), 220, 180);
     PresentFrame(world);
@@ -304,7 +311,7 @@ void LifeLostProc(World& world) {
 void WaitFrameProc(World& world, Long ms) {
   Platform* p = world.platform;
   if (p == nullptr) return;
-  int64_t remaining = static_cast<int64_t>(ms) + world.lastWaitEnd - Now(world);
+  int64_t remaining = int64_t{ms} - ElapsedMs(Now(world), world.lastWaitEnd);
   if (remaining <= 10) {
     remaining = 10;
   } else {
@@ -321,11 +328,11 @@ void WaitFrameProc(World& world, Long ms) {
 
 void FpsStepProc(World& world, Long target) {
   const Long now = Now(world);
-  if (now < world.fpsWindowStart + 1000) {
+  if (ElapsedMs(now, world.fpsWindowStart) < 1000) {
     world.fpsFrames += 1;
   } else {
     world.fpsText = "FPS: " + std::to_string(world.fpsFrames) + "/" + std::to_string(target);
-    world.fpsWindowStart += 1000;
+    world.fpsWindowStart = LaterMs(world.fpsWindowStart, 1000);
     world.fpsFrames = 1;
   }
 }

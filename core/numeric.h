@@ -28,6 +28,24 @@ inline int16_t RoundToInteger(double value) {
   return static_cast<int16_t>(r);
 }
 
+// A 64-bit result held to the range of a 32-bit Long, for sums that may pass
+// its ends.
+inline int32_t SaturateToLong(int64_t value) {
+  if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(value);
+}
+
+// The millisecond timer is 32-bit and wraps after 2^31 ms, as the Windows one
+// does: two readings are compared by their difference taken modulo 2^32,
+// never by a sum, and a time is moved on the same way.
+inline int32_t ElapsedMs(int32_t now, int32_t since) {
+  return static_cast<int32_t>(static_cast<uint32_t>(now) - static_cast<uint32_t>(since));
+}
+inline int32_t LaterMs(int32_t time, int32_t ms) {
+  return static_cast<int32_t>(static_cast<uint32_t>(time) + static_cast<uint32_t>(ms));
+}
+
 // a \ b: both operands rounded first, then divided truncating toward zero.
 // A zero divisor gives 0 rather than a fault.
 inline int32_t IntDiv(double a, double b) {

@@ -72,8 +72,6 @@ void ChooseActorKindsProc(World& world, Integer previousScene) {
   }
 }
 
-namespace {
-
 void SetFloorsProc(World& world) {
   const Single g = world.groundY, w = world.screenWidth;
   const Integer layout = world.stageLayout;
@@ -113,6 +111,8 @@ void SetFloorsProc(World& world) {
     }
   }
 }
+
+namespace {
 
 // 36 jewels, four to a floor, every other floor shifted half a column.
 void LayJewelFieldProc(World& world) {
@@ -343,6 +343,11 @@ void ScenePlacementProc(World& world) {
   world.companion1Y = g;
   world.companion1Vx = 0;
   world.companion1Vy = 0;
+  // He stands on the ground floor; its ends turn him back at its edges from
+  // his first step, before any fall finds them.
+  world.companion1FloorY = world.floorY[0];
+  world.companion1FloorLeft = world.floorLeft[0];
+  world.companion1FloorRight = world.floorRight[0];
   world.companion2State = 0;
   world.companion2X = world.floorLeft[0];
   world.companion2Y = g;

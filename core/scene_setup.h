@@ -11,6 +11,9 @@ void SetupSceneProc(World& world);
 // scene number before the advance, so scene n gets the kinds of n - 1.
 void ChooseActorKindsProc(World& world, Integer previousScene);
 
+// The nine floors of the current layout: heights, ends and the floor step.
+void SetFloorsProc(World& world);
+
 // The round start: hero, actors, frog, car and companions placed.
 void ScenePlacementProc(World& world);
 

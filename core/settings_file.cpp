@@ -1,9 +1,11 @@
 // The settings file through the platform's profile strings; nothing cached.
 #include "core/settings_file.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 
+#include "core/scoring.h"
 #include "platform/platform.h"
 #include "platform/profile_strings.h"
 
@@ -21,13 +23,26 @@ bool ParseWhole(const std::string& text, long long& out) {
   std::string_view digits = s;
   if (digits.front() == '+') digits.remove_prefix(1);
   const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), out);
-  if (result.ec == std::errc() && result.ptr == digits.data() + digits.size()) return true;
-  // A decimal fraction ("12.5") converts by rounding, as numbers do elsewhere.
+  if (result.ptr == digits.data() + digits.size()) return result.ec == std::errc();  // too many digits: no number
+  // A decimal fraction ("12.5") converts by rounding, as numbers do elsewhere;
+  // one past the Long range is no number either, rather than the nearest end.
   double real = 0;
   const auto r2 = std::from_chars(digits.data(), digits.data() + digits.size(), real);
   if (r2.ec != std::errc() || r2.ptr != digits.data() + digits.size()) return false;
+  if (!(real > INT32_MIN - 0.5 && real < INT32_MAX + 0.5)) return false;
   out = RoundHalfEven(real);
   return true;
+}
+
+// A number read with its default, held to the range play can reach.
+Long ReadLongInRange(World& world, std::string_view section, std::string_view key, Long fallback, Long low, Long high) {
+  return std::clamp(IniToLong(ReadIniDefaultProc(world, section, key, IniText(static_cast<long long>(fallback))), fallback),
+                    low, high);
+}
+
+Integer ReadIntegerInRange(World& world, std::string_view section, std::string_view key, Integer fallback, Integer low,
+                           Integer high) {
+  return std::clamp(IniToInteger(ReadIniDefaultProc(world, section, key, IniText(fallback)), fallback), low, high);
 }
 
 std::string IniPath(World& world) { return world.platform ? world.platform->SettingsPath() : std::string(); }
@@ -92,7 +107,7 @@ Boolean IniToBoolean(const std::string& text, Boolean fallback) {
 }
 
 void ReadGameSettingsProc(World& world) {
-  world.hiScore = IniToLong(ReadIniDefaultProc(world, "GAME", "HISCORE", "0"), 0);
+  world.hiScore = ReadLongInRange(world, "GAME", "HISCORE", 0, 0, kScoreCap);
   world.yugamiOffset = IniToInteger(ReadIniDefaultProc(world, "GAME", "YUGAMIOFFSET", "0"), 0);
   world.soundOn = IniToBoolean(ReadIniDefaultProc(world, "GAME", "SOUND", "True"), true);
   world.enemySoundOn = IniToBoolean(ReadIniDefaultProc(world, "GAME", "ENEMY_SOUND", "True"), true);
@@ -120,18 +135,21 @@ void WriteSuspendedGameProc(World& world) {
 }
 
 void ReadSuspendedGameProc(World& world) {
-  world.score = IniToLong(ReadIniDefaultProc(world, "SAVE", "SCORE", "0"), 0);
+  // Score and extend mark as far as play takes them: the score's cap, and below
+  // zero as far as test mode's purchases on credit could plausibly go.
+  world.score = ReadLongInRange(world, "SAVE", "SCORE", 0, -kScoreCap, kScoreCap);
   world.sceneNo = IniToInteger(ReadIniDefaultProc(world, "SAVE", "STAGE", "0"), 0);
   if (world.sceneNo > 20) world.sceneNo = 20;
   // A negative scene would index no scene at all; it restarts from the beginning.
   if (world.sceneNo < 0) world.sceneNo = 0;
-  world.lives = IniToInteger(ReadIniDefaultProc(world, "SAVE", "NINJAS", "3"), 3);
+  // -1 is a game given up during a tally.
+  world.lives = ReadIntegerInRange(world, "SAVE", "NINJAS", 3, -1, 9);
   world.weaponKind = IniToInteger(ReadIniDefaultProc(world, "SAVE", "WEAPON", "0"), 0);
   // Out-of-range weapon numbers would index past the weapon tables.
   if (world.weaponKind < 0 || world.weaponKind > 4) world.weaponKind = 0;
-  world.jewels = IniToInteger(ReadIniDefaultProc(world, "SAVE", "TAMA", "0"), 0);
-  world.nextExtend = IniToLong(ReadIniDefaultProc(world, "SAVE", "NEXTEXTEND", "100"), 100);
-  world.kelmodoLevel = IniToInteger(ReadIniDefaultProc(world, "SAVE", "KELMODOLVL", "-1"), -1);
+  world.jewels = ReadIntegerInRange(world, "SAVE", "TAMA", 0, 0, 3);
+  world.nextExtend = ReadLongInRange(world, "SAVE", "NEXTEXTEND", 100, -kScoreCap, 2 * kScoreCap);
+  world.kelmodoLevel = ReadIntegerInRange(world, "SAVE", "KELMODOLVL", -1, -1, 4);
   for (int i = 0; i < 5; ++i) {
     const Integer fallback = i == world.weaponKind ? 1 : 0;
     Integer level = IniToInteger(

@@ -1,4 +1,9 @@
-// Glyph rendering with SDL_ttf: bold, 24 pixels (18 points), alpha-blended.
+// Glyph rendering with SDL_ttf from the proportional VL PGothic. The play
+// face is bold at 19 pixels: the play picture's texts are placed for a face
+// whose Latin letters are narrower than this family's at 24, and at 19 the
+// spare lives' "x 9" still ends before the weapon mark. The control face is
+// regular at 11 pixels with the font's own hinting, which keeps small kanji
+// and kana crisp and fits the captions to their controls.
 #include "platform/glyph_cache.h"
 
 #include <SDL.h>
@@ -10,8 +15,17 @@
 
 namespace {
 
-constexpr const char* kFontAsset = "fonts/VL-Gothic-Regular-subset.ttf";
-constexpr int kFontPixels = 24;
+constexpr const char* kFontAsset = "fonts/VL-PGothic-Regular-subset.ttf";
+
+struct FaceStyle {
+  int pixels;
+  int style;
+  int hinting;
+};
+constexpr FaceStyle kFaceStyles[2] = {
+    {19, TTF_STYLE_BOLD, TTF_HINTING_MONO},      // TextFace::kPlay
+    {11, TTF_STYLE_NORMAL, TTF_HINTING_NORMAL},  // TextFace::kControl
+};
 
 // Decodes one code point; malformed bytes become U+FFFD and are skipped over.
 uint32_t NextCodePoint(std::string_view s, size_t& i) {
@@ -36,24 +50,28 @@ GlyphCache::GlyphCache() {
   }
   const auto bytes = FindEmbeddedAsset(kFontAsset);
   if (bytes.empty()) return;
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  TTF_Font* font = TTF_OpenFontRW(rw, 1, kFontPixels);
-  if (font == nullptr) return;
-  TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-  TTF_SetFontHinting(font, TTF_HINTING_MONO);
-  font_ = font;
+  for (size_t i = 0; i < faces_.size(); ++i) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    TTF_Font* font = TTF_OpenFontRW(rw, 1, kFaceStyles[i].pixels);
+    if (font == nullptr) continue;
+    TTF_SetFontStyle(font, kFaceStyles[i].style);
+    TTF_SetFontHinting(font, kFaceStyles[i].hinting);
+    faces_[i].font = font;
+  }
 }
 
 GlyphCache::~GlyphCache() {
-  if (font_ != nullptr) TTF_CloseFont(static_cast<TTF_Font*>(font_));
+  for (Face& face : faces_) {
+    if (face.font != nullptr) TTF_CloseFont(static_cast<TTF_Font*>(face.font));
+  }
   if (ownsTtf_) TTF_Quit();
 }
 
-const GlyphCache::Glyph& GlyphCache::Get(uint32_t codepoint) {
-  auto it = glyphs_.find(codepoint);
-  if (it != glyphs_.end()) return it->second;
+const GlyphCache::Glyph& GlyphCache::Get(Face& face, uint32_t codepoint) {
+  auto it = face.glyphs.find(codepoint);
+  if (it != face.glyphs.end()) return it->second;
   Glyph glyph;
-  TTF_Font* font = static_cast<TTF_Font*>(font_);
+  TTF_Font* font = static_cast<TTF_Font*>(face.font);
   int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
   if (TTF_GlyphMetrics32(font, codepoint, &minx, &maxx, &miny, &maxy, &advance) == 0) glyph.advance = advance;
   SDL_Color white{255, 255, 255, 255};
@@ -86,12 +104,13 @@ const GlyphCache::Glyph& GlyphCache::Get(uint32_t codepoint) {
       SDL_FreeSurface(argb);
     }
   }
-  return glyphs_.emplace(codepoint, std::move(glyph)).first->second;
+  return face.glyphs.emplace(codepoint, std::move(glyph)).first->second;
 }
 
-void GlyphCache::Draw(Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
-                      uint32_t colour) {
-  if (font_ == nullptr) return;
+int GlyphCache::Draw(Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
+                     uint32_t colour, TextFace which) {
+  Face& face = faces_[static_cast<size_t>(which)];
+  if (face.font == nullptr) return left;
   right = std::min(right, target.width);
   bottom = std::min(bottom, target.height);
   const int clipTop = std::max(top, 0);
@@ -100,18 +119,19 @@ void GlyphCache::Draw(Surface& target, std::string_view utf8, int left, int top,
   const int clipLeft = std::max(left, 0);
   for (size_t i = 0; i < utf8.size();) {
     const uint32_t cp = NextCodePoint(utf8, i);
-    const Glyph& g = Get(cp);
+    const Glyph& g = Get(face, cp);
     const int x0 = std::max(0, clipLeft - penX), x1 = std::min(g.width, right - penX);
     const int y0 = std::max(0, clipTop - top), y1 = std::min(g.height, bottom - top);
     for (int y = y0; y < y1; ++y) {
       const uint8_t* alpha = &g.alpha[static_cast<size_t>(y) * g.width];
-      uint32_t* row = &target.pixels[static_cast<size_t>(top + y) * target.width + penX];
+      // Indexed from the row's start: penX may lie left of the buffer, x0 clips it.
+      uint32_t* row = &target.pixels[static_cast<size_t>(top + y) * target.width];
       const int from = std::max<int>(x0, g.spanBegin[static_cast<size_t>(y)]);
       const int to = std::min<int>(x1, g.spanEnd[static_cast<size_t>(y)]);
       for (int x = from; x < to; ++x) {
         const uint32_t a = alpha[x];
         if (a == 0) continue;
-        uint32_t& d = row[x];
+        uint32_t& d = row[penX + x];
         if (a == 255) {
           d = colour & 0xFFFFFFu;
           continue;
@@ -126,4 +146,5 @@ void GlyphCache::Draw(Surface& target, std::string_view utf8, int left, int top,
     penX += g.advance;
     if (penX >= right) break;
   }
+  return penX;
 }

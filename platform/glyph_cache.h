@@ -1,12 +1,15 @@
-// Text glyphs from the embedded font through SDL_ttf, cached per character,
-// blended into a surface. Shared by the windowed and the headless platform.
+// Text glyphs from the embedded font through SDL_ttf, cached per face and
+// character, blended into a surface. Shared by the windowed and the headless
+// platform.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string_view>
 #include <vector>
 
+#include "platform/platform.h"
 #include "render/screen.h"
 
 class GlyphCache {
@@ -16,9 +19,11 @@ class GlyphCache {
   GlyphCache(const GlyphCache&) = delete;
   GlyphCache& operator=(const GlyphCache&) = delete;
 
-  bool Ready() const { return font_ != nullptr; }
-  // Draws UTF-8 text from (left, top), clipped to [left, right) x [top, bottom).
-  void Draw(Surface& target, std::string_view utf8, int left, int top, int right, int bottom, uint32_t colour);
+  bool Ready() const { return faces_[0].font != nullptr && faces_[1].font != nullptr; }
+  // Draws UTF-8 text from (left, top), clipped to [left, right) x [top, bottom);
+  // returns the pen position after the last glyph drawn.
+  int Draw(Surface& target, std::string_view utf8, int left, int top, int right, int bottom, uint32_t colour,
+           TextFace face);
 
  private:
   struct Glyph {
@@ -29,9 +34,12 @@ class GlyphCache {
     std::vector<int16_t> spanBegin;  // per row: first and one past the last inked column
     std::vector<int16_t> spanEnd;
   };
-  const Glyph& Get(uint32_t codepoint);
+  struct Face {
+    void* font = nullptr;  // TTF_Font
+    std::map<uint32_t, Glyph> glyphs;
+  };
+  const Glyph& Get(Face& face, uint32_t codepoint);
 
-  void* font_ = nullptr;  // TTF_Font
+  std::array<Face, 2> faces_;  // indexed by TextFace
   bool ownsTtf_ = false;
-  std::map<uint32_t, Glyph> glyphs_;
 };

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <sstream>
 
 #include "platform/recording_audio.h"
@@ -21,6 +22,18 @@ bool ParseKeyName(const std::string& name, int16_t& key) {
   if (code == SDLK_UNKNOWN) return false;
   key = VirtualKeyFromSdl(code);
   return key != 0;
+}
+
+// A control name "Name(index)" holds an index of at most five digits, within
+// the 16-bit range of control array indexes; names without one pass.
+bool ControlIndexFits(const std::string& control) {
+  const size_t open = control.find('(');
+  if (open == std::string::npos) return true;
+  if (control.back() != ')') return false;
+  const std::string digits = control.substr(open + 1, control.size() - open - 2);
+  if (digits.empty() || digits.size() > 5) return false;
+  if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+  return std::stoi(digits) <= 32767;
 }
 
 }  // namespace
@@ -68,11 +81,14 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>& events, std:
       if (dir != "down" && dir != "up") return fail("mouse direction must be down or up");
       e.key = button == "left" ? 1 : 2;
       e.down = dir == "down";
-    } else if (e.kind == "maximize" || e.kind == "restore" || e.kind == "close") {
+    } else if (e.kind == "maximize" || e.kind == "restore" || e.kind == "close" || e.kind == "focus-lost" ||
+               e.kind == "kill") {
     } else if (e.kind == "click") {
       if (!(fields >> e.control)) return fail("click needs a control");
+      if (!ControlIndexFits(e.control)) return fail("bad control index in '" + e.control + "'");
     } else if (e.kind == "scroll" || e.kind == "select") {
       if (!(fields >> e.control >> e.value)) return fail(e.kind + " needs a control and a value");
+      if (!ControlIndexFits(e.control)) return fail("bad control index in '" + e.control + "'");
     } else {
       return fail("unknown event '" + e.kind + "'");
     }
@@ -115,23 +131,59 @@ void HeadlessPlatform::Sleep(int32_t ms) {
 }
 
 void HeadlessPlatform::DispatchEvents() {
+  DeliverDueEvents();
+  // Paused: the game waits here while the clock runs on in steps of 10 ms.
+  while (Pause().Paused()) {
+    // A pause that no scripted event can end closes the window.
+    if (untilMs_ < 0 && next_ >= script_.size() && !closing_) untilMs_ = clock_;
+    clock_ += 10;
+    DeliverDueEvents();
+  }
+}
+
+void HeadlessPlatform::PauseChanged() {
+  const bool paused = Pause().Paused();
+  Log("pause", paused ? "on" : "off");
+  if (paused) {
+    beforePause_ = lastBack_;
+    if (lastBack_ != nullptr) {
+      ComposePausedFrame(*this, *lastBack_, pausedFrame_);
+      lastBack_ = &pausedFrame_;
+    }
+  } else {
+    lastBack_ = beforePause_;
+  }
+}
+
+void HeadlessPlatform::DeliverDueEvents() {
   if (onDispatch) onDispatch(clock_);
   while (next_ < script_.size() && script_[next_].ms <= clock_) {
     const ScriptEvent e = script_[next_++];
+    const bool paused = Pause().Paused();
     if (e.kind == "key" || e.kind == "mouse") {
       const size_t index = static_cast<size_t>(e.key) & 0xFF;
       down_[index] = e.down;
-      if (e.down) {
+      if (e.down && e.kind == "key" && Pause().TakePauseKey(e.key, clock_)) {
+        if (Pause().Paused() != paused) PauseChanged();
+      } else if (e.down && !paused) {
         latch_[index] = true;
         if (e.kind == "key" && Handlers().keyDown) Handlers().keyDown(e.key, e.shift);
         if (e.kind == "mouse" && Handlers().mouseDown) Handlers().mouseDown(e.key, e.shift, 0.0f, 0.0f);
       }
+    } else if (e.kind == "focus-lost") {
+      Pause().FocusLost(clock_);
+      if (Pause().Paused() != paused) PauseChanged();
+    } else if (paused && e.kind != "close" && e.kind != "kill") {
+      // Window and panel events do not reach a paused game.
     } else if (e.kind == "maximize") {
       Maximize();
     } else if (e.kind == "restore") {
       Restore();
     } else if (e.kind == "close") {
       if (Handlers().close) Handlers().close();
+    } else if (e.kind == "kill") {
+      // As a killed process: gone at once, nothing written.
+      std::_Exit(9);
     } else if (onControl) {
       onControl(e);
     }
@@ -186,8 +238,8 @@ void HeadlessPlatform::Present(const Surface& back, const ZoomCopy& zoom) {
   if (onPresent) onPresent(framesPresented_, clock_);
 }
 
-void HeadlessPlatform::DrawGlyphs(Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
-                                  uint32_t colour) {
+int HeadlessPlatform::DrawGlyphs(Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
+                                 uint32_t colour, TextFace face) {
   if (textLog != nullptr) textLog->emplace_back(utf8);
-  glyphs_->Draw(target, utf8, left, top, right, bottom, colour);
+  return glyphs_->Draw(target, utf8, left, top, right, bottom, colour, face);
 }

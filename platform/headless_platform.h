@@ -13,7 +13,8 @@
 #include "platform/platform.h"
 
 // One scripted event: "key", "mouse", "maximize", "restore", "close",
-// "click", "scroll" or "select".
+// "focus-lost", "kill" (the process ends at once, as when killed), "click",
+// "scroll" or "select".
 struct ScriptEvent {
   int64_t ms = 0;
   std::string kind;
@@ -50,7 +51,8 @@ class HeadlessPlatform : public Platform {
   std::vector<std::string>* textLog = nullptr;
   const Surface* LastPresented() const { return lastBack_; }
 
-  int32_t TimeMs() override { return static_cast<int32_t>(clock_); }
+  // The game's clock leaves paused time out; NowMs() does not.
+  int32_t TimeMs() override { return static_cast<int32_t>(Pause().GameTime(clock_)); }
   void Sleep(int32_t ms) override;
   void DispatchEvents() override;
   bool GetAsyncKey(int16_t virtualKey) override;
@@ -68,8 +70,8 @@ class HeadlessPlatform : public Platform {
   int64_t FramesPresented() const override { return framesPresented_; }
   const ZoomCopy& LastZoom() const { return lastZoom_; }
 
-  void DrawGlyphs(Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
-                  uint32_t colour) override;
+  int DrawGlyphs(Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
+                 uint32_t colour, TextFace face) override;
   std::string SettingsPath() const override { return settingsPath_; }
   std::string TempFolder() const override { return tempFolder_; }
   SoundKit& Sound() override { return *sound_; }
@@ -81,6 +83,9 @@ class HeadlessPlatform : public Platform {
   static constexpr int kDesktopHeight = 1080;
 
  private:
+  void DeliverDueEvents();
+  void PauseChanged();
+
   int64_t clock_;
   int64_t untilMs_ = -1;
   bool closing_ = false;
@@ -98,6 +103,8 @@ class HeadlessPlatform : public Platform {
   std::array<bool, 256> latch_{};
   int64_t framesPresented_ = 0;
   const Surface* lastBack_ = nullptr;
+  const Surface* beforePause_ = nullptr;
+  Surface pausedFrame_;
   ZoomCopy lastZoom_;
   std::unique_ptr<GlyphCache> glyphs_;
   std::unique_ptr<SoundKit> sound_;

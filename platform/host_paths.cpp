@@ -17,10 +17,16 @@ std::string ExecutablePath() {
   return ec ? std::string() : p.string();
 }
 
+bool RunsInstalled(const std::string& executable) {
+  if (executable.empty()) return false;
+  std::error_code ec;
+  return fs::exists(fs::path(executable).parent_path() / ZK_INSTALL_MARKER, ec);
+}
+
 std::string DefaultSettingsPath() {
   const fs::path exe = ExecutablePath();
   const std::string name = exe.empty() ? std::string("zenkubo-vs-tarupon") : exe.stem().string();
-  if (!exe.empty() && ::access(exe.parent_path().c_str(), W_OK) == 0) {
+  if (!exe.empty() && !RunsInstalled(exe.string()) && ::access(exe.parent_path().c_str(), W_OK) == 0) {
     return (exe.parent_path() / (name + ".ini")).string();
   }
   fs::path base;

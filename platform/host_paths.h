@@ -8,9 +8,15 @@
 // The running executable's full path ("" when unknown).
 std::string ExecutablePath();
 
+// True when the executable is an installed copy: the install puts a marker
+// file at a fixed place relative to the installed executables
+// (ZK_INSTALL_MARKER, e.g. "../share/zenkubo-vs-tarupon/installed").
+bool RunsInstalled(const std::string& executable);
+
 // The settings file: beside the executable, named after it with ".ini", when
-// that folder is writable; else in $XDG_CONFIG_HOME/zenkubo-vs-tarupon/ (or
-// ~/.config/...), created as needed.
+// the game runs where it was built (or from any copy that is not installed)
+// and that folder is writable; else, and always for an installed game, in
+// $XDG_CONFIG_HOME/zenkubo-vs-tarupon/ (or ~/.config/...), created as needed.
 std::string DefaultSettingsPath();
 
 // TEMP, else TMPDIR, else /tmp.

@@ -10,7 +10,12 @@
 #include <string_view>
 
 #include "platform/audio_device.h"
+#include "platform/pause_gate.h"
 #include "render/screen.h"
+
+// The two faces of the game's text: the play picture's large outlined texts,
+// and the small captions of the window's controls.
+enum class TextFace { kPlay, kControl };
 
 // Modifier mask of key-down events.
 constexpr int16_t kShiftMask = 1;
@@ -49,6 +54,8 @@ class Platform {
   virtual void Sleep(int32_t ms) = 0;
   virtual void DispatchEvents() = 0;
   EventHandlers& Handlers() { return handlers_; }
+  // Pausing play; the dispatch holds while it is paused.
+  PauseGate& Pause() { return pause_; }
 
   // Polled keys (Windows virtual-key numbers): true when the key is down now
   // or was pressed since the last query of that key.
@@ -74,8 +81,9 @@ class Platform {
 
   // Text: draws UTF-8 text with its glyphs' left edge at left, top at top,
   // clipped to the rectangle, in colour, on a transparent background.
-  virtual void DrawGlyphs(Surface& target, std::string_view utf8, int left, int top, int right,
-                          int bottom, uint32_t colour) = 0;
+  // Returns the pen position after the last glyph drawn.
+  virtual int DrawGlyphs(Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
+                         uint32_t colour, TextFace face = TextFace::kPlay) = 0;
 
   // Settings file.
   virtual std::string SettingsPath() const = 0;
@@ -92,4 +100,5 @@ class Platform {
 
  private:
   EventHandlers handlers_;
+  PauseGate pause_;
 };

@@ -1,6 +1,9 @@
 // Profile-format settings files: "[section]" lines and "key=value" lines.
-// Sections and keys match without regard to case; writes replace the file
-// atomically so a crash mid-write never leaves it broken.
+// Sections and keys match without regard to case; a leading UTF-8 byte-order
+// mark is skipped. Only regular files are read. Writes replace the file
+// atomically (a crash mid-write never leaves it broken), keep every other line
+// byte for byte, keep the file's mode and go through a symbolic link to its
+// target.
 #pragma once
 
 #include <string>
@@ -14,6 +17,8 @@ std::string GetProfileString(const std::string& path, std::string_view section,
                              size_t maxLength = 256);
 
 // Sets key in section, creating the file and the section as needed and
-// keeping every other line. False when the file could not be replaced.
+// keeping every other line. False when the file could not be replaced, and
+// when it is kept on purpose: a file that cannot be read whole, a file whose
+// owner made it read-only.
 bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
                         std::string_view value);

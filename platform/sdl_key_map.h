@@ -37,6 +37,7 @@ inline int16_t VirtualKeyFromSdl(SDL_Keycode key) {
     case SDLK_BACKSPACE: return 0x08;
     case SDLK_DELETE: return 0x2E;
     case SDLK_INSERT: return 0x2D;
+    case SDLK_PAUSE: return vk::kPause;
     default: return 0;
   }
 }

@@ -79,8 +79,29 @@ void SdlMusicDevice::MixCallback(void* self, unsigned char* stream, int len) {
   static_cast<SdlMusicDevice*>(self)->Mix(stream, len);
 }
 
-void SdlMusicDevice::Mix(unsigned char* stream, int len) {
+void SdlMusicDevice::SetVolume(int volume) {
   std::lock_guard lock(mutex_);
+  volume_ = volume < 0 ? 0 : volume > SDL_MIX_MAXVOLUME ? SDL_MIX_MAXVOLUME : volume;
+}
+
+void SdlMusicDevice::SetPaused(bool paused) {
+  std::lock_guard lock(mutex_);
+  paused_ = paused;
+}
+
+void SdlMusicDevice::Mix(unsigned char* out, int len) {
+  std::lock_guard lock(mutex_);
+  const unsigned char silence = SDL_AUDIO_ISSIGNED(outFormat_) ? 0 : 0x80;
+  if (paused_ || volume_ == 0) {
+    std::memset(out, silence, static_cast<size_t>(len));
+    return;
+  }
+  // Below full volume the pass is decoded aside and mixed in scaled.
+  unsigned char* stream = out;
+  if (volume_ < SDL_MIX_MAXVOLUME) {
+    mixed_.resize(static_cast<size_t>(len));
+    stream = mixed_.data();
+  }
   int done = 0;
   while (done < len && current_ != nullptr) {
     const int got = SDL_AudioStreamGet(stream_, stream + done, len - done);
@@ -90,9 +111,11 @@ void SdlMusicDevice::Mix(unsigned char* stream, int len) {
       current_ = nullptr;  // the pass has ended and nothing follows
     }
   }
-  if (done < len)
-    std::memset(stream + done, SDL_AUDIO_ISSIGNED(outFormat_) ? 0 : 0x80,
-                static_cast<size_t>(len - done));
+  if (done < len) std::memset(stream + done, silence, static_cast<size_t>(len - done));
+  if (stream != out) {
+    std::memset(out, silence, static_cast<size_t>(len));
+    SDL_MixAudioFormat(out, stream, outFormat_, static_cast<Uint32>(len), volume_);
+  }
 }
 
 // Puts the next decoded frames into the stream; false when the pass is over
@@ -199,8 +222,13 @@ void SdlMusicDevice::SendCommand(std::string_view text, std::string* reply) {
         return;
       }
       if (command->item != "mode") return;
-      *reply = sounding && (restartQueued_ || SecondsLeft() >= kRestartLeadSeconds) ? "playing"
-                                                                                     : "stopped";
+      {
+        const unsigned long long now = SDL_GetTicks64();
+        const bool steady = track.lastPollMs != 0 && now - track.lastPollMs <= kSteadyPollMs;
+        track.lastPollMs = now;
+        const bool ending = steady && !restartQueued_ && SecondsLeft() < kRestartLeadSeconds;
+        *reply = sounding && !ending ? "playing" : "stopped";
+      }
       return;
     case MusicVerb::Stop:
       if (playing_ == alias) Halt();

@@ -22,11 +22,17 @@ class SdlMusicDevice : public MusicDevice {
   ~SdlMusicDevice() override;
 
   void SendCommand(std::string_view command, std::string* reply) override;
+  // The volume music plays at, 0..128.
+  void SetVolume(int volume);
+  // A paused device plays silence and holds its place in the track.
+  void SetPaused(bool paused);
 
-  // A track polled this close to its end already reports "stopped", so that a
-  // looping player's "play from 0" arrives before the end and the device can
-  // run the start on right after the last sample, with no gap.
+  // A track that is polled frame after frame (as a looping track is) reports
+  // "stopped" this close to its end already, so that the player's "play from
+  // 0" arrives before the end and the device runs the start on right after
+  // the last sample, with no gap. A track polled now and then answers truly.
   static constexpr double kRestartLeadSeconds = 0.25;
+  static constexpr unsigned kSteadyPollMs = 200;
 
  private:
   struct Track {
@@ -34,6 +40,7 @@ class SdlMusicDevice : public MusicDevice {
     long rate = 0;
     int channels = 0;
     long long frames = 0;  // length without the encoder's delay and padding
+    unsigned long long lastPollMs = 0;  // when its mode was last asked, 0: never
   };
 
   static void MixCallback(void* self, unsigned char* stream, int len);
@@ -61,4 +68,7 @@ class SdlMusicDevice : public MusicDevice {
   bool flushed_ = false;               // ... and the stream was told no more follows
   bool restartQueued_ = false;         // the start follows the end of this pass
   std::vector<unsigned char> pcm_;     // one decoder read
+  std::vector<unsigned char> mixed_;   // one pass at full volume, when the volume is lower
+  int volume_ = 128;
+  bool paused_ = false;
 };

@@ -3,10 +3,14 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <cstring>
+
 #include "platform/host_paths.h"
+#include "platform/sdl_key_map.h"
 #include "platform/sdl_music_device.h"
 #include "platform/sdl_sound_kit.h"
-#include "platform/sdl_key_map.h"
+#include "platform/window_icon.h"
 
 namespace {
 
@@ -27,37 +31,78 @@ SDL_Scancode ScancodeForVirtualKey(int16_t key) {
   }
 }
 
+// SDL's stand-in video drivers show nothing; they are used only when asked for.
+bool ShowsNothing(const char* driver) {
+  return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+// Mixer volume 0..128 from a percentage.
+int MixerVolume(int percent) { return (percent * 128 + 50) / 100; }
+
 }  // namespace
 
-SdlPlatform::SdlPlatform() {
+SdlPlatform::SdlPlatform(const PortSettings& port) : port_(port) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) return;
-  window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kBackBufferWidth,
-                             kBackBufferHeight, SDL_WINDOW_HIDDEN);
-  if (window_ == nullptr) return;
+  // Alt+Tab away from full screen leaves the window where it is.
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  Pause().pauseOnFocusLoss = port.pauseOnFocusLoss;
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
+    error_ = SDL_GetError();
+    return;
+  }
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if ((asked == nullptr || *asked == '\0') && ShowsNothing(SDL_GetCurrentVideoDriver())) {
+    error_ = "no display (set DISPLAY or WAYLAND_DISPLAY)";
+    return;
+  }
+  SDL_Rect usable{0, 0, kBackBufferWidth, kBackBufferHeight};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, kBackBufferWidth, kBackBufferHeight};
+  startFactor_ = StartWindowFactor(port.scale, usable.w, usable.h);
+  window_ = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kBackBufferWidth * startFactor_,
+                             kBackBufferHeight * startFactor_,
+                             SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_ == nullptr) {
+    error_ = SDL_GetError();
+    return;
+  }
+  SDL_SetWindowMinimumSize(window_, kBackBufferWidth, kBackBufferHeight);
+  ApplyWindowIcon(window_);
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
   if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_ != nullptr) {
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kBackBufferWidth,
-                                 kBackBufferHeight);
+  if (renderer_ == nullptr) {
+    error_ = SDL_GetError();
+    return;
   }
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kBackBufferWidth,
+                               kBackBufferHeight);
+  if (texture_ == nullptr) {
+    error_ = SDL_GetError();
+    return;
+  }
+  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
   glyphs_ = std::make_unique<GlyphCache>();
   settingsPath_ = DefaultSettingsPath();
   sound_ = std::make_unique<SdlSoundKit>();
+  sound_->SetVolume(MixerVolume(port.soundVolume));
   music_ = std::make_unique<SdlMusicDevice>();
+  music_->SetVolume(MixerVolume(port.musicVolume));
 }
 
 SdlPlatform::~SdlPlatform() {
   music_.reset();
   sound_.reset();
   glyphs_.reset();
+  if (sharpTexture_ != nullptr) SDL_DestroyTexture(sharpTexture_);
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   SDL_Quit();
 }
 
-int32_t SdlPlatform::TimeMs() { return static_cast<int32_t>(SDL_GetTicks()); }
+SoundKit& SdlPlatform::Sound() { return *sound_; }
+MusicDevice& SdlPlatform::Music() { return *music_; }
+
+int32_t SdlPlatform::TimeMs() { return static_cast<int32_t>(Pause().GameTime(SDL_GetTicks64())); }
 
 void SdlPlatform::Sleep(int32_t ms) {
   if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
@@ -65,41 +110,81 @@ void SdlPlatform::Sleep(int32_t ms) {
 
 void SdlPlatform::DispatchEvents() {
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) {
-    switch (event.type) {
-      case SDL_QUIT:
-        if (Handlers().close) Handlers().close();
-        break;
-      case SDL_KEYDOWN: {
-        const int16_t key = VirtualKeyFromSdl(event.key.keysym.sym);
-        if (key <= 0) break;
-        latch_[static_cast<size_t>(key) & 0xFF] = true;
-        if (Handlers().keyDown) Handlers().keyDown(key, ModifierMaskFromSdl(event.key.keysym.mod));
-        break;
-      }
-      case SDL_MOUSEBUTTONDOWN: {
-        const int16_t button = event.button.button == SDL_BUTTON_LEFT ? 1 : event.button.button == SDL_BUTTON_RIGHT ? 2 : 4;
-        if (button <= 2) latch_[static_cast<size_t>(button)] = true;
-        if (Handlers().mouseDown) {
-          Handlers().mouseDown(button, ModifierMaskFromSdl(SDL_GetModState()), event.button.x * 15.0f,
-                               event.button.y * 15.0f);
-        }
-        break;
-      }
-      case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_MAXIMIZED ||
-            event.window.event == SDL_WINDOWEVENT_RESTORED) {
-          if (Handlers().resize) Handlers().resize();
-        } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-          PresentLast();
-        } else if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-          if (Handlers().close) Handlers().close();
-        }
-        break;
-      default:
-        break;
-    }
+  while (SDL_PollEvent(&event) != 0) HandleEvent(event);
+  // While paused the game waits here: nothing of it runs, its clock stands.
+  while (Pause().Paused()) {
+    if (SDL_WaitEventTimeout(&event, 250) != 0) HandleEvent(event);
   }
+}
+
+void SdlPlatform::HandleEvent(const SDL_Event& event) {
+  const bool paused = Pause().Paused();
+  switch (event.type) {
+    case SDL_QUIT:
+      if (Handlers().close) Handlers().close();
+      break;
+    case SDL_KEYDOWN: {
+      const int16_t key = VirtualKeyFromSdl(event.key.keysym.sym);
+      if (key <= 0) break;
+      if (Pause().TakePauseKey(key, SDL_GetTicks64(), event.key.repeat != 0)) {
+        if (Pause().Paused() != paused) PauseChanged();
+        break;
+      }
+      if (paused) break;
+      latch_[static_cast<size_t>(key) & 0xFF] = true;
+      if (Handlers().keyDown) Handlers().keyDown(key, ModifierMaskFromSdl(event.key.keysym.mod));
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN: {
+      if (paused) break;
+      const int16_t button = event.button.button == SDL_BUTTON_LEFT ? 1 : event.button.button == SDL_BUTTON_RIGHT ? 2 : 4;
+      if (button <= 2) latch_[static_cast<size_t>(button)] = true;
+      if (Handlers().mouseDown) {
+        // Window points to drawable pixels, then through the picture's place.
+        int ww = 1, wh = 1, dw = 1, dh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        SDL_GetRendererOutputSize(renderer_, &dw, &dh);
+        double xUnits = 0, yUnits = 0;
+        DrawableToUnits(CurrentLayout(), event.button.x * static_cast<double>(dw) / ww,
+                        event.button.y * static_cast<double>(dh) / wh, xUnits, yUnits);
+        Handlers().mouseDown(button, ModifierMaskFromSdl(SDL_GetModState()), static_cast<float>(xUnits),
+                             static_cast<float>(yUnits));
+      }
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+          if (!paused && Handlers().resize) Handlers().resize();
+          PresentLast();
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+          PresentLast();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          Pause().FocusLost(SDL_GetTicks64());
+          if (Pause().Paused() != paused) PauseChanged();
+          break;
+        case SDL_WINDOWEVENT_CLOSE:
+          if (Handlers().close) Handlers().close();
+          break;
+        default:
+          break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlPlatform::PauseChanged() {
+  const bool paused = Pause().Paused();
+  PauseMixerOutput(paused);
+  music_->SetPaused(paused);
+  if (paused && lastBack_ != nullptr) ComposePausedFrame(*this, *lastBack_, pausedFrame_);
+  PresentLast();
 }
 
 bool SdlPlatform::GetAsyncKey(int16_t virtualKey) {
@@ -130,13 +215,13 @@ void SdlPlatform::ShowWindow() {
 
 double SdlPlatform::WindowWidthUnits() const {
   int w = kBackBufferWidth, h = kBackBufferHeight;
-  if (window_ != nullptr) SDL_GetWindowSize(window_, &w, &h);
+  if (window_ != nullptr && maximized_) SDL_GetWindowSize(window_, &w, &h);
   return w * 15.0;
 }
 
 double SdlPlatform::WindowHeightUnits() const {
   int w = kBackBufferWidth, h = kBackBufferHeight;
-  if (window_ != nullptr) SDL_GetWindowSize(window_, &w, &h);
+  if (window_ != nullptr && maximized_) SDL_GetWindowSize(window_, &w, &h);
   return h * 15.0;
 }
 
@@ -160,9 +245,12 @@ bool WaitForWindowSize(SDL_Window* window, int width, int height) {
 }  // namespace
 
 void SdlPlatform::Maximize() {
-  if (window_ == nullptr) return;
+  if (window_ == nullptr || maximized_) return;
   SDL_Rect desktop{0, 0, 0, 0};
   if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &desktop) != 0) return;
+  // The window comes back to this place and size.
+  SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+  SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
   // A borderless full-screen window on the current desktop serves as
   // maximised; without a window manager to honour that, the window is made
   // borderless and desktop-sized by hand.
@@ -178,17 +266,19 @@ void SdlPlatform::Maximize() {
 }
 
 void SdlPlatform::Restore() {
-  if (window_ == nullptr) return;
+  if (window_ == nullptr || !maximized_) return;
   SDL_SetWindowFullscreen(window_, 0);
   SDL_SetWindowBordered(window_, SDL_TRUE);
-  SDL_SetWindowSize(window_, kBackBufferWidth, kBackBufferHeight);
-  SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-  WaitForWindowSize(window_, kBackBufferWidth, kBackBufferHeight);
+  SDL_SetWindowSize(window_, windowedW_, windowedH_);
+  SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+  WaitForWindowSize(window_, windowedW_, windowedH_);
   maximized_ = false;
 }
 
 void SdlPlatform::ResetWindowSize() {
-  if (window_ != nullptr) SDL_SetWindowSize(window_, kBackBufferWidth, kBackBufferHeight);
+  if (window_ != nullptr && !maximized_) {
+    SDL_SetWindowSize(window_, kBackBufferWidth * startFactor_, kBackBufferHeight * startFactor_);
+  }
 }
 
 void SdlPlatform::Present(const Surface& back, const ZoomCopy& zoom) {
@@ -198,29 +288,70 @@ void SdlPlatform::Present(const Surface& back, const ZoomCopy& zoom) {
   PresentLast();
 }
 
+PictureLayout SdlPlatform::CurrentLayout() const {
+  int ww = kBackBufferWidth, wh = kBackBufferHeight, dw = kBackBufferWidth, dh = kBackBufferHeight;
+  if (window_ != nullptr) SDL_GetWindowSize(window_, &ww, &wh);
+  if (renderer_ != nullptr) SDL_GetRendererOutputSize(renderer_, &dw, &dh);
+  if (!maximized_) return WindowLayout(dw, dh, port_.filter);
+  if (port_.fullscreenStyle == FullscreenStyle::Original && !lastZoom_.visible) {
+    // The zoomed copy hidden: the frame pixel for pixel at the top left.
+    PictureLayout layout;
+    layout.rect = PixelRect{0, 0, kBackBufferWidth * dw / ww, kBackBufferHeight * dh / wh};
+    return layout;
+  }
+  return FullscreenLayout(port_.fullscreenStyle, port_.filter, lastZoom_, ww, wh, dw, dh);
+}
+
+void SdlPlatform::Upload(const Surface& frame) {
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
+  const size_t rowBytes = static_cast<size_t>(frame.width) * 4;
+  for (int y = 0; y < frame.height; ++y) {
+    std::memcpy(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch,
+                frame.pixels.data() + static_cast<size_t>(y) * frame.width, rowBytes);
+  }
+  SDL_UnlockTexture(texture_);
+}
+
 void SdlPlatform::PresentLast() {
-  if (renderer_ == nullptr || texture_ == nullptr || lastBack_ == nullptr) return;
-  const Surface& back = *lastBack_;
-  if (back.width != kBackBufferWidth || back.height != kBackBufferHeight) return;
-  SDL_UpdateTexture(texture_, nullptr, back.pixels.data(), back.width * 4);
+  if (!Ok() || lastBack_ == nullptr) return;
+  const Surface& frame = Pause().Paused() && !pausedFrame_.pixels.empty() ? pausedFrame_ : *lastBack_;
+  if (frame.width != kBackBufferWidth || frame.height != kBackBufferHeight) return;
+  Upload(frame);
+  const PictureLayout layout = CurrentLayout();
+  SDL_Texture* source = texture_;
+  if (layout.smooth) {
+    // Sharp filter: a whole-factor enlargement without smoothing, then a
+    // smooth fit of that to the rectangle.
+    const int factor = SharpPrescale(layout.rect);
+    if (factor != sharpFactor_ || sharpTexture_ == nullptr) {
+      if (sharpTexture_ != nullptr) SDL_DestroyTexture(sharpTexture_);
+      sharpTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET,
+                                        kBackBufferWidth * factor, kBackBufferHeight * factor);
+      if (sharpTexture_ != nullptr) SDL_SetTextureScaleMode(sharpTexture_, SDL_ScaleModeLinear);
+      sharpFactor_ = factor;
+    }
+    if (sharpTexture_ != nullptr && SDL_SetRenderTarget(renderer_, sharpTexture_) == 0) {
+      SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+      SDL_SetRenderTarget(renderer_, nullptr);
+      source = sharpTexture_;
+    }
+  }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  if (lastZoom_.visible) {
-    const double w = lastZoom_.width / 15.0;
-    SDL_Rect dst{static_cast<int>(lastZoom_.left / 15.0), 0, static_cast<int>(w < 0 ? -w : w),
-                 static_cast<int>(lastZoom_.height / 15.0)};
-    if (w < 0) dst.x -= dst.w;
-    SDL_RenderCopyEx(renderer_, texture_, nullptr, &dst, 0.0, nullptr, w < 0 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  const SDL_Rect dst{layout.rect.x, layout.rect.y, layout.rect.w, layout.rect.h};
+  if (layout.mirrored) {
+    SDL_RenderCopyEx(renderer_, source, nullptr, &dst, 0.0, nullptr, SDL_FLIP_HORIZONTAL);
   } else {
-    SDL_Rect dst{0, 0, kBackBufferWidth, kBackBufferHeight};
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    SDL_RenderCopy(renderer_, source, nullptr, &dst);
   }
   SDL_RenderPresent(renderer_);
 }
 
-void SdlPlatform::DrawGlyphs(Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
-                             uint32_t colour) {
-  glyphs_->Draw(target, utf8, left, top, right, bottom, colour);
+int SdlPlatform::DrawGlyphs(Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
+                            uint32_t colour, TextFace face) {
+  return glyphs_->Draw(target, utf8, left, top, right, bottom, colour, face);
 }
 
 std::string SdlPlatform::TempFolder() const { return TempFolderFromEnvironment(); }

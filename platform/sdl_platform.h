@@ -1,5 +1,6 @@
 // The windowed platform: an SDL2 window whose client area shows the back
-// buffer, real time, keyboard and mouse, SDL_mixer sound and music.
+// buffer scaled by a whole factor (or as the full-screen style says), real
+// time less paused time, keyboard and mouse, SDL_mixer sound and music.
 #pragma once
 
 #include <array>
@@ -8,17 +9,24 @@
 
 #include "platform/glyph_cache.h"
 #include "platform/platform.h"
+#include "platform/port_settings.h"
+#include "platform/window_scaling.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+union SDL_Event;
+class SdlSoundKit;
+class SdlMusicDevice;
 
 class SdlPlatform : public Platform {
  public:
-  // Opens the (hidden) window; false from Ok() when SDL could not start.
-  SdlPlatform();
+  // Opens the (hidden) window; false from Ok() when no window could be
+  // opened, with the reason in Error().
+  explicit SdlPlatform(const PortSettings& port = PortSettings{});
   ~SdlPlatform() override;
-  bool Ok() const { return window_ != nullptr; }
+  bool Ok() const { return window_ != nullptr && renderer_ != nullptr && texture_ != nullptr; }
+  const std::string& Error() const { return error_; }
 
   int32_t TimeMs() override;
   void Sleep(int32_t ms) override;
@@ -28,6 +36,7 @@ class SdlPlatform : public Platform {
   void SetCaption(const std::string& utf8) override;
   std::string Caption() const override { return caption_; }
   void ShowWindow() override;
+  // Outside full screen the game sees its normal window, whatever the scale.
   double WindowWidthUnits() const override;
   double WindowHeightUnits() const override;
   bool IsMaximized() const override;
@@ -37,19 +46,29 @@ class SdlPlatform : public Platform {
   void Present(const Surface& back, const ZoomCopy& zoom) override;
   int64_t FramesPresented() const override { return framesPresented_; }
 
-  void DrawGlyphs(Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
-                  uint32_t colour) override;
+  int DrawGlyphs(Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
+                 uint32_t colour, TextFace face) override;
   std::string SettingsPath() const override { return settingsPath_; }
   std::string TempFolder() const override;
-  SoundKit& Sound() override { return *sound_; }
-  MusicDevice& Music() override { return *music_; }
+  SoundKit& Sound() override;
+  MusicDevice& Music() override;
 
  private:
+  void HandleEvent(const SDL_Event& event);
+  void PauseChanged();
+  PictureLayout CurrentLayout() const;
+  void Upload(const Surface& frame);
   void PresentLast();
 
+  PortSettings port_;
+  std::string error_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  SDL_Texture* texture_ = nullptr;       // the frame, written in place
+  SDL_Texture* sharpTexture_ = nullptr;  // the whole-factor enlargement of the sharp filter
+  int sharpFactor_ = 0;
+  int startFactor_ = 1;
+  int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
   std::string caption_;
   std::string settingsPath_;
   std::array<bool, 256> latch_{};
@@ -57,7 +76,8 @@ class SdlPlatform : public Platform {
   int64_t framesPresented_ = 0;
   const Surface* lastBack_ = nullptr;
   ZoomCopy lastZoom_;
+  Surface pausedFrame_;
   std::unique_ptr<GlyphCache> glyphs_;
-  std::unique_ptr<SoundKit> sound_;
-  std::unique_ptr<MusicDevice> music_;
+  std::unique_ptr<SdlSoundKit> sound_;
+  std::unique_ptr<SdlMusicDevice> music_;
 };

@@ -40,6 +40,17 @@ void ReleaseMixer() {
   }
 }
 
+void PauseMixerOutput(bool pause) {
+  if (!mixerWorks) return;
+  if (pause) {
+    Mix_Pause(-1);
+    Mix_PauseMusic();
+  } else {
+    Mix_Resume(-1);
+    Mix_ResumeMusic();
+  }
+}
+
 SdlSoundKit::~SdlSoundKit() { dsQuit(); }
 
 void SdlSoundKit::dsInit() {
@@ -91,7 +102,7 @@ void SdlSoundKit::dsPlay(int32_t& handle) {
   Sound* sound = Find(handle);
   if (sound == nullptr || sound->chunk == nullptr) return;
   const int channel = handle - 1;
-  Mix_Volume(channel, MIX_MAX_VOLUME);
+  Mix_Volume(channel, volume_);
   Mix_PlayChannel(channel, sound->chunk, 0);  // halts and restarts a playing channel
 }
 

@@ -15,6 +15,8 @@ struct Mix_Chunk;
 // device could be opened and the caller stays silent.
 bool AcquireMixer();
 void ReleaseMixer();
+// Holds every sound and the music where they are, or lets them go on.
+void PauseMixerOutput(bool pause);
 
 class SdlSoundKit : public SoundKit {
  public:
@@ -32,6 +34,8 @@ class SdlSoundKit : public SoundKit {
 
   // True while sounds really reach an audio device.
   bool HasDevice() const { return mixerOpen_; }
+  // The volume every sound plays at, 0..128.
+  void SetVolume(int volume) { volume_ = volume; }
 
  private:
   struct Sound {
@@ -44,5 +48,6 @@ class SdlSoundKit : public SoundKit {
   void ReleaseSound(Sound& sound, int channel);
 
   bool mixerOpen_ = false;
+  int volume_ = 128;
   std::vector<Sound> sounds_;  // handle = index + 1, channel = index
 };

@@ -11,6 +11,7 @@ constexpr int16_t kReturn = 0x0D;
 constexpr int16_t kShift = 0x10;
 constexpr int16_t kControl = 0x11;
 constexpr int16_t kMenu = 0x12;  // Alt
+constexpr int16_t kPause = 0x13;
 constexpr int16_t kEscape = 0x1B;
 constexpr int16_t kSpace = 0x20;
 constexpr int16_t kPrior = 0x21;  // Page Up

@@ -316,6 +316,8 @@ void ChooseSpriteProc(World& world) {
   }
 }
 
+}  // namespace
+
 void MoveCameraProc(World& world) {
   Long target = RoundHalfEven(world.cameraTarget);
   if (target != -1) {
@@ -361,8 +363,6 @@ void MoveCameraProc(World& world) {
     world.scrollX += IsOdd(IntDiv(n, 4)) ? -20 : 20;
   }
 }
-
-}  // namespace
 
 void HeroStepProc(World& world) {
   if (world.swallowTimer != 0) return;  // inside the frog: nothing moves

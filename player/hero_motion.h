@@ -7,6 +7,9 @@
 // One frame of hero motion (layer switch 1).
 void HeroStepProc(World& world);
 
+// The camera toward its target and the scroll that follows it, by layout.
+void MoveCameraProc(World& world);
+
 // The keyboard's part of the step: walking, the jump input, the attack and
 // the drop through a floor.
 void HeroControlProc(World& world);

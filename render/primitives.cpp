@@ -248,11 +248,12 @@ void MaskBlitProc(World& world, Single x, Single y, Single offsetXPx, Single off
   const int i1 = std::min({w, back.width - left, srcW - sx0});
   const int j0 = std::max({0, -top, -sy0});
   const int j1 = std::min({h, back.height - top, srcH - sy0});
+  // Rows are indexed from their start: left or sx0 may be negative, i0 clips them.
   for (int j = j0; j < j1; ++j) {
-    const uint32_t* __restrict m = &mask.pixels[static_cast<size_t>(sy0 + j) * mask.width + sx0];
-    const uint32_t* __restrict p = &image.pixels[static_cast<size_t>(sy0 + j) * image.width + sx0];
-    uint32_t* __restrict d = &back.pixels[static_cast<size_t>(top + j) * back.width + left];
-    for (int i = i0; i < i1; ++i) d[i] = (d[i] & m[i]) ^ p[i];
+    const uint32_t* __restrict m = &mask.pixels[static_cast<size_t>(sy0 + j) * mask.width];
+    const uint32_t* __restrict p = &image.pixels[static_cast<size_t>(sy0 + j) * image.width];
+    uint32_t* __restrict d = &back.pixels[static_cast<size_t>(top + j) * back.width];
+    for (int i = i0; i < i1; ++i) d[left + i] = (d[left + i] & m[sx0 + i]) ^ p[sx0 + i];
   }
 }
 

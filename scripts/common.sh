@@ -2,12 +2,17 @@
 # missing (through sudo when not root) and configures a build folder.
 
 ZK_PACKAGES="cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libmpg123-dev libpng-dev zlib1g-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb x11-utils xdotool imagemagick lame"
+  libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb x11-utils xdotool imagemagick lame
+  desktop-file-utils appstream dpkg-dev file groff-base
+  openbox"
+# The fuzzer and the clang UBSan run of the suite; scripts/fuzz.sh installs them.
+ZK_CLANG_PACKAGES="clang libclang-rt-14-dev"
 
+# zk_install_packages [packages...] (default: ZK_PACKAGES)
 zk_install_packages() {
   local missing=()
   local pkg
-  for pkg in $ZK_PACKAGES; do
+  for pkg in ${*:-$ZK_PACKAGES}; do
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$pkg")
     fi
@@ -22,6 +27,12 @@ zk_install_packages() {
   fi
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+}
+
+# True when clang and its sanitizer runtimes are installed.
+zk_have_clang() {
+  command -v clang++ >/dev/null &&
+    echo 'int main() { return 0; }' | clang++ -fsanitize=undefined -x c++ - -o /dev/null 2>/dev/null
 }
 
 zk_jobs() {

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the suite, the asset checks and the
 # window test, then the suite once more under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and the frame-cost benchmark.
+# UndefinedBehaviorSanitizer with the standard library's assertions, when
+# clang is installed once more under clang's UndefinedBehaviorSanitizer (with
+# the float-cast and pointer-overflow checks, and a short run of the settings
+# file fuzzer), and the frame-cost benchmark.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
@@ -11,4 +14,8 @@ zk_build build -DCMAKE_BUILD_TYPE=Release
 zk_build build-asan -DCMAKE_BUILD_TYPE=Debug -DZK_SANITIZE=ON
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j"$(zk_jobs)" -LE window)
+if zk_have_clang; then
+  CC=clang CXX=clang++ zk_build build-ubsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZK_UBSAN=ON
+  (cd build-ubsan && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$(zk_jobs)" -LE window)
+fi
 ./build/frame_benchmark --benchmark_min_time=0.05

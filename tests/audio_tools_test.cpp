@@ -86,12 +86,51 @@ TEST(ScoreLanguage, RejectsBrokenScores) {
       "tempo 120\ninstrument i pulse wobble=3\nvoice v i c\n",
       "tempo 120\nc d e\n",
       "tempo -5\ninstrument i pulse\nvoice v i c\n",
+      "tempo 120\nreverb 1.2 0.3 0.2\ninstrument i pulse\nvoice v i c\n",
+      "tempo 120\ninstrument i saw unison=0\nvoice v i c\n",
+      "tempo 120\ninstrument i saw sweep=2,0\nvoice v i c\n",
   };
   for (const char* text : bad) {
     SCOPED_TRACE(text);
     std::string error;
     EXPECT_FALSE(music::ParseScore(text, error).has_value());
     EXPECT_EQ(error.rfind("line ", 0), 0u) << error;
+  }
+}
+
+// The level of a stretch of a rendered track, both channels.
+double Rms(const std::vector<float>& stereo, double from, double to, int rate) {
+  double power = 0;
+  const size_t a = static_cast<size_t>(from * rate) * 2, b = static_cast<size_t>(to * rate) * 2;
+  for (size_t i = a; i < b; ++i) power += stereo[i] * stereo[i];
+  return std::sqrt(power / static_cast<double>(b - a));
+}
+
+TEST(ScoreRender, ALoopsTailIsLaidOverItsStartAndATrackThatEndsFadesOut) {
+  // One note from 2 s to 3.75 s of a 4 s track (60 beats a minute), with a long
+  // release and a room: what rings past the end belongs at the start of the
+  // next time round.
+  const std::string body =
+      "tempo 60\nreverb 0.8 0.3 0.3\ninstrument i pluck ring=2 release=0.6\n"
+      "instrument b sine release=0.6\nvoice v i r2 c2\nvoice w b r2 o3 c2\n";
+  const int rate = 8000;
+  for (const bool loops : {true, false}) {
+    SCOPED_TRACE(loops ? "loop" : "once");
+    std::string error;
+    const auto score = music::ParseScore((loops ? "loop\n" : "") + body, error);
+    ASSERT_TRUE(score.has_value()) << error;
+    const auto samples = music::RenderScore(*score, rate);
+    ASSERT_EQ(samples.size(), 4u * rate * 2);
+    const double sounding = Rms(samples, 2.5, 3.5, rate);
+    const double start = Rms(samples, 0.0, 0.1, rate);
+    if (loops) {
+      EXPECT_GT(start, sounding * 0.05);                        // the tail rings on at the start
+      EXPECT_NEAR(samples[0], samples[samples.size() - 2], 0.05);  // and joins the end
+    } else {
+      EXPECT_EQ(start, 0.0);                // a track that ends starts in silence
+      EXPECT_NEAR(samples.back(), 0.0f, 1e-3);  // and fades to nothing
+    }
+    EXPECT_LT(Rms(samples, 1.0, 1.9, rate), sounding * 0.01);  // nothing before the note but that
   }
 }
 
@@ -188,6 +227,39 @@ TEST(SoundQuantizer, DitheredStepsWithShapedNoiseAndTrueSilence) {
   EXPECT_LT(Db(low / high), -15);
   // The tone itself comes through, undistorted by the steps.
   EXPECT_NEAR(Db(PowerAt(q, 200, rate) / PowerAt(tone, 200, rate)), 0, 0.5);
+}
+
+// The pitch of a steady stretch: the lag, near the expected period, at which
+// the left channel best matches itself, refined between samples.
+double MeasuredHz(const std::vector<float>& stereo, double from, double to, int rate,
+                  double expectedHz) {
+  const size_t a = static_cast<size_t>(from * rate), b = static_cast<size_t>(to * rate);
+  auto match = [&](size_t lag) {
+    double sum = 0;
+    for (size_t i = a; i < b; ++i) sum += stereo[2 * i] * stereo[2 * (i + lag)];
+    return sum;
+  };
+  const double period = rate / expectedHz;
+  size_t best = static_cast<size_t>(period * 0.8);
+  for (size_t lag = best; lag <= static_cast<size_t>(period * 1.2) + 1; ++lag)
+    if (match(lag) > match(best)) best = lag;
+  const double l = match(best - 1), c = match(best), r = match(best + 1);
+  return rate / (static_cast<double>(best) + 0.5 * (l - r) / (l - 2 * c + r));
+}
+
+TEST(ScoreRender, PluckedStringsAreInTuneAcrossTheRange) {
+  const int rate = 22050;
+  for (const char* note : {"o2 a", "o3 e", "o4 a", "o5 c+", "o6 g"}) {
+    SCOPED_TRACE(note);
+    std::string error;
+    const auto score = music::ParseScore(
+        std::string("tempo 60\ninstrument p pluck ring=4 cutoff=1500\nvoice v p ") + note + "1\n",
+        error);
+    ASSERT_TRUE(score.has_value()) << error;
+    const double wanted = 440.0 * std::pow(2.0, (score->events[0].notes[0] - 69) / 12.0);
+    const double hz = MeasuredHz(music::RenderScore(*score, rate), 0.2, 0.6, rate, wanted);
+    EXPECT_NEAR(1200 * std::log2(hz / wanted), 0, 3) << hz << " Hz for " << wanted;  // cents
+  }
 }
 
 TEST(SoundRecipe, RejectsBrokenRecipes) {

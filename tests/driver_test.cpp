@@ -12,9 +12,21 @@ TEST_F(DriverTest, BadOptionsAndUnreadableInputExitWithStatusTwo) {
     EXPECT_EQ(Run(options), 2) << options;
     EXPECT_FALSE(Read("err.txt").empty()) << options;
   }
-  Write("bad.txt", "1000100 key NoSuchKey down\n");
-  EXPECT_EQ(Run("--input " + Path("bad.txt").string()), 2);
-  EXPECT_NE(Read("err.txt").find("line 1"), std::string::npos);
+  // Numbers past the 64-bit range, and past what the virtual clock can count to.
+  for (const std::string options : {"--clock 99999999999999999999", "--until 99999999999999999999",
+                                    "--clock 9223372036854775807", "--clock -1"}) {
+    EXPECT_EQ(Run(options), 2) << options;
+    EXPECT_NE(Read("err.txt").find("needs a number of ms"), std::string::npos) << options;
+  }
+  fs::create_directories(Path("folder"));
+  EXPECT_EQ(Run("--input " + Path("folder").string()), 2);
+  EXPECT_NE(Read("err.txt").find("cannot read input file"), std::string::npos);
+  for (const std::string line : {"1000100 key NoSuchKey down", "1000100 click Command1(99999999999)",
+                                 "1000100 click Check1(-1)", "1000100 select ComboWeapon 99999999999"}) {
+    Write("bad.txt", "1000050 key Down down\n" + line + "\n");
+    EXPECT_EQ(Run("--input " + Path("bad.txt").string()), 2) << line;
+    EXPECT_NE(Read("err.txt").find("line 2"), std::string::npos) << line;
+  }
 }
 
 TEST_F(DriverTest, UntilClosesTheWindowAndTheSettingsAreWritten) {
@@ -107,4 +119,23 @@ TEST_F(DriverTest, CostsAndFrameHashesDescribeEveryPresentedFrame) {
   EXPECT_EQ(summaries[0].find("# title-"), 0u) << summaries[0];
   const std::string hashes = Read("f.txt");
   EXPECT_EQ(std::count(hashes.begin(), hashes.end(), '\n'), frames);
+}
+
+TEST_F(DriverTest, PlayRunsOnAcrossTheWrapOfTheMillisecondTimer) {
+  // 2147480000 reaches the wrap of the 32-bit timer 3.6 seconds in; the run
+  // must present as many frames, with the same FPS read-out, as one far from it.
+  std::string results[2];
+  const int64_t starts[2] = {1000000, 2147480000};
+  for (int i = 0; i < 2; ++i) {
+    const int64_t c = starts[i];
+    Write("keys.txt", std::to_string(c + 500) + " key F down\n" + std::to_string(c + 540) + " key F up\n");
+    fs::remove(Path("game.ini"));
+    ASSERT_EQ(Run("--clock " + std::to_string(c) + " --until " + std::to_string(c + 10000) + " --input " +
+                  Path("keys.txt").string() + " --state " + std::to_string(c + 9000) + ":" + Path("s.json").string()),
+              0);
+    const std::string out = Read("out.txt");
+    results[i] = out.substr(0, out.find(" wall_ms")) + " " + JsonField(Read("s.json"), "fpsText");
+  }
+  EXPECT_EQ(results[1], results[0]);
+  EXPECT_NE(results[0].find("FPS: 15/15"), std::string::npos) << results[0];
 }

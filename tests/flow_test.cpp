@@ -116,6 +116,24 @@ TEST_F(FlowTest, ThreeJewelsLeadToTheEarlyBonusStage) {
   EXPECT_EQ(State(2, "jewels"), "0");
 }
 
+TEST_F(FlowTest, DyingInTheJewelFieldEndsItThroughTheTallyWithTheTimeBonusAndNoLifeLost) {
+  Tap(1000, "Space");
+  for (int k = 0; k < 3; ++k) Tap(8000 + 200 * k, "H");
+  Tap(10000, "C", "shift");
+  Tap(30000, "V");  // the hero dies with most of the jewels still lying
+  RunTo(42000, {29900, 41000});
+  EXPECT_EQ(State(0, "bonusStage"), "true");
+  EXPECT_EQ(State(1, "bonusStage"), "false");
+  EXPECT_EQ(State(1, "sceneNo"), "2");
+  EXPECT_EQ(State(1, "lives"), State(0, "lives"));
+  // The time bonus for the time left when he fell off the screen, in thousands.
+  const int gained = std::stoi(State(1, "score")) - std::stoi(State(0, "score"));
+  const int timeLeft = std::stoi(State(0, "stageTimer")) / 15;
+  EXPECT_GT(gained, 0);
+  EXPECT_LE(gained, timeLeft * 10);
+  EXPECT_EQ(gained % 10, 0);
+}
+
 TEST_F(FlowTest, ThreeJewelsInALateSceneLeadToTheDuelWhichTheHeroCanLose) {
   Write("game.ini", "[GAME]\r\nTESTMODE=True\r\n[SAVE]\r\nSTAGE=11\r\nKELMODOLVL=1\r\n");
   Tap(1000, "Down");

@@ -182,6 +182,26 @@ TEST_P(LoopingTrack, RunsFromItsEndIntoItsStartWithoutAGapOrAClick) {
   EXPECT_LE(atSeam, joined * 1.1f) << "a step at the seam: " << atSeam << " against " << joined;
 }
 
+// A track asked only now and then (a track that does not loop, polled again
+// after a round start) is "playing" to its very end and then "stopped", and
+// is not run on into its start.
+TEST(MusicDevice, ATrackPolledNowAndThenAnswersTrulyToItsEnd) {
+  const fs::path file = fs::temp_directory_path() / ("zk-once-" + std::to_string(::getpid()) + ".raw");
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  {
+    SdlMusicDevice music;
+    music.SendCommand("open \"" + (kMusic / "Game_Start.mp3").string() + "\" alias MIDI_1", nullptr);
+    const long length = std::atol(Status(music, "length").c_str());
+    ASSERT_GT(length, 1000);
+    music.SendCommand("play MIDI_1 from " + std::to_string(length - 150) + " notify", nullptr);
+    EXPECT_EQ(Status(music, "mode"), "playing");  // 150 ms before its end
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_EQ(Status(music, "mode"), "stopped");
+  }
+  fs::remove(file);
+}
+
 INSTANTIATE_TEST_SUITE_P(Music, LoopingTrack,
                          ::testing::Values("Stage_Theme", "Stage_Theme2", "Stage_Theme3",
                                            "Pirate_Bonus", "Frog_Bonus", "Wheelrun", "Velmor_Boss",

@@ -1,6 +1,7 @@
 // Frame pacing on the virtual clock and the FPS read-out.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "core/main_loop.h"
@@ -53,4 +54,38 @@ TEST(Pacing, FpsTextCountsOneSecondWindowsAndCatchesUpAfterAPause) {
   FpsStepProc(w, 29);
   EXPECT_EQ(w.fpsText, "FPS: 1/29");
   EXPECT_EQ(w.fpsWindowStart, 1000000 + 3000);
+}
+
+TEST(Pacing, WaitsAndTheFpsReadOutRunOnAcrossTheWrapOfTheMillisecondTimer) {
+  // The timer is 32-bit like the Windows one: it wraps from 2^31 - 1 to -2^31.
+  // Frames that cross the wrap run exactly as frames far from it.
+  struct Run {
+    int64_t elapsed;
+    std::string fpsText;
+    Long fpsFrames;
+  };
+  const auto play = [](int64_t start) {
+    TestWorld t("test.ini", start);
+    World& w = *t;
+    w.lastWaitEnd = t.platform->TimeMs();
+    w.fpsWindowStart = t.platform->TimeMs();
+    w.fpsFrames = 0;
+    for (int i = 0; i < 60; ++i) {
+      FpsStepProc(w, 29);
+      t.platform->Sleep(5);  // the frame's own work
+      WaitFrameProc(w, 34);
+    }
+    WaitFrameProc(w, 7000);  // a long pause, cut in slices
+    for (int i = 0; i < 3; ++i) FpsStepProc(w, 29);
+    return Run{t.platform->NowMs() - start, w.fpsText, w.fpsFrames};
+  };
+  const Run far = play(1000000);
+  for (const int64_t start : {int64_t{2147483647} - 2, int64_t{2147483647} - 1000, int64_t{4294967295} - 500}) {
+    SCOPED_TRACE(start);
+    const Run nearWrap = play(start);
+    EXPECT_EQ(nearWrap.elapsed, far.elapsed);
+    EXPECT_EQ(nearWrap.fpsText, far.fpsText);
+    EXPECT_EQ(nearWrap.fpsFrames, far.fpsFrames);
+  }
+  EXPECT_EQ(far.elapsed, 60 * 34 + 7000);
 }

@@ -137,6 +137,22 @@ TEST_F(ShopTest, EveryPurchaseWithAndWithoutTheScoreInAndOutOfTestMode) {
   }
 }
 
+TEST_F(ShopTest, PurchasesOnCreditStopAtTheEndOfTheScoresRange) {
+  // A suspended game or test mode can leave any value in the record.
+  for (const char key : {'O', 'W', 'K', 'U', 'L', 'G'}) {
+    SCOPED_TRACE(key);
+    SetUp();
+    PlaceActors(3);
+    w.testMode = true;
+    w.score = INT32_MIN;
+    w.nextExtend = INT32_MIN;
+    Press(Key(key));
+    EXPECT_EQ(w.messageTimer, 100);
+    EXPECT_EQ(w.score, INT32_MIN);
+    EXPECT_EQ(w.nextExtend, INT32_MIN);
+  }
+}
+
 TEST_F(ShopTest, WhatEachPurchaseGives) {
   w.score = 100000;
   Press(Key('O'));
@@ -311,6 +327,16 @@ TEST_F(ShopTest, ButtonsRunTheirKeysAndDisabledOnesTakeNoClick) {
   ASSERT_FALSE(w.frameCheatVisible);
   PanelControlEventProc(w, "click", "Command1(9)", 0);
   EXPECT_EQ(w.weaponKind, 1);
+}
+
+// A check box's caption starts 17 pixels in, after the box; the captions in
+// the control face fit the rest of the box's width.
+TEST_F(PanelTest, EveryCheckBoxCaptionFitsBesideItsBox) {
+  for (int box = 0; box < kCheckBoxCount; ++box) {
+    SCOPED_TRACE(CheckBoxCaption(box));
+    const int widthPx = RoundHalfEven(CheckBoxRect(box).width / 15.0);
+    EXPECT_LE(ControlTextWidthPx(w, CheckBoxCaption(box)) + 17, widthPx);
+  }
 }
 
 TEST_F(PanelTest, FrameWaitScrollBarRunsFromTenToAHundred) {

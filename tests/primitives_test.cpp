@@ -1,6 +1,10 @@
 // The drawing primitives on a small back buffer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "render/primitives.h"
 #include "test_world.h"
 
@@ -102,6 +106,54 @@ TEST(Primitives, TextRectanglesCountDoubleByteCharactersTwice) {
   EXPECT_EQ(t->textRect[2], 212);  // 8 bytes: 212.5 rounds to even
   EXPECT_EQ(AnsiLength("ｱｲ"), 2);   // half-width kana are single bytes
   EXPECT_EQ(t->screen.textColour, Rgb(255, 255, 255));
+}
+
+TEST(Primitives, TextAtTheEdgesIsClippedLikeTheSameTextDrawnFurtherIn) {
+  // Each text drawn across an edge (the shadow and the cyan pass reach one and
+  // two pixels further) must show exactly what the same text drawn whole
+  // further in shows, where both lie in the buffer.
+  TestWorld t;
+  Surface& back = t->screen.back;
+  const int w = back.width, h = back.height;
+  const struct {
+    int x, y, dx, dy;
+  } cases[] = {{0, 0, 10, 10}, {-7, -3, 20, 20}, {w - 20, h - 10, -40, -30}, {0, h - 5, 10, -30}, {w - 3, 0, -40, 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    ClearBackBufferProc(*t);
+    DrawTextProc(*t, "WM宝", Rgb(255, 255, 255), Rgb(255, 0, 0), static_cast<Single>(c.x), static_cast<Single>(c.y));
+    const std::vector<uint32_t> edge = back.pixels;
+    ClearBackBufferProc(*t);
+    DrawTextProc(*t, "WM宝", Rgb(255, 255, 255), Rgb(255, 0, 0), static_cast<Single>(c.x + c.dx),
+                 static_cast<Single>(c.y + c.dy));
+    int differences = 0, painted = 0;
+    for (int y = std::max(0, -c.dy); y < std::min(h, h - c.dy); ++y) {
+      for (int x = std::max(0, -c.dx); x < std::min(w, w - c.dx); ++x) {
+        const uint32_t p = edge[static_cast<size_t>(y) * w + x];
+        differences += p != back.At(x + c.dx, y + c.dy);
+        painted += p != 0;
+      }
+    }
+    EXPECT_EQ(differences, 0);
+    EXPECT_GT(painted, 0);
+  }
+}
+
+// The spare lives are drawn at (40, 380) as "x " and the count; the weapon
+// mark's picture, drawn mirrored at 1300 units, begins at 1060 units (70.7
+// pixels) and the arrow's ink reaches its left edge, so every pass of the
+// outlined text, the shadow included, has to end before it.
+TEST(Primitives, TheSpareLivesFigureEndsBeforeTheWeaponMark) {
+  TestWorld t;
+  for (int lives = 0; lives <= 9; ++lives) {
+    SCOPED_TRACE(lives);
+    std::fill(t->screen.back.pixels.begin(), t->screen.back.pixels.end(), 0u);
+    DrawTextProc(*t, "x " + std::to_string(lives), Rgb(255, 255, 255), Rgb(0, 0, 255), 40, 380);
+    int last = -1;
+    for (int y = 370; y < 420; ++y) last = std::max(last, PaintedSpan(t->screen.back, y).second);
+    EXPECT_GT(last, 50) << "the count is drawn";
+    EXPECT_LT(last, 71);
+  }
 }
 
 TEST(Primitives, TheFourDrawingModes) {

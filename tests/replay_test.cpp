@@ -123,11 +123,25 @@ TEST_F(ReplayTest, AReplayWhoseGameGoesAnotherWayNamesTheFirstFrameThatDiffers) 
   Save(replay, "changed.zkr");
   EXPECT_EQ(Play(Path("changed.zkr")), 3);
   EXPECT_NE(Read("err.txt").find("replay differs at frame 30:"), std::string::npos) << Read("err.txt");
-  // A stream cut short, its end record gone.
+  // A stream cut short, its end record gone, or with records that are not
+  // records: damaged files, refused before playing.
+  for (const size_t cut : {replay.stream.size() / 2, replay.stream.size() - 3}) {
+    replay = Load(files[0]);
+    replay.stream.resize(cut);
+    Save(replay, "short.zkr");
+    EXPECT_EQ(Play(Path("short.zkr")), 2);
+    EXPECT_NE(Read("err.txt").find("damaged replay: bad record at byte"), std::string::npos) << Read("err.txt");
+  }
   replay = Load(files[0]);
-  replay.stream.resize(replay.stream.size() / 2);
-  Save(replay, "short.zkr");
-  EXPECT_EQ(Play(Path("short.zkr")), 3);
+  replay.stream.insert(replay.stream.begin() + 5, '?');
+  Save(replay, "unknown.zkr");
+  EXPECT_EQ(Play(Path("unknown.zkr")), 2);
+  // Records in order but of another game: the first call that differs is named.
+  replay = Load(files[0]);
+  ReplayStreamWriter(replay.stream).Op(replay_op::kPresent);
+  std::rotate(replay.stream.rbegin(), replay.stream.rbegin() + 1, replay.stream.rbegin() + 10);
+  Save(replay, "other.zkr");
+  EXPECT_EQ(Play(Path("other.zkr")), 3);
   EXPECT_NE(Read("err.txt").find("replay differs at frame"), std::string::npos) << Read("err.txt");
 }
 
@@ -169,9 +183,9 @@ TEST_F(ReplayTest, DamagedForeignAndMissingFilesAreRefusedWithAMessage) {
   EXPECT_EQ(Play(Path("fifo.zkr")), 2);  // never waits on a pipe
 }
 
-// Long games: every scene cleared with the test key through the interlude to
-// the ending; both kinds of bonus stage.
-TEST_F(ReplayTest, LongGamesThroughEverySceneTheBonusStagesAndTheEndingVerify) {
+// Long games: every scene cleared with the test key through the interlude;
+// both kinds of bonus stage.
+TEST_F(ReplayTest, LongGamesThroughEverySceneAndTheBonusStagesVerify) {
   Tap(1000, "Space");
   for (int i = 0; i < 21; ++i) Tap(10000 + 30000 * i, "C", "shift");
   Tap(10000 + 30000 * 21, "Escape");
@@ -195,6 +209,34 @@ TEST_F(ReplayTest, LongGamesThroughEverySceneTheBonusStagesAndTheEndingVerify) {
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(Play(files[0]), 0) << Read("err.txt");
   }
+}
+
+// The final scene won with the shop's help (on credit in test mode): weapon
+// upgrades, lives and fire magic, enemy shots switched off, the pilot
+// playing; the ending runs until the game is given up.
+TEST_F(ReplayTest, TheFinalBossDefeatedAndTheEndingVerify) {
+  Write("game.ini", "[GAME]\r\nTESTMODE=True\r\n[SAVE]\r\nSTAGE=19\r\n");
+  Tap(2000, "Down");
+  Tap(2500, "Space");
+  Tap(3000, "X");
+  for (int i = 0; i < 7; ++i) Tap(8000 + 100 * i, "U");
+  for (int i = 0; i < 5; ++i) Tap(9000 + 100 * i, "O");
+  Tap(10000, "5");
+  Tap(10500, "A", "shift");
+  for (int i = 0; i < 80; ++i) Tap(12000 + 2000 * i, "K");
+  Tap(260000, "Escape");
+  Write("script.txt", script_);
+  ASSERT_EQ(Run("--input " + Path("script.txt").string() + " --until 1270000 --record " + Path("rec").string() +
+                " --state 1250000:" + Path("ending.json").string()),
+            0);
+  // The ending counts the ship's clock up from -1000.
+  EXPECT_EQ(JsonField(Read("ending.json"), "stageLayout"), "11");
+  EXPECT_LT(std::stoi(JsonField(Read("ending.json"), "chaserClock")), 0);
+  std::vector<fs::path> files;
+  for (const auto& e : fs::directory_iterator(Path("rec"))) files.push_back(e.path());
+  ASSERT_EQ(files.size(), 1u);
+  ASSERT_EQ(Play(files[0]), 0) << Read("err.txt");
+  EXPECT_NE(Read("out.txt").find(", scene 20, "), std::string::npos) << Read("out.txt");
 }
 
 // Every scene continued with the computer pilot playing it.

@@ -1,10 +1,15 @@
 // Profile strings, the settings file at start-up and shut-down, the
 // suspended game, and hostile settings files.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <random>
 #include <sstream>
 
 #include "core/scoring.h"
@@ -13,6 +18,7 @@
 #include "test_world.h"
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 namespace {
 
@@ -82,6 +88,8 @@ TEST(Settings, HostileFilesGiveSensibleValues) {
   } cases[] = {
       {"garbage", std::string("\xff\xfe\x00\x01[GAME\x00]\n\x80\x81=\x82\n", 14)},
       {"out of range", "[GAME]\nHISCORE=99999999999999\nYUGAMIOFFSET=-70000\nSOUND=maybe\nENEMY_SOUND=\n"},
+      {"past 64 bits", "[GAME]\nHISCORE=99999999999999999999\nYUGAMIOFFSET=-1e300\nSOUND=1e999\n"},
+      {"past 32 bits as fractions", "[GAME]\nHISCORE=2147483647.5\nYUGAMIOFFSET=-32768.6\n"},
       {"long line", "[GAME]\nHISCORE=" + longLine + "\n" + longLine + "\n"},
       {"empty value", "[GAME]\nHISCORE=''\nYUGAMIOFFSET=\n"},
   };
@@ -123,7 +131,7 @@ TEST(Settings, AFailedWriteLeavesTheOldFileWhole) {
   const fs::path ini = t.dir / "test.ini";
   const std::string before = ReadAll(ini);
   // The temporary file beside it cannot be made: the write fails cleanly.
-  fs::create_directories(ini.string() + ".tmp" + std::to_string(::getpid()));
+  fs::create_directories(ini.string() + ".zk-tmp" + std::to_string(::getpid()));
   EXPECT_FALSE(WriteProfileString(ini.string(), "GAME", "HISCORE", "5"));
   EXPECT_EQ(ReadAll(ini), before);
 }
@@ -179,4 +187,157 @@ TEST(SuspendedGame, ContinueWithoutASaveStartsAtTheBeginningAndWritesDefaults) {
   EXPECT_NE(text.find("[SAVE]"), std::string::npos);
   EXPECT_NE(text.find("NINJAS=3"), std::string::npos);
   EXPECT_NE(text.find("WEAPON0LVL=1"), std::string::npos);
+}
+
+TEST(ProfileStrings, AByteOrderMarkIsSkippedOnReadingAndKeptOnWriting) {
+  TestWorld t;
+  const fs::path ini = t.dir / "bom.ini";
+  const std::string bom = "\xEF\xBB\xBF";
+  WriteAll(ini, bom + "[GAME]\r\nHISCORE=5\r\n");
+  EXPECT_EQ(GetProfileString(ini.string(), "GAME", "HISCORE", "0"), "5");
+  ASSERT_TRUE(WriteProfileString(ini.string(), "GAME", "HISCORE", "6"));
+  EXPECT_EQ(ReadAll(ini), bom + "[GAME]\r\nHISCORE=6\r\n");
+}
+
+TEST(ProfileStrings, EveryLineNotWrittenSurvivesByteForByte) {
+  TestWorld t;
+  const fs::path ini = t.dir / "lines.ini";
+  // LF and CRLF lines, a NUL, a lone CR, trailing blanks and a last line without an end.
+  const std::string before = "; top\n[GAME]\r\nHISCORE=1\nodd \t\r\r\nnul=a\0b\n[x]\nlast"s;
+  WriteAll(ini, before);
+  ASSERT_TRUE(WriteProfileString(ini.string(), "GAME", "HISCORE", "2"));
+  EXPECT_EQ(ReadAll(ini), "; top\n[GAME]\r\nHISCORE=2\nodd \t\r\r\nnul=a\0b\n[x]\nlast"s);
+  ASSERT_TRUE(WriteProfileString(ini.string(), "x", "k", "v"));
+  EXPECT_EQ(ReadAll(ini), "; top\n[GAME]\r\nHISCORE=2\nodd \t\r\r\nnul=a\0b\n[x]\nlast\nk=v\n"s);
+  // A last line ending in a lone CR keeps it when a line comes after it.
+  WriteAll(ini, "[x]\n[y]\r");
+  ASSERT_TRUE(WriteProfileString(ini.string(), "y", "k", "v"));
+  EXPECT_EQ(ReadAll(ini), "[x]\n[y]\r\r\nk=v\n");
+  EXPECT_EQ(GetProfileString(ini.string(), "y", "k", ""), "v");
+}
+
+TEST(ProfileStrings, WritesKeepTheModeAndGoThroughLinksAndSpareReadOnlyFiles) {
+  TestWorld t;
+  const fs::path priv = t.dir / "private.ini";
+  WriteAll(priv, "[GAME]\r\nHISCORE=1\r\n");
+  ::chmod(priv.c_str(), 0600);
+  ASSERT_TRUE(WriteProfileString(priv.string(), "GAME", "HISCORE", "2"));
+  struct stat st {};
+  ASSERT_EQ(::stat(priv.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+
+  // A link is written through: it stays a link and its target holds the new value.
+  fs::create_directories(t.dir / "real");
+  const fs::path target = t.dir / "real" / "target.ini";
+  WriteAll(target, "[GAME]\r\nHISCORE=3\r\n");
+  const fs::path link = t.dir / "link.ini";
+  fs::create_symlink("real/target.ini", link);
+  ASSERT_TRUE(WriteProfileString(link.string(), "GAME", "HISCORE", "4"));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadAll(target), "[GAME]\r\nHISCORE=4\r\n");
+
+  // A file its owner made read-only keeps its contents and its mode.
+  const fs::path ro = t.dir / "ro.ini";
+  WriteAll(ro, "[GAME]\r\nHISCORE=5\r\n");
+  ::chmod(ro.c_str(), 0444);
+  EXPECT_FALSE(WriteProfileString(ro.string(), "GAME", "HISCORE", "6"));
+  EXPECT_EQ(ReadAll(ro), "[GAME]\r\nHISCORE=5\r\n");
+  ASSERT_EQ(::stat(ro.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0444u);
+}
+
+TEST(ProfileStrings, NonRegularFilesReadAsUnreadableAndAreNotReplaced) {
+  TestWorld t;
+  const fs::path fifo = t.dir / "fifo.ini";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  ::alarm(20);  // a read that blocks on the FIFO ends the test instead of hanging it
+  EXPECT_EQ(GetProfileString(fifo.string(), "GAME", "HISCORE", "0"), "0");
+  EXPECT_FALSE(WriteProfileString(fifo.string(), "GAME", "HISCORE", "1"));
+  ::alarm(0);
+  EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+TEST(ProfileStrings, StaleTemporariesOfThisProgramAreRemovedAtTheNextWrite) {
+  TestWorld t;
+  const fs::path ini = t.dir / "stale.ini";
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  const std::string dead = std::to_string(child);
+  const std::string stale[] = {"stale.ini.zk-tmp" + dead, "stale.ini.tmp" + dead};
+  const std::string kept[] = {"stale.ini.tmpx", "stale.ini.zk-tmp", "other.ini.zk-tmp" + dead,
+                              "stale.ini.zk-tmp" + std::to_string(::getppid())};
+  for (const std::string& name : stale) WriteAll(t.dir / name, "half");
+  for (const std::string& name : kept) WriteAll(t.dir / name, "keep");
+  ASSERT_TRUE(WriteProfileString(ini.string(), "GAME", "HISCORE", "1"));
+  for (const std::string& name : stale) EXPECT_FALSE(fs::exists(t.dir / name)) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(t.dir / name)) << name;
+}
+
+TEST(ProfileStrings, KillsMidWriteLeaveTheOldOrTheNewFileAndNoTemporaryAfterTheNextWrite) {
+  TestWorld t;
+  const fs::path ini = t.dir / "kill.ini";
+  // Enough other lines that a write takes a while.
+  std::string filler;
+  for (int i = 0; i < 2000; ++i) filler += "line" + std::to_string(i) + "=some text to copy\r\n";
+  const std::string versionA = "[GAME]\r\nHISCORE=1\r\n[OTHER]\r\n" + filler;
+  const std::string versionB = "[GAME]\r\nHISCORE=2\r\n[OTHER]\r\n" + filler;
+  WriteAll(ini, versionA);
+  std::mt19937 random(12345);
+  int kills = 0, midWrite = 0;
+  for (int i = 0; i < 300; ++i) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int n = 0;; ++n) WriteProfileString(ini.string(), "GAME", "HISCORE", n % 2 == 0 ? "2" : "1");
+    }
+    ::usleep(std::uniform_int_distribution<useconds_t>(0, 3000)(random));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ++kills;
+    for (const auto& entry : fs::directory_iterator(t.dir)) {
+      if (entry.path().filename().string().find(".zk-tmp") != std::string::npos) ++midWrite;
+    }
+    const std::string text = ReadAll(ini);
+    ASSERT_TRUE(text == versionA || text == versionB) << "damaged after kill " << i;
+  }
+  ASSERT_TRUE(WriteProfileString(ini.string(), "GAME", "HISCORE", "3"));
+  for (const auto& entry : fs::directory_iterator(t.dir)) {
+    EXPECT_EQ(entry.path().filename().string().find(".zk-tmp"), std::string::npos) << entry.path().filename();
+  }
+  std::printf("%d kills, %d left a temporary file behind\n", kills, midWrite);
+  EXPECT_GT(midWrite, 0);  // some kills did land inside a write
+}
+
+TEST(SuspendedGame, StoredValuesAreHeldToTheRangesOfPlay) {
+  // Each value that play can never reach is brought to the nearest one it can.
+  const struct {
+    const char* section;
+    const char* key;
+    const char* text;
+    std::function<Long(const World&)> field;
+    Long expected;
+  } cases[] = {
+      {"SAVE", "SCORE", "-2147483648", [](const World& w) { return w.score; }, -kScoreCap},
+      {"SAVE", "SCORE", "2147483647", [](const World& w) { return w.score; }, kScoreCap},
+      {"SAVE", "SCORE", "-500", [](const World& w) { return w.score; }, -500},  // test mode buys on credit
+      {"SAVE", "NEXTEXTEND", "-2147483648", [](const World& w) { return w.nextExtend; }, -kScoreCap},
+      {"SAVE", "NEXTEXTEND", "2147483647", [](const World& w) { return w.nextExtend; }, 2 * kScoreCap},
+      {"SAVE", "NINJAS", "-32768", [](const World& w) { return w.lives; }, -1},  // given up in a tally
+      {"SAVE", "NINJAS", "32767", [](const World& w) { return w.lives; }, 9},
+      {"SAVE", "TAMA", "-1", [](const World& w) { return w.jewels; }, 0},
+      {"SAVE", "TAMA", "4", [](const World& w) { return w.jewels; }, 3},
+      {"SAVE", "KELMODOLVL", "-32768", [](const World& w) { return w.kelmodoLevel; }, -1},
+      {"SAVE", "KELMODOLVL", "5", [](const World& w) { return w.kelmodoLevel; }, 4},
+      {"GAME", "HISCORE", "-1", [](const World& w) { return w.hiScore; }, 0},
+      {"GAME", "HISCORE", "2147483647", [](const World& w) { return w.hiScore; }, kScoreCap},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.text);
+    TestWorld t;
+    WriteIniProc(*t, c.section, c.key, c.text);
+    ReadGameSettingsProc(*t);
+    StartGameProc(*t, true);
+    EXPECT_EQ(c.field(*t), c.expected);
+  }
 }

@@ -1271,6 +1271,22 @@ TEST_F(CompanionDriverTest, BCallsGorrAndPixaAndSendsThemAway) {
   EXPECT_EQ(State(2, "companion2State"), "0");
 }
 
+TEST_F(CompanionDriverTest, GorrStartsWithTheGroundFloorsEndsAndFacesTheWayHeRuns) {
+  StartPlay();
+  Tap(3000, "B");
+  RunTo(5000, {2900, 3500, 4900});
+  EXPECT_EQ(State(0, "companion1FloorLeft"), State(0, "heroFloorLeft"));
+  EXPECT_EQ(State(0, "companion1FloorRight"), State(0, "heroFloorRight"));
+  for (size_t i : {1u, 2u}) {
+    SCOPED_TRACE(i);
+    // From the floor's left end he runs right toward the hero in its middle.
+    EXPECT_EQ(State(i, "companion1State"), "2");
+    EXPECT_EQ(State(i, "companion1Vx"), "32");
+    EXPECT_EQ(State(i, "companion1FacingLeft"), "false");
+    EXPECT_LT(std::stof(State(i, "companion1X")), std::stof(State(i, "heroX")));
+  }
+}
+
 using FrogDriverTest = SpecialsDriverTest;
 
 TEST_F(FrogDriverTest, TheWildFrogLeadsSceneTenAndGPutsTheHeroOnIt) {

@@ -12,11 +12,11 @@
 #include "platform/headless_platform.h"
 
 struct TestWorld {
-  explicit TestWorld(const std::string& iniName = "test.ini") {
+  explicit TestWorld(const std::string& iniName = "test.ini", int64_t clockMs = 1000000) {
     dir = std::filesystem::temp_directory_path() /
           ("zk-test-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
     std::filesystem::create_directories(dir);
-    platform = std::make_unique<HeadlessPlatform>(1000000, (dir / iniName).string(), dir.string());
+    platform = std::make_unique<HeadlessPlatform>(clockMs, (dir / iniName).string(), dir.string());
     world = std::make_unique<World>();
     StartUpProc(*world, *platform);
   }

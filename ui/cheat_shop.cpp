@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/numeric.h"
 #include "platform/virtual_keys.h"
 #include "player/hero_motion.h"
 #include "render/catalogue.h"
@@ -66,13 +67,16 @@ bool CanPay(const World& world, Long price) { return world.testMode || world.sco
 
 Integer& CurrentWeaponLevel(World& world) { return world.weaponLevel[std::clamp<int>(world.weaponKind, 0, 4)]; }
 
+// Takes a price; on credit in test mode the score stops at the end of its range.
+void PayProc(World& world, Long price) { world.score = SaturateToLong(int64_t{world.score} - price); }
+
 void Sold(World& world, const std::string& message) { ShowMessageProc(world, message, 100); }
 void Refused(World& world, const char* message) { ShowMessageProc(world, message, 30); }
 
 void BuyExtraLifeProc(World& world) {
   if (world.lives > 8 || !CanPay(world, 100)) return Refused(world, "1UP IS NOT AVAILABLE.");
-  world.score -= 100;
-  world.nextExtend -= 100;  // the next free life stays as near as it was
+  PayProc(world, 100);
+  world.nextExtend = SaturateToLong(int64_t{world.nextExtend} - 100);  // the next free life stays as near as it was
   world.lives += 1;
   Sold(world, "1UP: -10,000 pts.");
 }
@@ -84,7 +88,7 @@ void BuyWeakEnemiesOutProc(World& world) {
   for (int s = 0; s <= 34; ++s) {
     if (Weak(world.entities[s])) world.entities[s].state = 6;
   }
-  world.score -= 10 * n;
+  PayProc(world, 10 * n);
   Sold(world, "WEAK ENEMYS OUT: -" + std::to_string(n) + ",000 pts.");
 }
 
@@ -94,7 +98,7 @@ void BuyFireMagicProc(World& world) {
   world.fireTrail[0][0].y = world.heroY - HeroLiftProc(world);
   world.fireMagic = world.heroFacingLeft ? 1.0f : -1.0f;
   world.fireFacingLeft = world.heroFacingLeft;
-  world.score -= 200;
+  PayProc(world, 200);
   Sold(world, "USE KAEN MAGIC: -20,000 pts.");
 }
 
@@ -102,7 +106,7 @@ void BuyWeaponUpgradeProc(World& world) {
   Integer& level = CurrentWeaponLevel(world);
   const Long price = 200 * level;
   if (level > 7 || !CanPay(world, price)) return Refused(world, "WEAPON UPGRADE IS NOT AVAILABLE.");
-  world.score -= price;
+  PayProc(world, price);
   Sold(world, "WEAPON UPGRADE: -" + std::to_string(20 * level) + ",000 pts.");
   // Level 0 costs nothing and stays 0.
   if (level == 1) level = 2;
@@ -124,7 +128,7 @@ void BuyCarProc(World& world) {
   world.carVx = left ? -32.0f : 32.0f;
   world.carVy = 0;
   world.carRideTimer = 1030;
-  world.score -= 800;
+  PayProc(world, 800);
   Sold(world, "RIDE TAMSEL CAR: -80,000 pts.");
 }
 
@@ -135,7 +139,7 @@ void GetbackFrogProc(World& world) {
       Refused(world, "GETBACK FROG IS NOT AVAILABLE.");
     } else {
       world.riddenFrog = 35;
-      world.score -= price;
+      PayProc(world, price);
       world.frogX = world.heroX;
       world.frogY = world.heroY;
       Sold(world, "GETBACK FROG: -" + std::to_string(price / 10) + ",000 pts.");
@@ -192,7 +196,7 @@ void RefreshShopProc(World& world) {
     world.command1Enabled[i] = available;
     world.label1Caption[i] = available ? price : kSoldOut;
   };
-  const auto thousands = [](Long n) { return "-" + std::to_string(n) + ",000 pts."; };
+  const auto thousands = [](Long n) { return std::string("-").append(std::to_string(n)).append(",000 pts."); };
   offer(0, world.lives < 9, "-10,000 pts.");
   const int weak = WeakEnemyCount(world);
   offer(1, weak >= 1, thousands(weak));
@@ -214,7 +218,7 @@ void ShopButtonProc(World& world, Integer index) {
   const Integer kind = static_cast<Integer>(index - 6);
   // The new weapon keeps the level it had.
   if (kind != world.weaponKind && CanPay(world, 100)) {
-    world.score -= 100;
+    PayProc(world, 100);
     world.weaponKind = kind;
     ShowMessageProc(world, "WEAPON CHANGE: -10,000 pts.", 100);
   }

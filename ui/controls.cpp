@@ -3,6 +3,7 @@
 #include "ui/controls.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "platform/platform.h"
@@ -72,15 +73,7 @@ uint32_t NextCodePoint(std::string_view s, size_t& i) {
   return cp;
 }
 
-bool IsHalfWidth(uint32_t cp) { return cp < 0x80 || (cp >= 0xFF61 && cp <= 0xFF9F); }
-
-// The play font's glyphs are 24 pixels; control text is laid out at that
-// size and then halved, which keeps it smooth.
-constexpr int kFontPx = 24;
-constexpr int kCellHeight = 2 * kControlTextHeightPx;
-constexpr int kCellPad = 4;
-
-// One line of text laid out at the control size: its coverage and where
+// One line of text laid out in the control face: its coverage and where
 // each character begins.
 struct LaidOutText {
   int width = 0;
@@ -88,73 +81,76 @@ struct LaidOutText {
   std::vector<int> charLeft;   // one per character, then the end
 };
 
-// Full-width characters keep the font's advance; half-width ones take their
-// ink plus a gap, the way a proportional window font sets Latin text.
-LaidOutText LayOutText(World& world, std::string_view text) {
+// Each character is set at the pen that the face's own advances give, so
+// Latin text runs proportionally and kana and kanji keep their full width.
+// A text wider than
+// maxWidth is set tighter still: a pixel comes off each gap between two
+// glyphs whose ink lies two or more pixels apart, round after round, until
+// it fits or every pair of glyphs is a pixel apart.
+LaidOutText LayOutText(World& world, std::string_view text, int maxWidth = std::numeric_limits<int>::max()) {
   LaidOutText out;
   out.charLeft.push_back(0);
   if (world.platform == nullptr || text.empty()) return out;
-  size_t count = 0;
-  for (size_t i = 0; i < text.size(); NextCodePoint(text, i)) ++count;
-  const int stride = static_cast<int>(count) * (kFontPx + 2 * kCellPad) + 2;
-  std::vector<uint8_t> big(static_cast<size_t>(stride) * kCellHeight, 0);
+  struct Placed {
+    size_t start = 0, end = 0;
+    int advance = 0;
+    int inkLeft = 0, inkRight = 0;  // from the glyph's origin; equal when it has no ink
+  };
+  std::vector<Placed> chars;
+  constexpr int kPad = 4;
   Surface cell;
-  cell.Resize(kFontPx + 3 * kCellPad, kCellHeight, 0);
-  int pen = 0;
+  cell.Resize(2 * kControlTextHeightPx + 2 * kPad, kControlTextHeightPx, 0);
   for (size_t i = 0; i < text.size();) {
-    const size_t start = i;
-    const uint32_t cp = NextCodePoint(text, i);
+    Placed c;
+    c.start = i;
+    NextCodePoint(text, i);
+    c.end = i;
     std::fill(cell.pixels.begin(), cell.pixels.end(), 0u);
-    world.platform->DrawGlyphs(cell, text.substr(start, i - start), kCellPad, 0, cell.width, cell.height,
-                               Rgb(255, 255, 255));
-    int from = kCellPad, advance = kFontPx - 1, shift = 0;
-    if (IsHalfWidth(cp)) {
-      int inkLeft = cell.width, inkRight = 0;
-      for (int y = 0; y < cell.height; ++y) {
-        for (int x = 0; x < cell.width; ++x) {
-          if ((cell.At(x, y) & 0xFF) == 0) continue;
-          inkLeft = std::min(inkLeft, x);
-          inkRight = std::max(inkRight, x + 1);
-        }
-      }
-      if (inkRight <= inkLeft) {
-        advance = 6;  // a space
-        from = cell.width;
-      } else {
-        from = inkLeft;
-        shift = 1;
-        advance = inkRight - inkLeft + 1;
+    const int pen = world.platform->DrawGlyphs(cell, text.substr(c.start, c.end - c.start), kPad, 0, cell.width,
+                                               cell.height, Rgb(255, 255, 255), TextFace::kControl);
+    c.advance = pen - kPad;
+    int inkLeft = cell.width, inkRight = 0;
+    for (int y = 0; y < cell.height; ++y) {
+      for (int x = 0; x < cell.width; ++x) {
+        if ((cell.At(x, y) & 0xFF) == 0) continue;
+        inkLeft = std::min(inkLeft, x);
+        inkRight = std::max(inkRight, x + 1);
       }
     }
-    const int columns = std::min(cell.width - from, stride - (pen + shift));
-    for (int y = 0; y < cell.height && columns > 0; ++y) {
-      uint8_t* row = &big[static_cast<size_t>(y) * stride + pen + shift];
-      for (int x = 0; x < columns; ++x) row[x] = std::max(row[x], static_cast<uint8_t>(cell.At(from + x, y) & 0xFF));
+    if (inkRight > inkLeft) {
+      c.inkLeft = inkLeft - kPad;
+      c.inkRight = inkRight - kPad;
     }
-    pen = std::min(pen + advance, stride - 2);
-    out.charLeft.push_back((pen + 1) / 2);
+    chars.push_back(c);
   }
-  // The play font is bold; thinning the strokes by half a pixel each way
-  // keeps the strokes of small kanji apart. Then each pixel is the mean of
-  // its two-by-two block.
-  std::vector<uint8_t> thin(big.size());
-  for (int y = 0; y < kCellHeight; ++y) {
-    for (int x = 0; x < pen; ++x) {
-      const size_t at = static_cast<size_t>(y) * stride + x;
-      int a = big[at];
-      a = (a + std::min(a, static_cast<int>(big[at + 1]))) / 2;
-      if (y + 1 < kCellHeight) a = (a + std::min(a, static_cast<int>(big[at + stride]))) / 2;
-      thin[at] = static_cast<uint8_t>(a);
+  int width = 0;
+  for (const Placed& c : chars) width += c.advance;
+  for (bool tightened = true; tightened && width > maxWidth;) {
+    tightened = false;
+    for (size_t k = 0; k + 1 < chars.size() && width > maxWidth; ++k) {
+      Placed& c = chars[k];
+      const Placed& next = chars[k + 1];
+      if (c.inkLeft == c.inkRight || next.inkLeft == next.inkRight) continue;
+      if (c.advance + next.inkLeft - c.inkRight < 2) continue;
+      c.advance -= 1;
+      width -= 1;
+      tightened = true;
     }
   }
-  out.width = (pen + 1) / 2;
+  cell.Resize(width + 2 * kControlTextHeightPx, kControlTextHeightPx, 0);
+  std::fill(cell.pixels.begin(), cell.pixels.end(), 0u);
+  int pen = 0;
+  for (const Placed& c : chars) {
+    world.platform->DrawGlyphs(cell, text.substr(c.start, c.end - c.start), pen, 0, cell.width, cell.height,
+                               Rgb(255, 255, 255), TextFace::kControl);
+    pen += c.advance;
+    out.charLeft.push_back(pen);
+  }
+  out.width = width;
   out.alpha.assign(static_cast<size_t>(out.width) * kControlTextHeightPx, 0);
   for (int y = 0; y < kControlTextHeightPx; ++y) {
-    const uint8_t* top = &thin[static_cast<size_t>(2 * y) * stride];
-    const uint8_t* bottom = top + stride;
     for (int x = 0; x < out.width; ++x) {
-      const int sum = top[2 * x] + top[2 * x + 1] + bottom[2 * x] + bottom[2 * x + 1];
-      out.alpha[static_cast<size_t>(y) * out.width + x] = static_cast<uint8_t>(sum / 4);
+      out.alpha[static_cast<size_t>(y) * out.width + x] = static_cast<uint8_t>(cell.At(x, y) & 0xFF);
     }
   }
   return out;
@@ -337,7 +333,7 @@ Integer HScrollClickValue(const ControlRect& rect, Integer minValue, Integer max
 void DrawLabelProc(World& world, const ControlCanvas& canvas, const ControlRect& rect, std::string_view text,
                    uint32_t colour, bool alignRight) {
   const PxRect r = Place(canvas, rect);
-  const LaidOutText laidOut = LayOutText(world, text);
+  const LaidOutText laidOut = LayOutText(world, text, r.w);
   const int left = alignRight ? r.x + r.w - laidOut.width : r.x;
   DrawLaidOutText(world, canvas, laidOut, left, r.y + (r.h - kControlTextHeightPx) / 2, colour);
 }

@@ -168,6 +168,7 @@ bool IndexedName(std::string_view name, std::string_view base, int& index) {
     return false;
   }
   const std::string_view digits = name.substr(base.size() + 1, name.size() - base.size() - 2);
+  if (digits.size() > 5) return false;  // no control array is that long; keeps the sum in range
   index = 0;
   for (const char c : digits) {
     if (c < '0' || c > '9') return false;
@@ -179,6 +180,7 @@ bool IndexedName(std::string_view name, std::string_view base, int& index) {
 }  // namespace
 
 const char* CheckBoxCaption(int box) { return kCheckBoxes[std::clamp(box, 0, kCheckBoxCount - 1)].caption; }
+ControlRect CheckBoxRect(int box) { return kCheckBoxes[std::clamp(box, 0, kCheckBoxCount - 1)].rect; }
 const char* CheckBoxName(int box) { return kCheckBoxes[std::clamp(box, 0, kCheckBoxCount - 1)].name; }
 
 void LoadPanelsProc(World& world) {

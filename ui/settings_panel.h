@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/world.h"
+#include "ui/controls.h"
 
 // Sets the panel's controls from the state.
 void SyncPanelProc(World& world);
@@ -25,6 +26,7 @@ constexpr int kCheckGorr = 15;
 constexpr int kCheckBoxCount = 16;
 const char* CheckBoxCaption(int box);
 const char* CheckBoxName(int box);
+ControlRect CheckBoxRect(int box);
 
 // Setting a control from code runs its handler, as a user's change would,
 // whenever the value actually changes.

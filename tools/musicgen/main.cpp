@@ -1,25 +1,34 @@
-// musicgen ASSETS_DIR OUT_DIR [--wav] [--check] [--notes TRACK]
+// musicgen ASSETS_DIR OUT_DIR [--wav] [--check] [--notes TRACK] [--voices TRACK]
 // Renders every track from ASSETS_DIR/music/src/<name>.score to 22050 Hz
 // stereo and encodes it with lame to OUT_DIR/<name>.mp3 (MPEG-2 layer III,
 // 64 kbit/s, joint stereo; the options are fixed so the files are
 // reproducible). --wav also keeps OUT_DIR/<name>.wav for inspection; --check
 // writes nothing and fails when a committed mp3 differs from a fresh encode.
 // --notes TRACK only prints that track's notes beat by beat, one column per
-// voice, to read the harmony of the voices against each other.
+// voice, to read the harmony of the voices against each other. --voices TRACK
+// only prints how loud, how bright and where each voice sits in the mix.
 //
 // Score format, ";" starts a comment:
 //   tempo BPM                quarter notes per minute
 //   length SECONDS           render length (default: the longest voice)
-//   loop                     the track restarts at its end (voices should end together)
+//   loop                     the track restarts at its end (voices should end together);
+//                            what rings past the end is laid over the start
 //   loudness RMS             target level of the mix (default 0.16); peaks stay below 0.89
 //   echo SECONDS FEEDBACK MIX    ping-pong echo fed by each instrument's send
+//   reverb SIZE DAMP MIX     a room (size and damping 0..1) fed by each instrument's verb
 //   instrument NAME TYPE key=value ...
-//       TYPE pulse | triangle | saw | sine | fm | drums
+//       TYPE pulse | triangle | saw | sine | fm | pluck (a plucked string) | drums
 //       attack decay sustain release (seconds, level 0..1), volume, pan (-1..1),
-//       send (share going to the echo, default 0.7),
-//       duty, pwm=RATE,DEPTH, vibrato=RATE,SEMITONES[,DELAY], detune=CENTS (a second
-//       oscillator), arp=HZ (chords cycle their notes), ratio index indexdecay (fm),
-//       cutoff=HZ (low-pass), steps=N (amplitude steps), octave=N, glide=SECONDS
+//       send (share going to the echo, default 0.7), verb (share going to the
+//       reverb, default 0.5), duty, pwm=RATE,DEPTH, vibrato=RATE,SEMITONES[,DELAY],
+//       detune=CENTS (a second oscillator), unison=N (N oscillators spread over
+//       +-detune), arp=HZ (chords cycle their notes), ratio index indexdecay (fm),
+//       cutoff=HZ (low-pass; pluck: the brightness of the pluck), q=Q (its
+//       resonance), sweep=OCTAVES,SECONDS (the cutoff starts higher and falls
+//       back), highpass=HZ, drive=D (soft saturation), breath=B (noise in the
+//       tone), ring=SECONDS (pluck: time to fade; drums: ring lengths times this),
+//       tune=RATIO (drums: pitch of kick, snare and toms), steps=N (amplitude
+//       steps), octave=N, glide=SECONDS
 //   define NAME ...          a phrase; "@NAME" in any voice or phrase inserts it
 //   voice NAME INSTRUMENT ...    the voice's notes; following lines continue it
 // Notes (MML style):
@@ -99,6 +108,40 @@ void PrintNotes(const music::Score& score) {
   }
 }
 
+// Each voice alone at the whole mix's gain: its level, its RMS frequency (how
+// bright it is: the RMS of its slope over the RMS of itself) and its place
+// between the left and right speakers.
+void PrintVoices(const music::Score& score) {
+  double gain = 0;
+  music::RenderOptions all;
+  all.gainUsed = &gain;
+  music::RenderScore(score, kRate, all);
+  std::printf("%-12s %9s %9s %6s\n", "voice", "dBFS", "rms Hz", "pan");
+  for (size_t v = 0; v < score.voiceLengths.size(); ++v) {
+    music::RenderOptions one;
+    one.voice = static_cast<int>(v);
+    one.fixedGain = gain;
+    const auto samples = music::RenderScore(score, kRate, one);
+    double power = 0, slope = 0, left = 0, right = 0;
+    for (size_t i = 2; i < samples.size(); i += 2) {
+      const double mid = 0.5 * (samples[i] + samples[i + 1]);
+      const double before = 0.5 * (samples[i - 2] + samples[i - 1]);
+      power += mid * mid;
+      slope += (mid - before) * (mid - before);
+      left += samples[i] * samples[i];
+      right += samples[i + 1] * samples[i + 1];
+    }
+    const double frames = samples.size() / 2.0;
+    const double rms = std::sqrt(power / frames);
+    const double hz = power > 0 ? kRate / (2 * M_PI) * std::sqrt(slope / power) : 0;
+    const double pan = left + right > 0 ? (std::sqrt(right) - std::sqrt(left)) /
+                                              (std::sqrt(right) + std::sqrt(left))
+                                        : 0;
+    std::printf("%-12s %9.1f %9.0f %+6.2f\n", score.voiceLengths[v].first.c_str(),
+                20 * std::log10(std::max(rms, 1e-9)), hz, pan);
+  }
+}
+
 bool Encode(const std::filesystem::path& wav, const std::filesystem::path& mp3) {
   const std::string command =
       "lame --quiet -b 64 --resample 22.05 -m j \"" + wav.string() + "\" \"" + mp3.string() + "\"";
@@ -109,7 +152,7 @@ bool Encode(const std::filesystem::path& wav, const std::filesystem::path& mp3) 
 
 int main(int argc, char** argv) {
   bool keepWav = false, check = false;
-  std::string notesOf;
+  std::string notesOf, voicesOf;
   for (int i = 3; i < argc; ++i) {
     if (std::strcmp(argv[i], "--wav") == 0)
       keepWav = true;
@@ -117,11 +160,14 @@ int main(int argc, char** argv) {
       check = true;
     else if (std::strcmp(argv[i], "--notes") == 0 && i + 1 < argc)
       notesOf = argv[++i];
+    else if (std::strcmp(argv[i], "--voices") == 0 && i + 1 < argc)
+      voicesOf = argv[++i];
     else
       argc = 0;
   }
   if (argc < 3) {
-    std::fprintf(stderr, "usage: musicgen ASSETS_DIR OUT_DIR [--wav] [--check] [--notes TRACK]\n");
+    std::fprintf(stderr, "usage: musicgen ASSETS_DIR OUT_DIR [--wav] [--check] [--notes TRACK] "
+                 "[--voices TRACK]\n");
     return 2;
   }
   const std::filesystem::path src = std::filesystem::path(argv[1]) / "music" / "src";
@@ -130,6 +176,7 @@ int main(int argc, char** argv) {
   int failures = 0;
   for (const char* name : kTracks) {
     if (!notesOf.empty() && notesOf != name) continue;
+    if (!voicesOf.empty() && voicesOf != name) continue;
     const std::filesystem::path scorePath = src / (std::string(name) + ".score");
     const auto text = audiotools::ReadTextFile(scorePath.string());
     if (!text) {
@@ -146,6 +193,10 @@ int main(int argc, char** argv) {
     }
     if (!notesOf.empty()) {
       PrintNotes(*score);
+      return 0;
+    }
+    if (!voicesOf.empty()) {
+      PrintVoices(*score);
       return 0;
     }
     if (score->loops) {

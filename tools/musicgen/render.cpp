@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <optional>
+#include <vector>
 
 #include "tools/musicgen/score.h"
 
@@ -40,16 +42,85 @@ struct Noise {
   }
 };
 
-// The dry mix and the mono bus that feeds the echo.
+// The dry mix and the mono buses that feed the echo and the reverb.
 struct Stereo {
-  std::vector<double> left, right, send;
-  void Add(size_t at, double value, double pan, double echoSend) {
+  std::vector<double> left, right, send, verb;
+  void Add(size_t at, double value, double pan, double echoSend, double verbSend) {
     if (at >= left.size()) return;
     const double angle = (std::clamp(pan, -1.0, 1.0) + 1.0) * std::numbers::pi / 4.0;
     left[at] += value * std::cos(angle);
     right[at] += value * std::sin(angle);
     send[at] += value * echoSend;
+    verb[at] += value * verbSend;
   }
+};
+
+// Two-pole state-variable filter (trapezoidal, stable at any cutoff below Nyquist).
+struct Svf {
+  double ic1 = 0, ic2 = 0;
+  void Step(double in, double cutoff, double q, int rate, double& low, double& high) {
+    const double fc = std::clamp(cutoff, 20.0, rate * 0.45);
+    const double g = std::tan(std::numbers::pi * fc / rate);
+    const double k = 1.0 / std::max(q, 0.3);
+    const double a1 = 1.0 / (1.0 + g * (g + k));
+    const double a2 = g * a1;
+    const double a3 = g * a2;
+    const double v3 = in - ic2;
+    const double v1 = a1 * ic1 + a2 * v3;
+    const double v2 = ic2 + a2 * ic1 + a3 * v3;
+    ic1 = 2 * v1 - ic1;
+    ic2 = 2 * v2 - ic2;
+    low = v2;
+    high = in - k * v1 - v2;
+  }
+};
+
+// A plucked string (Karplus-Strong): a burst of noise circling a delay line
+// one period long, losing its highs and its level a little on every pass. An
+// all-pass makes up the fraction of a sample the period needs, so the string
+// is in tune at any pitch.
+class PluckedString {
+ public:
+  PluckedString(double hz, int rate, double ring, double brightness, uint32_t seed) {
+    hz = std::clamp(hz, 20.0, rate / 4.0);
+    // The loop: the line, half a sample of averaging, and the all-pass's d.
+    const double period = rate / hz;
+    const size_t length = static_cast<size_t>(std::max(2.0, std::floor(period - 0.6)));
+    const double d = period - 0.5 - static_cast<double>(length);
+    allPass_ = (1.0 - d) / (1.0 + d);
+    line_.assign(length, 0.0);
+    Noise noise(seed);
+    double low = 0, mean = 0, loudest = 0;
+    for (double& v : line_) {
+      low += brightness * (noise.Next() - low);
+      v = low;
+      mean += low / static_cast<double>(length);
+    }
+    // Centred and brought to full level, so a dull pluck is as loud as a bright one.
+    for (double& v : line_) loudest = std::max(loudest, std::abs(v -= mean));
+    if (loudest > 0)
+      for (double& v : line_) v /= loudest;
+    // The fundamental falls by 60 dB over ring seconds (ring * hz passes); the
+    // averaging's own loss at the fundamental is made up.
+    const double averaging = std::cos(std::numbers::pi * hz / rate);
+    loss_ = std::min(0.99999, std::pow(10.0, -3.0 / (std::max(ring, 0.01) * hz)) / averaging);
+  }
+  double Next() {
+    const double out = line_[pos_];
+    const double averaged = 0.5 * (out + previous_);
+    previous_ = out;
+    const double shifted = allPass_ * averaged + allPassIn_ - allPass_ * allPassOut_;
+    allPassIn_ = averaged;
+    allPassOut_ = shifted;
+    line_[pos_] = loss_ * shifted;
+    pos_ = (pos_ + 1) % line_.size();
+    return out;
+  }
+
+ private:
+  std::vector<double> line_;
+  size_t pos_ = 0;
+  double previous_ = 0, allPass_ = 0, allPassIn_ = 0, allPassOut_ = 0, loss_ = 1;
 };
 
 double Envelope(const Instrument& in, double t, double held) {
@@ -113,7 +184,7 @@ class Oscillator {
   double phase_ = 0, modPhase_ = 0;
 };
 
-void RenderNote(const Instrument& in, const Event& e, int rate, Stereo& out) {
+void RenderNote(const Instrument& in, const Event& e, uint32_t seed, int rate, Stereo& out) {
   const double total = e.length + in.release;
   const size_t n = static_cast<size_t>(std::ceil(total * rate));
   const size_t start = static_cast<size_t>(std::llround(e.start * rate));
@@ -121,10 +192,27 @@ void RenderNote(const Instrument& in, const Event& e, int rate, Stereo& out) {
   const bool arpeggio = in.arpRate > 0 && e.notes.size() > 1;
   const size_t voices = arpeggio ? 1 : e.notes.size();
   const double chordGain = voices > 1 ? 0.65 : 1.0;
+  // Unison: the old two-oscillator detune, or several spread over +-detune.
+  const int unison = in.unison > 1 ? in.unison : (in.detune != 0 ? 2 : 1);
+  const double driveNorm = in.drive > 0 ? 1.0 / std::tanh(in.drive) : 1.0;
   for (size_t v = 0; v < voices; ++v) {
-    Oscillator main, second;
-    double low1 = 0, low2 = 0;
-    const double lowCoeff = in.cutoff > 0 ? 1.0 - std::exp(-kTwoPi * in.cutoff / rate) : 1.0;
+    std::vector<Oscillator> oscs(static_cast<size_t>(unison));
+    std::vector<double> cents(static_cast<size_t>(unison), 0.0);
+    for (int u = 0; u < unison; ++u) {
+      if (in.unison > 1)
+        cents[static_cast<size_t>(u)] = in.detune * (2.0 * u / (unison - 1) - 1.0);
+      else
+        cents[static_cast<size_t>(u)] = u == 0 ? 0.0 : in.detune;
+    }
+    Svf low, high;
+    Noise breath(seed * 31u + static_cast<uint32_t>(v));
+    double breathLow = 0;
+    std::optional<PluckedString> pluck;
+    if (in.osc == Osc::Pluck) {
+      const double hz = NoteHz(e.notes[v] + in.octave * 12);
+      const double brightness = 1.0 - std::exp(-kTwoPi * (in.cutoff > 0 ? in.cutoff : 3000.0) / rate);
+      pluck.emplace(hz, rate, in.ring, brightness, seed * 7u + static_cast<uint32_t>(v));
+    }
     for (size_t i = 0; i < n; ++i) {
       const double t = static_cast<double>(i) / rate;
       double note =
@@ -138,16 +226,33 @@ void RenderNote(const Instrument& in, const Event& e, int rate, Stereo& out) {
       }
       const double env = Envelope(in, t, e.length);
       const double hz = NoteHz(note);
-      double s = main.Next(in, hz, t, rate);
-      if (in.detune != 0)
-        s = 0.5 * (s + second.Next(in, hz * std::pow(2.0, in.detune / 1200.0), t, rate));
-      if (in.steps > 1) s = std::round(s * (in.steps - 1) / 2.0) / ((in.steps - 1) / 2.0);
-      if (in.cutoff > 0) {
-        low1 += lowCoeff * (s - low1);
-        low2 += lowCoeff * (low1 - low2);
-        s = low2;
+      double s = 0;
+      if (pluck) {
+        s = pluck->Next();
+      } else {
+        for (int u = 0; u < unison; ++u)
+          s += oscs[static_cast<size_t>(u)].Next(
+              in, hz * std::pow(2.0, cents[static_cast<size_t>(u)] / 1200.0), t, rate);
+        s /= unison > 2 ? std::sqrt(static_cast<double>(unison)) : unison;
       }
-      out.Add(start + i, s * env * e.velocity * in.volume * chordGain, in.pan, in.send);
+      if (in.breath > 0) {
+        breathLow += 0.3 * (breath.Next() - breathLow);
+        s += in.breath * breathLow * 3.0;
+      }
+      if (in.steps > 1) s = std::round(s * (in.steps - 1) / 2.0) / ((in.steps - 1) / 2.0);
+      double lo = s, hi = s;
+      if (in.cutoff > 0 && !pluck) {
+        const double cutoff = in.cutoff * std::pow(2.0, in.sweep * std::exp(-t / in.sweepDecay));
+        low.Step(s, cutoff, in.resonance, rate, lo, hi);
+        s = lo;
+      }
+      if (in.highpass > 0) {
+        high.Step(s, in.highpass, 0.7, rate, lo, hi);
+        s = hi;
+      }
+      s *= env * e.velocity;
+      if (in.drive > 0) s = std::tanh(in.drive * s) * driveNorm;
+      out.Add(start + i, s * in.volume * chordGain, in.pan, in.send, in.verb);
     }
   }
 }
@@ -168,10 +273,12 @@ void RenderDrum(const Instrument& in, const Event& e, uint32_t seed, int rate, S
   double length = 0.3, pan = in.pan;
   for (const DrumShape& shape : kShapes) {
     if (shape.letter == e.drum) {
-      length = shape.length;
+      length = shape.length * in.ring;
       pan += shape.pan;
     }
   }
+  // The kit's own tuning and ring: every pitch times tune, every decay times ring.
+  const double tune = in.tune, ring = in.ring;
   const size_t n = static_cast<size_t>(length * rate);
   double phase = 0, prev = 0, prevHigh = 0, band = 0;
   for (size_t i = 0; i < n; ++i) {
@@ -187,35 +294,39 @@ void RenderDrum(const Instrument& in, const Event& e, uint32_t seed, int rate, S
     double hz = 0;
     switch (e.drum) {
       case 'k':
-        hz = 48 + 130 * std::exp(-t / 0.025);
-        s = std::sin(kTwoPi * phase) * std::exp(-t / 0.16) + (t < 0.004 ? 0.4 * white : 0.0);
+        hz = tune * (48 + 130 * std::exp(-t / 0.025));
+        s = std::sin(kTwoPi * phase) * std::exp(-t / (0.16 * ring)) + (t < 0.004 ? 0.4 * white : 0.0);
         break;
       case 's':
-        hz = 190 * (1 + 0.3 * std::exp(-t / 0.01));
-        s = 0.55 * std::sin(kTwoPi * phase) * std::exp(-t / 0.045) +
-            0.6 * (0.5 * white + 0.5 * high) * std::exp(-t / 0.075);
+        hz = tune * 190 * (1 + 0.3 * std::exp(-t / 0.01));
+        s = 0.55 * std::sin(kTwoPi * phase) * std::exp(-t / (0.045 * ring)) +
+            0.6 * (0.5 * white + 0.5 * high) * std::exp(-t / (0.075 * ring));
         break;
       case 'h':
-        s = 0.5 * higher * std::exp(-t / 0.022);
+        s = 0.5 * higher * std::exp(-t / (0.022 * ring));
         break;
       case 'o':
-        s = 0.45 * higher * std::exp(-t / 0.14);
+        s = 0.45 * higher * std::exp(-t / (0.14 * ring));
         break;
       case 'c':
-        s = 0.5 * (0.6 * higher + 0.4 * high) * std::exp(-t / 0.55) * std::min(1.0, t / 0.002);
+        s = 0.38 * (0.6 * higher + 0.4 * high) * std::exp(-t / (0.55 * ring)) *
+            std::min(1.0, t / 0.002);
         break;
       case 't':
-        hz = 82 + 70 * std::exp(-t / 0.06);
-        s = std::sin(kTwoPi * phase) * std::exp(-t / 0.2) + 0.15 * band * std::exp(-t / 0.03);
+        hz = tune * (82 + 70 * std::exp(-t / 0.06));
+        s = std::sin(kTwoPi * phase) * std::exp(-t / (0.2 * ring)) +
+            0.15 * band * std::exp(-t / 0.03);
         break;
       case 'm':
-        hz = 130 + 90 * std::exp(-t / 0.05);
-        s = std::sin(kTwoPi * phase) * std::exp(-t / 0.16) + 0.15 * band * std::exp(-t / 0.03);
+        hz = tune * (130 + 90 * std::exp(-t / 0.05));
+        s = std::sin(kTwoPi * phase) * std::exp(-t / (0.16 * ring)) +
+            0.15 * band * std::exp(-t / 0.03);
         break;
       case 'p': {
         // Three quick slaps, then the room.
         const double slap = std::fmod(t, 0.011);
-        const double burst = t < 0.033 ? std::exp(-slap / 0.003) : std::exp(-(t - 0.033) / 0.08);
+        const double burst =
+            t < 0.033 ? std::exp(-slap / 0.003) : std::exp(-(t - 0.033) / (0.08 * ring));
         s = 0.7 * (0.5 * high + 0.5 * band) * burst;
         break;
       }
@@ -223,13 +334,56 @@ void RenderDrum(const Instrument& in, const Event& e, uint32_t seed, int rate, S
     phase += hz / rate;
     phase -= std::floor(phase);
     const double fadeOut = std::min(1.0, (length - t) / 0.01);
-    out.Add(start + i, s * e.velocity * in.volume * fadeOut, pan, in.send);
+    double v = s * e.velocity;
+    if (in.drive > 0) v = std::tanh(in.drive * v) / std::tanh(in.drive);
+    out.Add(start + i, v * in.volume * fadeOut, pan, in.send, in.verb);
+  }
+}
+
+// The room: eight damped comb filters in parallel and four all-passes in
+// series per side, the right side's delays a little longer for width.
+constexpr int kCombs[8] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};  // at 44100 Hz
+constexpr int kAllPasses[4] = {556, 441, 341, 225};
+constexpr int kSpread = 23;
+
+// Time for the room to fall by 80 dB.
+double ReverbSeconds(double size) {
+  return std::log(1e-4) / std::log(size) * kCombs[7] / 44100.0 + 0.05;
+}
+
+void AddReverb(const Score& score, int rate, Stereo& mix) {
+  const size_t frames = mix.left.size();
+  const double scale = rate / 44100.0;
+  for (int side = 0; side < 2; ++side) {
+    std::vector<double> wet(frames, 0.0);
+    for (int delay : kCombs) {
+      const size_t d = static_cast<size_t>((delay + side * kSpread) * scale);
+      std::vector<double> line(d, 0.0);
+      double damped = 0;
+      for (size_t i = 0, p = 0; i < frames; ++i, p = (p + 1) % d) {
+        const double out = line[p];
+        damped = out * (1 - score.reverbDamp) + damped * score.reverbDamp;
+        line[p] = 0.015 * mix.verb[i] + damped * score.reverbSize;
+        wet[i] += out;
+      }
+    }
+    for (int delay : kAllPasses) {
+      const size_t d = static_cast<size_t>((delay + side * kSpread) * scale);
+      std::vector<double> line(d, 0.0);
+      for (size_t i = 0, p = 0; i < frames; ++i, p = (p + 1) % d) {
+        const double buffered = line[p];
+        line[p] = wet[i] + buffered * 0.5;
+        wet[i] = buffered - wet[i];
+      }
+    }
+    std::vector<double>& out = side == 0 ? mix.left : mix.right;
+    for (size_t i = 0; i < frames; ++i) out[i] += score.reverbMix * wet[i];
   }
 }
 
 }  // namespace
 
-std::vector<float> RenderScore(const Score& score, int rate) {
+std::vector<float> RenderScore(const Score& score, int rate, const RenderOptions& options) {
   double seconds = score.lengthSeconds;
   if (seconds <= 0)
     for (const auto& [name, length] : score.voiceLengths) seconds = std::max(seconds, length);
@@ -241,24 +395,29 @@ std::vector<float> RenderScore(const Score& score, int rate) {
   if (score.loops) {
     for (const Event& e : score.events) {
       const Instrument& in = score.instruments[e.instrument];
-      tail = std::max(tail, e.start + (in.osc == Osc::Drums ? 1.8 : e.length + in.release));
+      tail = std::max(tail, e.start + (in.osc == Osc::Drums ? 1.8 * in.ring : e.length + in.release));
     }
     tail = std::max(0.0, tail - seconds);
     if (score.echoMix > 0 && score.echoFeedback > 0)
       tail += score.echoTime * (1.0 + std::log(1e-4) / std::log(score.echoFeedback));
     else if (score.echoMix > 0)
       tail += score.echoTime;
+    if (score.reverbMix > 0) tail += ReverbSeconds(score.reverbSize);
   }
   const size_t frames = length + static_cast<size_t>(std::ceil(tail * rate));
   Stereo mix{std::vector<double>(frames, 0.0), std::vector<double>(frames, 0.0),
-             std::vector<double>(frames, 0.0)};
+             std::vector<double>(frames, 0.0), std::vector<double>(frames, 0.0)};
   uint32_t seed = 1;
   for (const Event& e : score.events) {
     const Instrument& in = score.instruments[e.instrument];
+    if (options.voice >= 0 && e.voice != static_cast<size_t>(options.voice)) {
+      ++seed;  // the voices keep the noise they have in the whole mix
+      continue;
+    }
     if (in.osc == Osc::Drums) {
       RenderDrum(in, e, ++seed, rate, mix);
     } else {
-      RenderNote(in, e, rate, mix);
+      RenderNote(in, e, ++seed, rate, mix);
     }
   }
   if (score.echoMix > 0) {
@@ -274,6 +433,7 @@ std::vector<float> RenderScore(const Score& score, int rate) {
       mix.right[i] += score.echoMix * echoR[i];
     }
   }
+  if (score.reverbMix > 0) AddReverb(score, rate, mix);
   if (score.loops) {
     for (size_t i = length; i < frames; ++i) {
       mix.left[i % length] += mix.left[i];
@@ -289,6 +449,8 @@ std::vector<float> RenderScore(const Score& score, int rate) {
   const double rms = length > 0 ? std::sqrt(power / (2.0 * length)) : 0.0;
   double gain = rms > 0 ? score.loudness / rms : 0.0;
   if (peak * gain > 0.89) gain = 0.89 / peak;
+  if (options.fixedGain > 0) gain = options.fixedGain;
+  if (options.gainUsed != nullptr) *options.gainUsed = gain;
   // A track that ends gets a short fade, so a cut tail does not click; a loop
   // runs on into its start instead.
   const size_t fade = score.loops ? 0 : std::min<size_t>(length, static_cast<size_t>(0.02 * rate));

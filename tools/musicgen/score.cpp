@@ -53,6 +53,13 @@ bool ApplySetting(Instrument& in, const std::string& word, std::string& why) {
                                                  {"index", &in.index},
                                                  {"indexdecay", &in.indexDecay},
                                                  {"cutoff", &in.cutoff},
+                                                 {"q", &in.resonance},
+                                                 {"highpass", &in.highpass},
+                                                 {"drive", &in.drive},
+                                                 {"breath", &in.breath},
+                                                 {"ring", &in.ring},
+                                                 {"tune", &in.tune},
+                                                 {"verb", &in.verb},
                                                  {"glide", &in.glide}};
   if (const auto it = single.find(key); it != single.end()) {
     if (!need(1)) return false;
@@ -71,6 +78,17 @@ bool ApplySetting(Instrument& in, const std::string& word, std::string& why) {
     in.vibratoDepth = values[1];
     if (values.size() > 2) in.vibratoDelay = values[2];
     return true;
+  }
+  if (key == "sweep") {
+    if (!need(2)) return false;
+    in.sweep = values[0];
+    in.sweepDecay = values[1];
+    return in.sweepDecay > 0;
+  }
+  if (key == "unison") {
+    if (!need(1)) return false;
+    in.unison = static_cast<int>(values[0]);
+    return in.unison >= 1 && in.unison <= 7;
   }
   if (key == "steps" || key == "octave") {
     if (!need(1)) return false;
@@ -339,8 +357,8 @@ class VoiceReader {
 };
 
 bool IsKeyword(const std::string& word) {
-  static const char* const kKeywords[] = {"tempo", "length",     "echo",   "loudness",
-                                          "loop",  "instrument", "define", "voice"};
+  static const char* const kKeywords[] = {"tempo",  "length",     "echo",   "reverb", "loudness",
+                                          "loop",   "instrument", "define", "voice"};
   for (const char* k : kKeywords)
     if (word == k) return true;
   return false;
@@ -421,11 +439,18 @@ std::optional<Score> ParseScore(const std::string& text, std::string& error) {
           !ParseNumber(w[2], score.echoFeedback) || !ParseNumber(w[3], score.echoMix) ||
           score.echoTime <= 0 || score.echoFeedback < 0 || score.echoFeedback >= 1)
         return fail("echo needs SECONDS FEEDBACK MIX");
+    } else if (w[0] == "reverb") {
+      if (w.size() != 4 || !ParseNumber(w[1], score.reverbSize) ||
+          !ParseNumber(w[2], score.reverbDamp) || !ParseNumber(w[3], score.reverbMix) ||
+          score.reverbSize <= 0 || score.reverbSize >= 1 || score.reverbDamp < 0 ||
+          score.reverbDamp >= 1)
+        return fail("reverb needs SIZE DAMP MIX");
     } else if (w[0] == "instrument") {
       static const std::map<std::string, Osc> kinds = {
           {"pulse", Osc::Pulse}, {"triangle", Osc::Triangle},
           {"saw", Osc::Saw},     {"sine", Osc::Sine},
-          {"fm", Osc::Fm},       {"drums", Osc::Drums}};
+          {"fm", Osc::Fm},       {"pluck", Osc::Pluck},
+          {"drums", Osc::Drums}};
       if (w.size() < 3 || !kinds.contains(w[2])) return fail("instrument needs NAME TYPE");
       Instrument inst;
       inst.name = w[1];

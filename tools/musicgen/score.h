@@ -8,7 +8,7 @@
 
 namespace music {
 
-enum class Osc { Pulse, Triangle, Saw, Sine, Fm, Drums };
+enum class Osc { Pulse, Triangle, Saw, Sine, Fm, Pluck, Drums };
 
 struct Instrument {
   std::string name;
@@ -22,6 +22,15 @@ struct Instrument {
   double arpRate = 0;  // chords become one note cycling this many times a second
   double ratio = 2, index = 1, indexDecay = 0.3;  // fm: modulator ratio, peak index, seconds
   double cutoff = 0;                              // low-pass in hertz, 0: none
+  double resonance = 0.7;                         // the low-pass's Q
+  double sweep = 0, sweepDecay = 0.2;             // cutoff starts this many octaves up, falls back
+  double highpass = 0;                            // hertz, 0: none (keeps the lows for the bass)
+  int unison = 1;                                 // oscillators spread over +-detune cents
+  double drive = 0;                               // soft saturation, 0: clean
+  double breath = 0;                              // noise breathed into the tone (flutes)
+  double ring = 1;                                // pluck: seconds to fade; drums: ring lengths times this
+  double tune = 1;                                // drums: pitch ratio of the tuned drums
+  double verb = 0.5;                              // share going to the reverb
   int steps = 0;                                  // amplitude steps (4-bit triangle: 16)
   int octave = 0;
   double glide = 0;  // seconds to slide from the previous note of the voice
@@ -41,6 +50,7 @@ struct Score {
   double tempo = 120;        // quarter notes per minute
   double lengthSeconds = 0;  // render length; 0: the longest voice
   double echoTime = 0, echoFeedback = 0, echoMix = 0;
+  double reverbSize = 0, reverbDamp = 0.3, reverbMix = 0;
   double loudness = 0.16;  // target RMS of the mix before the peak limit
   bool loops = false;
   std::vector<Instrument> instruments;
@@ -50,7 +60,15 @@ struct Score {
 
 std::optional<Score> ParseScore(const std::string& text, std::string& error);
 
+// What to render: the whole mix levelled to the score's loudness, or one
+// voice alone at the gain the whole mix was given (to weigh the voices).
+struct RenderOptions {
+  int voice = -1;         // index into Score::voiceLengths; -1: every voice
+  double fixedGain = 0;   // 0: level the mix; else this gain
+  double* gainUsed = nullptr;
+};
+
 // Interleaved stereo samples in [-1, 1].
-std::vector<float> RenderScore(const Score& score, int rate);
+std::vector<float> RenderScore(const Score& score, int rate, const RenderOptions& options = {});
 
 }  // namespace music

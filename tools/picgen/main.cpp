@@ -1,5 +1,6 @@
 // picgen ASSETS_DIR OUT_DIR [--check | --partial]
-// Writes every catalogue picture as OUT_DIR/<set>_<NN>.png; with --check it
+// Writes every catalogue picture as OUT_DIR/<set>_<NN>.png and the desktop
+// icons as ASSETS_DIR/icons/zenkubo-vs-tarupon-<size>.png; with --check it
 // writes nothing and fails when a committed file differs from its source;
 // with --partial it writes what exists and only warns about missing pictures.
 #include <cstdio>
@@ -28,12 +29,14 @@ int main(int argc, char** argv) {
   }
   if (fatal != 0) return 1;
   const std::filesystem::path out = argv[2];
+  const std::filesystem::path iconDir = std::filesystem::path(argv[1]) / "icons";
   std::filesystem::create_directories(out);
+  std::filesystem::create_directories(iconDir);
   int differences = 0;
-  for (const auto& [key, image] : book.All()) {
-    const Img set = static_cast<Img>(key.first);
-    const bool alpha = kPictureSets[static_cast<size_t>(key.first)].kind == PicKind::Sprite;
-    const std::filesystem::path path = out / PictureFileName(set, key.second);
+  size_t checked = 0;
+  // Writes one picture, or with --check compares it with the committed file.
+  auto emit = [&](const std::filesystem::path& path, const RgbaImage& image, bool alpha) {
+    ++checked;
     if (check) {
       std::ifstream in(path, std::ios::binary);
       const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -46,11 +49,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "picgen: %s differs from its source\n", path.filename().c_str());
         ++differences;
       }
-    } else if (!WritePngFile(path.string(), image, alpha)) {
-      std::fprintf(stderr, "picgen: cannot write %s\n", path.c_str());
-      return 1;
+      return true;
     }
+    if (WritePngFile(path.string(), image, alpha)) return true;
+    std::fprintf(stderr, "picgen: cannot write %s\n", path.c_str());
+    return false;
+  };
+  for (const auto& [key, image] : book.All()) {
+    const Img set = static_cast<Img>(key.first);
+    const bool alpha = kPictureSets[static_cast<size_t>(key.first)].kind == PicKind::Sprite;
+    if (!emit(out / PictureFileName(set, key.second), image, alpha)) return 1;
   }
-  if (check && differences == 0) std::printf("picgen: %zu pictures match their sources\n", book.All().size());
+  for (const IconPicture& icon : DrawIcons(book)) {
+    if (!emit(iconDir / IconFileName(icon.size), icon.image, true)) return 1;
+  }
+  if (check && differences == 0) std::printf("picgen: %zu pictures match their sources\n", checked);
   return differences == 0 ? 0 : 1;
 }

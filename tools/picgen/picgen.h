@@ -36,3 +36,13 @@ void GenerateAllPictures(const std::string& assetsDir, PictureBook& book);
 
 // "img_enemy_07.png"
 std::string PictureFileName(Img set, int index);
+
+// The desktop icons (icons.cpp), written to assets/icons/ as
+// "zenkubo-vs-tarupon-48.png" and so on.
+constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
+struct IconPicture {
+  int size = 0;
+  RgbaImage image;
+};
+std::vector<IconPicture> DrawIcons(const PictureBook& book);
+std::string IconFileName(int size);
