@@ -1128,8 +1128,7 @@ void PaintStoreRoof(Canvas& c, int bottom, const StoreLook& look, Store store) {
 
 // Pushes everything behind the play back: colours lose part of their
 // saturation and sink toward the store's shade, so the galleries and the
-// actors on them carry the contrast. Lower rows of a story, near the lamps
-// and the floor, keep a little more light than the rows under the ceiling.
+// actors on them carry the contrast.
 void RecedeStoreBack(Canvas& c, int y0, int y1, const StoreLook& look) {
   ForRect(c, 0, y0, c.Width() - 1, y1, [&](int x, int y) {
     const Rgb col = c.Get(x, y);
@@ -1139,7 +1138,8 @@ void RecedeStoreBack(Canvas& c, int y0, int y1, const StoreLook& look) {
   });
 }
 
-// A soft dithered shadow band from `y0` (darkest) down over `rows` rows.
+// A soft dithered shadow under a gallery, from `y0` (darkest) down over
+// `rows` rows: the ceiling of each story is its darkest part.
 void ShadeBelow(Canvas& c, int y0, int rows, const StoreLook& look, double strength) {
   for (int v = 0; v < rows; ++v) {
     const int y = y0 + v;
