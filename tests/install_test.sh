@@ -50,7 +50,7 @@ xdotool key --window "$window" Escape
 timeout 10 tail --pid="$pid" -f /dev/null || { echo "game did not close on Escape"; kill "$pid"; exit 1; }
 wait "$pid"
 SESSION
-PREFIX="$prefix" xvfb-run -a -s "-screen 0 800x600x24" bash "$work/session.sh" || fail "installed game did not run"
+PREFIX="$prefix" xvfb-run -a -n "$((RANDOM % 4000 + 100))" -s "-screen 0 800x600x24" bash "$work/session.sh" || fail "installed game did not run"
 "$prefix/bin/zenkubo-vs-tarupon-headless" --until 1001000 >/dev/null || fail "installed driver did not run"
 settings="$XDG_CONFIG_HOME/zenkubo-vs-tarupon"
 grep -q '^HISCORE=' "$settings/zenkubo-vs-tarupon.ini" || fail "game settings not in $settings"

@@ -42,7 +42,7 @@ if kill -0 "$pid" 2>/dev/null; then echo "game did not close on Escape"; kill "$
 wait "$pid"
 SESSION
 
-xvfb-run -a -s "-screen 0 800x600x24" bash ${ZK_TRACE:+-x} "$work/session.sh"
+xvfb-run -a -n "$((RANDOM % 4000 + 100))" -s "-screen 0 800x600x24" bash ${ZK_TRACE:+-x} "$work/session.sh"
 replays=("$work"/data/zenkubo-vs-tarupon/replays/*.zkr)
 [ "${#replays[@]}" -eq 1 ] && [ -f "${replays[0]}" ] || { echo "expected one replay, found: ${replays[*]}"; exit 1; }
 out="$("$driver" --play "${replays[0]}")"

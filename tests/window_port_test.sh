@@ -234,5 +234,5 @@ SESSION
     echo "unknown scenario $scenario"; exit 2 ;;
 esac
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
-xvfb-run -a -s "-screen 0 1920x1080x24" bash ${ZK_TRACE:+-x} "$work/session.sh"
+xvfb-run -a -n "$((RANDOM % 4000 + 100))" -s "-screen 0 1920x1080x24" bash ${ZK_TRACE:+-x} "$work/session.sh"
 echo "window port test $scenario passed"

@@ -44,7 +44,7 @@ wait "$pid"
 grep -q '^HISCORE=' zenkubo-vs-tarupon.ini || { echo "settings not written at close"; exit 1; }
 SESSION
 
-OUT="$out" xvfb-run -a -s "-screen 0 800x600x24" bash ${ZK_TRACE:+-x} "$work/session.sh"
+OUT="$out" xvfb-run -a -n "$((RANDOM % 4000 + 100))" -s "-screen 0 800x600x24" bash ${ZK_TRACE:+-x} "$work/session.sh"
 for shot in title play; do
   colours="$(convert "$out/$shot.png" -format %k info:)"
   [ "$colours" -gt 40 ] || { echo "$shot screenshot is nearly blank ($colours colours)"; exit 1; }
