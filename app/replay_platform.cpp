@@ -17,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/numeric.h"
 #include "core/version.h"
 #include "core/world_json.h"
 #include "platform/virtual_keys.h"
@@ -44,8 +45,6 @@ class ReplayMusic : public MusicDevice {
   Platform& inner_;
 };
 
-int32_t WrapAdd(int32_t a, int64_t d) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(d)); }
-int32_t WrapDiff(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
 
 std::string LocalTime(const char* format) {
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -280,7 +279,7 @@ void ReplayPlatform::EndPlayback(PlaybackResult::Outcome outcome, const std::str
 }
 
 void ReplayPlatform::GoLive() {
-  if (mode_ == Mode::Playing) liveOffset_ = WrapDiff(lastTime_, inner_.TimeMs());
+  if (mode_ == Mode::Playing) liveOffset_ = ElapsedMs(lastTime_, inner_.TimeMs());
   mode_ = Mode::Live;
   paused_ = false;
 }
@@ -415,14 +414,14 @@ void ReplayPlatform::SyncZoomFlags() {
 
 int32_t ReplayPlatform::TimeMs() {
   if (mode_ == Mode::Playing && PlayingStep() && Expect(op::kTime)) {
-    lastTime_ = WrapAdd(lastTime_, reader_.Signed());
+    lastTime_ = LaterMs(lastTime_, static_cast<int32_t>(reader_.Signed()));
     return lastTime_;
   }
   if (mode_ == Mode::Recording && !candidate_ && !world_.gameRunning) FinishRecording();
-  const int32_t now = WrapAdd(inner_.TimeMs(), liveOffset_);
+  const int32_t now = LaterMs(inner_.TimeMs(), liveOffset_);
   if (mode_ == Mode::Recording) {
     ReplayStreamWriter(stream_).Op(op::kTime);
-    ReplayStreamWriter(stream_).Signed(WrapDiff(now, lastTime_));
+    ReplayStreamWriter(stream_).Signed(ElapsedMs(now, lastTime_));
     lastTime_ = now;
   }
   return now;

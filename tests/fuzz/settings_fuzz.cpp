@@ -16,42 +16,10 @@
 
 #include "core/scoring.h"
 #include "core/settings_file.h"
-#include "platform/null_audio.h"
-#include "platform/platform.h"
+#include "platform/headless_platform.h"
 #include "platform/profile_strings.h"
 
 namespace {
-
-// Only the settings path is asked for.
-class SettingsOnlyPlatform : public Platform {
- public:
-  explicit SettingsOnlyPlatform(std::string path) : path_(std::move(path)) {}
-  int32_t TimeMs() override { return 0; }
-  void Sleep(int32_t) override {}
-  void DispatchEvents() override {}
-  bool GetAsyncKey(int16_t) override { return false; }
-  void SetCaption(const std::string&) override {}
-  std::string Caption() const override { return {}; }
-  void ShowWindow() override {}
-  double WindowWidthUnits() const override { return 0; }
-  double WindowHeightUnits() const override { return 0; }
-  bool IsMaximized() const override { return false; }
-  void Maximize() override {}
-  void Restore() override {}
-  void ResetWindowSize() override {}
-  void Present(const Surface&, const ZoomCopy&) override {}
-  int64_t FramesPresented() const override { return 0; }
-  void DrawGlyphs(Surface&, std::string_view, int, int, int, int, uint32_t) override {}
-  std::string SettingsPath() const override { return path_; }
-  std::string TempFolder() const override { return {}; }
-  SoundKit& Sound() override { return sound_; }
-  MusicDevice& Music() override { return music_; }
-
- private:
-  std::string path_;
-  NullSoundKit sound_;
-  NullMusicDevice music_;
-};
 
 struct Key {
   const char* section;
@@ -207,7 +175,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (::mkdtemp(pattern.data()) == nullptr) Fail("cannot make a scratch folder");
   folder = pattern;
   iniPath = folder + "/fuzz.ini";
-  static SettingsOnlyPlatform platform(iniPath);
+  static HeadlessPlatform platform(0, iniPath, folder);
   static World theWorld{};
   theWorld.platform = &platform;
   world = &theWorld;
