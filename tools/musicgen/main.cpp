@@ -166,7 +166,8 @@ int main(int argc, char** argv) {
       argc = 0;
   }
   if (argc < 3) {
-    std::fprintf(stderr, "usage: musicgen ASSETS_DIR OUT_DIR [--wav] [--check] [--notes TRACK] "
+    std::fprintf(stderr,
+                 "usage: musicgen ASSETS_DIR OUT_DIR [--wav] [--check] [--notes TRACK] "
                  "[--voices TRACK]\n");
     return 2;
   }
