@@ -95,7 +95,10 @@ void PrintNotes(const music::Score& score) {
       cell.push_back(e.drum);
       continue;
     }
-    for (double n : e.notes) cell += (cell.empty() ? "" : ",") + NoteName(n);
+    for (double n : e.notes) {
+      if (!cell.empty()) cell += ',';
+      cell += NoteName(n);
+    }
   }
   std::printf("%9s", "bar.8th");
   for (const auto& [voice, seconds] : score.voiceLengths) std::printf(" %-14s", voice.c_str());
