@@ -11,6 +11,7 @@
 #include "core/startup.h"
 #include "core/version.h"
 #include "platform/host_paths.h"
+#include "platform/key_bindings.h"
 #include "platform/port_settings.h"
 #include "platform/sdl_platform.h"
 
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
     platform.Pause().inPlay = [inPlay = platform.Pause().inPlay, &replay]() { return !replay.Playing() && inPlay(); };
     try {
       StartUpProc(*world, replay);
+      platform.SetKeyBindings(LoadKeyBindings(replay.SettingsPath(), kProgram));
       MainLoopProc(*world);
     } catch (const ProcessEnd& end) {
       exitCode = end.exitCode;

@@ -22,6 +22,7 @@
 #include "app/replay_platform.h"
 #include "platform/headless_platform.h"
 #include "platform/host_paths.h"
+#include "platform/key_bindings.h"
 #include "render/png_codec.h"
 #include "ui/settings_panel.h"
 
@@ -261,6 +262,7 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   try {
     StartUpProc(*world, replay);
+    platform.SetKeyBindings(LoadKeyBindings(replay.SettingsPath(), "zenkubo-vs-tarupon-headless"));
     MainLoopProc(*world);
   } catch (const ProcessEnd& end) {
     exitCode = end.exitCode;

@@ -12,16 +12,13 @@
 
 namespace {
 
-bool ParseKeyName(const std::string& name, int16_t& key) {
-  if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]))) {
-    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-    key = static_cast<int16_t>(c);  // letters and digits are their own codes
-    return true;
-  }
-  const SDL_Keycode code = SDL_GetKeyFromName(name.c_str());
-  if (code == SDLK_UNKNOWN) return false;
-  key = VirtualKeyFromSdl(code);
-  return key != 0;
+// Any key SDL has a name for; keys without a virtual key reach only the
+// play-key bindings.
+bool ParseKeyName(const std::string& name, int16_t& key, int32_t& keyCode) {
+  keyCode = SDL_GetKeyFromName(name.c_str());
+  if (keyCode == SDLK_UNKNOWN) return false;
+  key = VirtualKeyFromSdl(keyCode);
+  return true;
 }
 
 // A control name "Name(index)" holds an index of at most five digits, within
@@ -64,7 +61,7 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>& events, std:
     if (e.kind == "key") {
       std::string name, dir;
       if (!(fields >> name >> dir)) return fail("key needs NAME and down|up");
-      if (!ParseKeyName(name, e.key)) return fail("unknown key '" + name + "'");
+      if (!ParseKeyName(name, e.key, e.keyCode)) return fail("unknown key '" + name + "'");
       if (dir != "down" && dir != "up") return fail("key direction must be down or up");
       e.down = dir == "down";
       std::string mod;
@@ -160,15 +157,22 @@ void HeadlessPlatform::DeliverDueEvents() {
   while (next_ < script_.size() && script_[next_].ms <= clock_) {
     const ScriptEvent e = script_[next_++];
     const bool paused = Pause().Paused();
-    if (e.kind == "key" || e.kind == "mouse") {
-      const size_t index = static_cast<size_t>(e.key) & 0xFF;
-      down_[index] = e.down;
-      if (e.down && e.kind == "key" && Pause().TakePauseKey(e.key, clock_)) {
+    if (e.kind == "key") {
+      const int32_t code = e.keyCode != 0 ? e.keyCode : SdlKeyFromVirtualKey(e.key);
+      if (e.key != 0) down_[static_cast<size_t>(e.key) & 0xFF] = e.down;
+      std::erase(heldKeyCodes_, code);
+      if (e.down && code != 0) heldKeyCodes_.push_back(code);
+      if (e.down && Pause().TakePauseKey(e.key, clock_)) {
         if (Pause().Paused() != paused) PauseChanged();
       } else if (e.down && !paused) {
-        latch_[index] = true;
-        if (e.kind == "key" && Handlers().keyDown) Handlers().keyDown(e.key, e.shift);
-        if (e.kind == "mouse" && Handlers().mouseDown) Handlers().mouseDown(e.key, e.shift, 0.0f, 0.0f);
+        keys_.Press(code, e.key);
+        if (e.key != 0 && Handlers().keyDown) Handlers().keyDown(e.key, e.shift);
+      }
+    } else if (e.kind == "mouse") {
+      down_[static_cast<size_t>(e.key) & 0xFF] = e.down;
+      if (e.down && !paused) {
+        keys_.Press(0, e.key);
+        if (Handlers().mouseDown) Handlers().mouseDown(e.key, e.shift, 0.0f, 0.0f);
       }
     } else if (e.kind == "focus-lost") {
       Pause().FocusLost(clock_);
@@ -204,10 +208,10 @@ void HeadlessPlatform::DeliverDueEvents() {
 }
 
 bool HeadlessPlatform::GetAsyncKey(int16_t virtualKey) {
-  const size_t index = static_cast<size_t>(virtualKey) & 0xFF;
-  const bool result = down_[index] || latch_[index];
-  latch_[index] = false;
-  return result;
+  const auto held = [this](int32_t code) {
+    return std::find(heldKeyCodes_.begin(), heldKeyCodes_.end(), code) != heldKeyCodes_.end();
+  };
+  return keys_.Query(virtualKey, held, down_[static_cast<size_t>(virtualKey) & 0xFF]);
 }
 
 void HeadlessPlatform::Maximize() {
@@ -240,7 +244,7 @@ void HeadlessPlatform::Present(const Surface& back, const ZoomCopy& zoom) {
 
 void HeadlessPlatform::TraceGlyphs(const Surface& target, std::string_view utf8, int left, int top, int right,
                                    int bottom, std::vector<GlyphInk>& out) {
-  glyphs_->Trace(target, utf8, left, top, right, bottom, TextFace::kPlay, out);
+  glyphs_->Trace(target, utf8, left, top, right, bottom, out);
 }
 
 void HeadlessPlatform::NoteText(std::string_view utf8) {

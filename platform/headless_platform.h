@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/glyph_cache.h"
+#include "platform/key_bindings.h"
 #include "platform/platform.h"
 
 // One scripted event: "key", "mouse", "maximize", "restore", "close",
@@ -18,7 +19,8 @@
 struct ScriptEvent {
   int64_t ms = 0;
   std::string kind;
-  int16_t key = 0;      // virtual key or mouse button
+  int16_t key = 0;      // virtual key or mouse button; 0 for a key the game has no virtual key for
+  int32_t keyCode = 0;  // SDL key code of a key; 0 gives the virtual key's usual key
   bool down = false;
   int16_t shift = 0;    // modifier mask
   std::string control;  // control name of click, scroll and select
@@ -56,6 +58,7 @@ class HeadlessPlatform : public Platform {
   void Sleep(int32_t ms) override;
   void DispatchEvents() override;
   bool GetAsyncKey(int16_t virtualKey) override;
+  void SetKeyBindings(KeyBindings bindings) { keys_.SetBindings(std::move(bindings)); }
 
   void SetCaption(const std::string& utf8) override { caption_ = utf8; }
   std::string Caption() const override { return caption_; }
@@ -103,7 +106,8 @@ class HeadlessPlatform : public Platform {
   std::vector<ScriptEvent> script_;
   size_t next_ = 0;
   std::array<bool, 256> down_{};
-  std::array<bool, 256> latch_{};
+  std::vector<int32_t> heldKeyCodes_;
+  KeyPoll keys_;
   int64_t framesPresented_ = 0;
   const Surface* lastBack_ = nullptr;
   const Surface* beforePause_ = nullptr;

@@ -42,6 +42,24 @@ inline int16_t VirtualKeyFromSdl(SDL_Keycode key) {
   }
 }
 
+// The usual SDL key of a virtual key the game polls or scripts press, 0 for
+// the others.
+inline SDL_Keycode SdlKeyFromVirtualKey(int16_t key) {
+  if (key >= vk::kA && key <= vk::kA + 25) return SDLK_a + (key - vk::kA);
+  if (key >= vk::k0 && key <= vk::k0 + 9) return SDLK_0 + (key - vk::k0);
+  switch (key) {
+    case vk::kLeft: return SDLK_LEFT;
+    case vk::kRight: return SDLK_RIGHT;
+    case vk::kUp: return SDLK_UP;
+    case vk::kDown: return SDLK_DOWN;
+    case vk::kSpace: return SDLK_SPACE;
+    case vk::kReturn: return SDLK_RETURN;
+    case vk::kEscape: return SDLK_ESCAPE;
+    case vk::kTab: return SDLK_TAB;
+    default: return 0;
+  }
+}
+
 inline int16_t ModifierMaskFromSdl(Uint16 mod) {
   int16_t mask = 0;
   if (mod & KMOD_SHIFT) mask |= kShiftMask;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/host_paths.h"
+#include "platform/sdl_gamepad.h"
 #include "platform/sdl_key_map.h"
 #include "platform/sdl_music_device.h"
 #include "platform/sdl_sound_kit.h"
@@ -82,6 +83,8 @@ SdlPlatform::SdlPlatform(const PortSettings& port) : port_(port) {
   SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
   glyphs_ = std::make_unique<GlyphCache>();
   settingsPath_ = DefaultSettingsPath();
+  pad_ = std::make_unique<SdlGamepad>(keys_, [this](int16_t key) { PadKeyDown(key); },
+                                      GamepadMappingFile(settingsPath_));
   sound_ = std::make_unique<SdlSoundKit>();
   sound_->SetVolume(MixerVolume(port.soundVolume));
   music_ = std::make_unique<SdlMusicDevice>();
@@ -89,6 +92,7 @@ SdlPlatform::SdlPlatform(const PortSettings& port) : port_(port) {
 }
 
 SdlPlatform::~SdlPlatform() {
+  pad_.reset();
   music_.reset();
   sound_.reset();
   glyphs_.reset();
@@ -115,30 +119,42 @@ void SdlPlatform::DispatchEvents() {
   while (Pause().Paused()) {
     if (SDL_WaitEventTimeout(&event, 250) != 0) HandleEvent(event);
   }
+  if (pad_ != nullptr) pad_->Update(SDL_GetTicks());
+}
+
+// A pad's key-downs reach the game as the keyboard's do. While paused they do
+// not; Start (and the south button, which also acts as Space) resumes then.
+void SdlPlatform::PadKeyDown(int16_t key) {
+  if (Pause().Paused()) {
+    if (key == vk::kSpace && Pause().TakePauseKey(vk::kPause, SDL_GetTicks64())) PauseChanged();
+    return;
+  }
+  if (Handlers().keyDown) Handlers().keyDown(key, 0);
 }
 
 void SdlPlatform::HandleEvent(const SDL_Event& event) {
   const bool paused = Pause().Paused();
+  if (pad_ != nullptr && pad_->HandleEvent(event, SDL_GetTicks())) return;
   switch (event.type) {
     case SDL_QUIT:
       if (Handlers().close) Handlers().close();
       break;
     case SDL_KEYDOWN: {
       const int16_t key = VirtualKeyFromSdl(event.key.keysym.sym);
-      if (key <= 0) break;
-      if (Pause().TakePauseKey(key, SDL_GetTicks64(), event.key.repeat != 0)) {
+      if (key > 0 && Pause().TakePauseKey(key, SDL_GetTicks64(), event.key.repeat != 0)) {
         if (Pause().Paused() != paused) PauseChanged();
         break;
       }
       if (paused) break;
-      latch_[static_cast<size_t>(key) & 0xFF] = true;
+      keys_.Press(event.key.keysym.sym, key);
+      if (key <= 0) break;
       if (Handlers().keyDown) Handlers().keyDown(key, ModifierMaskFromSdl(event.key.keysym.mod));
       break;
     }
     case SDL_MOUSEBUTTONDOWN: {
       if (paused) break;
       const int16_t button = event.button.button == SDL_BUTTON_LEFT ? 1 : event.button.button == SDL_BUTTON_RIGHT ? 2 : 4;
-      if (button <= 2) latch_[static_cast<size_t>(button)] = true;
+      if (button <= 2) keys_.Press(0, button);
       if (Handlers().mouseDown) {
         // Window points to drawable pixels, then through the picture's place.
         int ww = 1, wh = 1, dw = 1, dh = 1;
@@ -181,6 +197,8 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
 
 void SdlPlatform::PauseChanged() {
   const bool paused = Pause().Paused();
+  // What a pad pressed meanwhile does not act once play goes on.
+  if (!paused) keys_.DropPresses();
   PauseMixerOutput(paused);
   music_->SetPaused(paused);
   if (paused && lastBack_ != nullptr) ComposePausedFrame(*this, *lastBack_, pausedFrame_);
@@ -188,20 +206,19 @@ void SdlPlatform::PauseChanged() {
 }
 
 bool SdlPlatform::GetAsyncKey(int16_t virtualKey) {
-  const size_t index = static_cast<size_t>(virtualKey) & 0xFF;
+  int count = 0;
+  const Uint8* state = SDL_GetKeyboardState(&count);
+  const auto scancodeDown = [&](SDL_Scancode code) {
+    return code != SDL_SCANCODE_UNKNOWN && code < count && state[code] != 0;
+  };
   bool down = false;
   if (virtualKey == vk::kLButton || virtualKey == vk::kRButton) {
     const Uint32 buttons = SDL_GetMouseState(nullptr, nullptr);
     down = (buttons & SDL_BUTTON(virtualKey == vk::kLButton ? SDL_BUTTON_LEFT : SDL_BUTTON_RIGHT)) != 0;
   } else {
-    const SDL_Scancode code = ScancodeForVirtualKey(virtualKey);
-    int count = 0;
-    const Uint8* state = SDL_GetKeyboardState(&count);
-    down = code != SDL_SCANCODE_UNKNOWN && code < count && state[code] != 0;
+    down = scancodeDown(ScancodeForVirtualKey(virtualKey));
   }
-  const bool pressed = latch_[index];
-  latch_[index] = false;
-  return down || pressed;
+  return keys_.Query(virtualKey, [&](int32_t key) { return scancodeDown(SDL_GetScancodeFromKey(key)); }, down);
 }
 
 void SdlPlatform::SetCaption(const std::string& utf8) {
@@ -356,7 +373,7 @@ int SdlPlatform::DrawGlyphs(Surface& target, std::string_view utf8, int left, in
 
 void SdlPlatform::TraceGlyphs(const Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
                               std::vector<GlyphInk>& out) {
-  glyphs_->Trace(target, utf8, left, top, right, bottom, TextFace::kPlay, out);
+  glyphs_->Trace(target, utf8, left, top, right, bottom, out);
 }
 
 std::string SdlPlatform::TempFolder() const { return TempFolderFromEnvironment(); }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/glyph_cache.h"
+#include "platform/key_bindings.h"
 #include "platform/platform.h"
 #include "platform/port_settings.h"
 #include "platform/window_scaling.h"
@@ -18,6 +19,7 @@ struct SDL_Texture;
 union SDL_Event;
 class SdlSoundKit;
 class SdlMusicDevice;
+class SdlGamepad;
 
 class SdlPlatform : public Platform {
  public:
@@ -32,6 +34,7 @@ class SdlPlatform : public Platform {
   void Sleep(int32_t ms) override;
   void DispatchEvents() override;
   bool GetAsyncKey(int16_t virtualKey) override;
+  void SetKeyBindings(KeyBindings bindings) { keys_.SetBindings(std::move(bindings)); }
 
   void SetCaption(const std::string& utf8) override;
   std::string Caption() const override { return caption_; }
@@ -57,6 +60,7 @@ class SdlPlatform : public Platform {
 
  private:
   void HandleEvent(const SDL_Event& event);
+  void PadKeyDown(int16_t key);
   void PauseChanged();
   PictureLayout CurrentLayout() const;
   void Upload(const Surface& frame);
@@ -73,7 +77,8 @@ class SdlPlatform : public Platform {
   int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
   std::string caption_;
   std::string settingsPath_;
-  std::array<bool, 256> latch_{};
+  KeyPoll keys_;
+  std::unique_ptr<SdlGamepad> pad_;
   bool maximized_ = false;
   int64_t framesPresented_ = 0;
   const Surface* lastBack_ = nullptr;

@@ -35,8 +35,9 @@ zk_have_clang() {
     echo 'int main() { return 0; }' | clang++ -fsanitize=undefined -x c++ - -o /dev/null 2>/dev/null
 }
 
+# Parallel jobs: ZK_JOBS when set, else one per core.
 zk_jobs() {
-  nproc 2>/dev/null || echo 2
+  echo "${ZK_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 }
 
 # zk_build DIR [cmake options...]

@@ -72,7 +72,8 @@ make_run ending "[GAME]\r\nTESTMODE=True\r\n[SAVE]\r\nSTAGE=19\r\nWEAPON=0\r\nWE
 names+=(ending)
 # Random key play from random scenes.
 RANDOM=$seed
-keys=(Left Right Up Down Z X Z X Left Right Up Down C O W K U L G E B F M N H Tab Q 0 1 2 3 4 5 6 7 8 9 Space Escape)
+# No Escape: on the title it would end the run.
+keys=(Left Right Up Down Z X Z X Left Right Up Down C O W K U L G E B F M N H V Tab Q 0 1 2 3 4 5 6 7 8 9 Space)
 for n in 1 2 3 4; do
   make_run "random-$seed-$n" "[GAME]\r\nTESTMODE=$((n % 2 == 0 ? 1 : 0))\r\n[SAVE]\r\nSTAGE=$((RANDOM % 20))\r\nTAMA=$((RANDOM % 4))\r\n"
   {

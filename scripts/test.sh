@@ -20,4 +20,4 @@ if zk_have_clang; then
 fi
 ./build/frame_benchmark --benchmark_min_time=0.05 --benchmark_filter=-BM_PresentSdlWindow
 # The windowed presentation through a real window on a virtual display.
-xvfb-run -a -s "-screen 0 800x600x24" ./build/frame_benchmark --benchmark_min_time=0.05 --benchmark_filter=BM_PresentSdlWindow
+xvfb-run -a -n "$((RANDOM % 4000 + 100))" -s "-screen 0 800x600x24" ./build/frame_benchmark --benchmark_min_time=0.05 --benchmark_filter=BM_PresentSdlWindow

@@ -50,7 +50,20 @@ xdotool key --window "$window" Escape
 timeout 10 tail --pid="$pid" -f /dev/null || { echo "game did not close on Escape"; kill "$pid"; exit 1; }
 wait "$pid"
 SESSION
-PREFIX="$prefix" xvfb-run -a -n "$((RANDOM % 4000 + 100))" -s "-screen 0 800x600x24" bash "$work/session.sh" || fail "installed game did not run"
+# xvfb-run -a starts from a random display number, so that tests started at
+# the same moment do not race for one; should Xvfb still not start on the
+# display it picked, the run is tried again.
+for attempt in 1 2 3; do
+  if PREFIX="$prefix" xvfb-run -a -n "$((RANDOM % 4000 + 100))" -s "-screen 0 800x600x24" bash "$work/session.sh" \
+    >"$work/session.txt" 2>&1; then
+    break
+  fi
+  if [ "$attempt" -eq 3 ] || ! grep -q 'Xvfb failed to start' "$work/session.txt"; then
+    cat "$work/session.txt"
+    fail "installed game did not run"
+  fi
+  sleep 1
+done
 "$prefix/bin/zenkubo-vs-tarupon-headless" --until 1001000 >/dev/null || fail "installed driver did not run"
 settings="$XDG_CONFIG_HOME/zenkubo-vs-tarupon"
 grep -q '^HISCORE=' "$settings/zenkubo-vs-tarupon.ini" || fail "game settings not in $settings"

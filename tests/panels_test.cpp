@@ -330,12 +330,22 @@ TEST_F(ShopTest, ButtonsRunTheirKeysAndDisabledOnesTakeNoClick) {
 }
 
 // A check box's caption starts 17 pixels in, after the box; the captions in
-// the control face fit the rest of the box's width.
-TEST_F(PanelTest, EveryCheckBoxCaptionFitsBesideItsBox) {
+// the control face fit the rest of the box's width. The frame wait's label
+// (1545 units, 103 pixels, up to the scroll bar) is set tighter where it
+// must, at both ends of the scroll bar's range and at the default.
+TEST_F(PanelTest, EveryCaptionFitsItsControl) {
   for (int box = 0; box < kCheckBoxCount; ++box) {
     SCOPED_TRACE(CheckBoxCaption(box));
     const int widthPx = RoundHalfEven(CheckBoxRect(box).width / 15.0);
     EXPECT_LE(ControlTextWidthPx(w, CheckBoxCaption(box)) + 17, widthPx);
+  }
+  for (const Integer wait : {10, 34, 100}) {
+    SetLoopIntScrollProc(w, wait);
+    SCOPED_TRACE(w.labelLoopIntCaption);
+    const int natural = ControlTextWidthPx(w, w.labelLoopIntCaption);
+    const int fitted = ControlTextWidthPx(w, w.labelLoopIntCaption, 103);
+    EXPECT_LE(fitted, 103);
+    EXPECT_GE(fitted, std::min(natural, 103)) << "tightened no more than needed";
   }
 }
 

@@ -51,4 +51,26 @@ case "$out" in
   "replay verified: "*", scene 1, score "*) ;;
   *) echo "replay not verified"; exit 1 ;;
 esac
+
+# The same replay played in the window: at the game's speed (still playing
+# after three seconds), Esc ends it at the title, and the player's own
+# settings file is left as it was.
+cp "$work/zenkubo-vs-tarupon.ini" "$work/settings-before"
+cat >"$work/playback.sh" <<PLAYBACK
+set -euo pipefail
+cd "\$HOME"
+./zenkubo-vs-tarupon --play "${replays[0]}" &
+pid=\$!
+window="\$(timeout 20 xdotool search --sync --onlyvisible --pid "\$pid" | tail -n 1)"
+sleep 3
+kill -0 "\$pid"
+xdotool key --window "\$window" Escape
+sleep 4
+xdotool key --window "\$window" Escape
+timeout 10 tail --pid="\$pid" -f /dev/null || { echo "playback did not end at the title"; kill "\$pid"; exit 1; }
+wait "\$pid"
+PLAYBACK
+xvfb-run -a -n "$((RANDOM % 4000 + 100))" -s "-screen 0 800x600x24" bash ${ZK_TRACE:+-x} "$work/playback.sh"
+cmp -s "$work/zenkubo-vs-tarupon.ini" "$work/settings-before" || { echo "playback changed the player's settings"; exit 1; }
+[ "$(ls "$work"/data/zenkubo-vs-tarupon/replays/*.zkr | wc -l)" -eq 1 ] || { echo "the playback was recorded"; exit 1; }
 echo "replay window test passed"

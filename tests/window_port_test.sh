@@ -4,7 +4,8 @@
 #   scale       the window opens at factor 2; resizes keep a whole factor, centred
 #   fullscreen  each full-screen style fills the screen as it says; Alt+Enter
 #               twice restores the window
-#   pause       P and focus loss pause (picture and sound stand), P resumes
+#   pause       P and focus loss pause (picture and sound stand), P resumes;
+#               volumes of 0 silence the game
 #   nodisplay   no display: one line and exit 1 within two seconds; --help,
 #               --version and a refused option
 # The screenshots are left in OUT_DIR.
@@ -195,6 +196,13 @@ zero_since() {  # the audio written after byte $1 is silence
   [ "$n" -gt 0 ] || { echo "no audio written while paused"; return 1; }
   [ -z "$(tail -c +"$(($1 + 1))" audio.raw | head -c "$n" | od -An -v -tx1 | tr -d ' 0\n')" ]
 }
+# Volumes at 0 through the mixer: the title's music and sounds are silent.
+printf '[PORT]\r\nMUSIC_VOLUME=0\r\nSOUND_VOLUME=0\r\n' >zenkubo-vs-tarupon.ini
+start_game
+sleep 1
+zero_since 0 || { echo "sound at volume 0"; exit 1; }
+end_game
+rm zenkubo-vs-tarupon.ini
 start_game
 sleep 1
 xdotool key --window "$window" p

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/pause_gate.h"
 #include "platform/port_settings.h"
@@ -102,25 +100,11 @@ TEST(WindowScaling, DrawablePositionsMapBackToUnits) {
   }
 }
 
-namespace {
-
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-}  // namespace
-
 TEST(PortSettings, MissingFileGivesTheDefaultsAndWritingKeepsTheOtherSections) {
   TestWorld t;
   const std::string path = (t.dir / "port.ini").string();
   EXPECT_EQ(ReadPortSettings(path), PortSettings{});
-  {
-    std::ofstream out(path, std::ios::binary);
-    out << "[GAME]\r\nHISCORE=120\r\n[SAVE]\r\nSTAGE=4\r\n[KEYS]\r\nJUMP=Z\r\n";
-  }
+  WriteAll(path, "[GAME]\r\nHISCORE=120\r\n[SAVE]\r\nSTAGE=4\r\n[KEYS]\r\nJUMP=Z\r\n");
   PortSettings s;
   s.scale = 3;
   s.fullscreenStyle = FullscreenStyle::Aspect;
@@ -165,10 +149,7 @@ TEST(PortSettings, ValuesAreReadWithoutCaseAndBadOnesFallBackWithANotice) {
       {"[PORT]\nSCALE\n=auto\n\x01\xff=\xfe\n", PortSettings{}, 0},
   };
   for (const Case& c : cases) {
-    {
-      std::ofstream out(path, std::ios::binary);
-      out << c.text;
-    }
+    WriteAll(path, c.text);
     std::vector<std::string> notices;
     EXPECT_EQ(ReadPortSettings(path, &notices), c.expected) << c.text;
     EXPECT_EQ(notices.size(), c.notices) << c.text;

@@ -73,14 +73,13 @@ uint32_t NextCodePoint(std::string_view s, size_t& i) {
   return cp;
 }
 
-// One line of text laid out in the control face: its coverage and where
-// each character begins.
-// Each character is set at the pen that the face's own advances give, so
+// One line of text laid out in the control face (its coverage and where
+// each character begins). Each character is set at the pen that the face's own advances give, so
 // Latin text runs proportionally and kana and kanji keep their full width.
-// A text wider than
-// maxWidth is set tighter still: a pixel comes off each gap between two
-// glyphs whose ink lies two or more pixels apart, round after round, until
-// it fits or every pair of glyphs is a pixel apart.
+// A text wider than maxWidth is set tighter: a pixel comes off each gap
+// between two glyphs whose ink lies two or more pixels apart, round after
+// round, then likewise off each space wider than a pixel, until it fits or
+// nothing is left to take.
 LaidOutText SetCaption(World& world, std::string_view text, int maxWidth) {
   LaidOutText out;
   out.charLeft.push_back(0);
@@ -119,16 +118,19 @@ LaidOutText SetCaption(World& world, std::string_view text, int maxWidth) {
   }
   int width = 0;
   for (const Placed& c : chars) width += c.advance;
-  for (bool tightened = true; tightened && width > maxWidth;) {
-    tightened = false;
-    for (size_t k = 0; k + 1 < chars.size() && width > maxWidth; ++k) {
-      Placed& c = chars[k];
-      const Placed& next = chars[k + 1];
-      if (c.inkLeft == c.inkRight || next.inkLeft == next.inkRight) continue;
-      if (c.advance + next.inkLeft - c.inkRight < 2) continue;
-      c.advance -= 1;
-      width -= 1;
-      tightened = true;
+  for (const bool spaces : {false, true}) {
+    for (bool tightened = true; tightened && width > maxWidth;) {
+      tightened = false;
+      for (size_t k = 0; k + 1 < chars.size() && width > maxWidth; ++k) {
+        Placed& c = chars[k];
+        const Placed& next = chars[k + 1];
+        const bool blank = c.inkLeft == c.inkRight;
+        if (blank != spaces) continue;
+        if (blank ? c.advance <= 1 : next.inkLeft == next.inkRight || c.advance + next.inkLeft - c.inkRight < 2) continue;
+        c.advance -= 1;
+        width -= 1;
+        tightened = true;
+      }
     }
   }
   cell.Resize(width + 2 * kControlTextHeightPx, kControlTextHeightPx, 0);
@@ -204,11 +206,13 @@ ControlCanvas FrameCanvas(const ControlRect& frame) {
   return {left, top, left + ToPx(frame.width), top + ToPx(frame.height)};
 }
 
-int ControlTextWidthPx(World& world, std::string_view text) { return LayOutText(world, text).width; }
+int ControlTextWidthPx(World& world, std::string_view text, int maxWidth) {
+  return LayOutText(world, text, maxWidth).width;
+}
 
 void DrawControlTextProc(World& world, const ControlCanvas& canvas, std::string_view text, int leftPx, int topPx,
                          uint32_t colour) {
-  DrawLaidOutText(world, canvas, LayOutText(world, text), leftPx, topPx, colour);
+  DrawLaidOutText(world, canvas, LayOutText(world, text, kNoLimit), leftPx, topPx, colour);
 }
 
 void DrawFrameProc(World& world, const ControlCanvas& canvas, std::string_view caption, uint32_t back, uint32_t fore) {
@@ -219,7 +223,7 @@ void DrawFrameProc(World& world, const ControlCanvas& canvas, std::string_view c
   EdgePx(world, canvas, x, line, w - 1, h - (line - y) - 1, cc::kShadow, cc::kShadow);
   EdgePx(world, canvas, x + 1, line + 1, w - 1, h - (line - y) - 1, cc::kHighlight, cc::kHighlight);
   if (caption.empty()) return;
-  const LaidOutText text = LayOutText(world, caption);
+  const LaidOutText text = LayOutText(world, caption, kNoLimit);
   FillPx(world, canvas, x + 6, y, text.width + 4, kControlTextHeightPx, back);
   DrawLaidOutText(world, canvas, text, x + 8, y, fore);
 }
@@ -350,7 +354,10 @@ Integer HScrollClickValue(const ControlRect& rect, Integer minValue, Integer max
 void DrawLabelProc(World& world, const ControlCanvas& canvas, const ControlRect& rect, std::string_view text,
                    uint32_t colour, bool alignRight) {
   const PxRect r = Place(canvas, rect);
-  const LaidOutText laidOut = LayOutText(world, text, r.w);
+  // A label sized to its text grows toward its neighbour: a left-aligned one
+  // is set tighter to stay within its width, a right-aligned one keeps its
+  // natural width and grows to the left.
+  const LaidOutText laidOut = LayOutText(world, text, alignRight ? kNoLimit : r.w);
   const int left = alignRight ? r.x + r.w - laidOut.width : r.x;
   DrawLaidOutText(world, canvas, laidOut, left, r.y + (r.h - kControlTextHeightPx) / 2, colour);
 }
@@ -372,7 +379,7 @@ void DrawButtonProc(World& world, const ControlCanvas& canvas, const ControlRect
     // Count characters, not the bytes after a lead byte.
     if ((static_cast<unsigned char>(caption[i]) & 0xC0) != 0x80) ++chars;
   }
-  const LaidOutText text = LayOutText(world, shown);
+  const LaidOutText text = LayOutText(world, shown, kNoLimit);
   const int x = r.x + (r.w - text.width) / 2, y = r.y + (r.h - kControlTextHeightPx) / 2;
   const ControlCanvas inside{std::max(canvas.left, r.x + 2), std::max(canvas.top, r.y + 2),
                              std::min(canvas.right, r.x + r.w - 2), std::min(canvas.bottom, r.y + r.h - 2)};

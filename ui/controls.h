@@ -2,6 +2,7 @@
 // frames, check boxes, a drop-down list, a horizontal scroll bar, labels and buttons.
 #pragma once
 
+#include <limits>
 #include <span>
 #include <string_view>
 
@@ -42,9 +43,10 @@ constexpr uint32_t kSelectedText = Rgb(255, 255, 255);
 constexpr uint32_t kGrayText = Rgb(128, 128, 128);
 }  // namespace control_colour
 
-// Text in the controls' face: half the size of the play font, with the
-// half-width characters set by their own width as a window font does.
-int ControlTextWidthPx(World& world, std::string_view text);
+// Text in the controls' own face, a line of kControlTextHeightPx pixels. A
+// label's text is set tighter when it is wider than its label (maxWidth).
+constexpr int kNoLimit = std::numeric_limits<int>::max();
+int ControlTextWidthPx(World& world, std::string_view text, int maxWidth = kNoLimit);
 constexpr int kControlTextHeightPx = 13;
 void DrawControlTextProc(World& world, const ControlCanvas& canvas, std::string_view text, int leftPx, int topPx,
                          uint32_t colour);
