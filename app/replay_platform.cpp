@@ -193,6 +193,11 @@ void ReplayPlatform::BeginCandidate() {
   mode_ = Mode::Recording;
 }
 
+// A recorded game ends at the first call after it stopped running.
+void ReplayPlatform::CheckGameEnded() {
+  if (mode_ == Mode::Recording && !candidate_ && !world_.gameRunning) FinishRecording();
+}
+
 void ReplayPlatform::FinishRecording() {
   mode_ = Mode::Live;
   ReplayStreamWriter w(stream_);
@@ -328,10 +333,8 @@ bool ReplayPlatform::Expect(uint8_t wanted) {
 
 void ReplayPlatform::OnMusicReply(std::string* reply) {
   if (mode_ == Mode::Recording) {
-    if (!candidate_ && !world_.gameRunning) {
-      FinishRecording();
-      return;
-    }
+    CheckGameEnded();
+    if (mode_ != Mode::Recording) return;
     ReplayStreamWriter w(stream_);
     w.Op(op::kReply);
     w.Text(*reply);
@@ -417,7 +420,7 @@ int32_t ReplayPlatform::TimeMs() {
     lastTime_ = LaterMs(lastTime_, static_cast<int32_t>(reader_.Signed()));
     return lastTime_;
   }
-  if (mode_ == Mode::Recording && !candidate_ && !world_.gameRunning) FinishRecording();
+  CheckGameEnded();
   const int32_t now = LaterMs(inner_.TimeMs(), liveOffset_);
   if (mode_ == Mode::Recording) {
     ReplayStreamWriter(stream_).Op(op::kTime);
@@ -446,7 +449,7 @@ void ReplayPlatform::DispatchEvents() {
     if (mode_ == Mode::Playing) PlayDispatch();
     return;
   }
-  if (mode_ == Mode::Recording && !candidate_ && !world_.gameRunning) FinishRecording();
+  CheckGameEnded();
   inner_.DispatchEvents();
   if (mode_ == Mode::Recording) stream_.push_back(op::kDispatchEnd);
 }
@@ -462,7 +465,7 @@ bool ReplayPlatform::GetAsyncKey(int16_t virtualKey) {
       Diverged("a poll of another key");
     }
   }
-  if (mode_ == Mode::Recording && !candidate_ && !world_.gameRunning) FinishRecording();
+  CheckGameEnded();
   const bool down = inner_.GetAsyncKey(virtualKey);
   if (mode_ == Mode::Recording) {
     ReplayStreamWriter w(stream_);
@@ -472,51 +475,35 @@ bool ReplayPlatform::GetAsyncKey(int16_t virtualKey) {
   return down;
 }
 
-namespace {
-
-// A window query: the recorded answer in playback, else the live one,
-// appended to the stream while recording.
-template <typename T>
-T RecordOrReplay(T live, uint8_t code, bool recording, bool playing, ReplayStreamReader& reader,
-                 std::vector<uint8_t>& stream) {
-  if (playing) {
+template <typename T, typename Live>
+T ReplayPlatform::WindowQuery(uint8_t code, Live live) {
+  if (mode_ == Mode::Playing && PlayingStep() && Expect(code)) {
     T value{};
-    reader.Fixed(&value, sizeof value);
+    reader_.Fixed(&value, sizeof value);
     return value;
   }
-  if (recording) {
-    ReplayStreamWriter w(stream);
+  CheckGameEnded();
+  const T value = live();
+  if (mode_ == Mode::Recording) {
+    ReplayStreamWriter w(stream_);
     w.Op(code);
-    w.Fixed(&live, sizeof live);
+    w.Fixed(&value, sizeof value);
   }
-  return live;
+  return value;
 }
 
-}  // namespace
-
 double ReplayPlatform::WindowWidthUnits() const {
-  auto& self = const_cast<ReplayPlatform&>(*this);
-  const bool playing = mode_ == Mode::Playing && self.PlayingStep() && self.Expect(op::kWidth);
-  if (mode_ == Mode::Recording && !candidate_ && !world_.gameRunning) self.FinishRecording();
-  const double live = playing ? 0 : inner_.WindowWidthUnits();
-  return RecordOrReplay(live, op::kWidth, mode_ == Mode::Recording, playing, self.reader_, self.stream_);
+  return const_cast<ReplayPlatform&>(*this).WindowQuery<double>(op::kWidth, [this] { return inner_.WindowWidthUnits(); });
 }
 
 double ReplayPlatform::WindowHeightUnits() const {
-  auto& self = const_cast<ReplayPlatform&>(*this);
-  const bool playing = mode_ == Mode::Playing && self.PlayingStep() && self.Expect(op::kHeight);
-  if (mode_ == Mode::Recording && !candidate_ && !world_.gameRunning) self.FinishRecording();
-  const double live = playing ? 0 : inner_.WindowHeightUnits();
-  return RecordOrReplay(live, op::kHeight, mode_ == Mode::Recording, playing, self.reader_, self.stream_);
+  return const_cast<ReplayPlatform&>(*this).WindowQuery<double>(op::kHeight,
+                                                                [this] { return inner_.WindowHeightUnits(); });
 }
 
 bool ReplayPlatform::IsMaximized() const {
-  auto& self = const_cast<ReplayPlatform&>(*this);
-  const bool playing = mode_ == Mode::Playing && self.PlayingStep() && self.Expect(op::kMaximized);
-  if (mode_ == Mode::Recording && !candidate_ && !world_.gameRunning) self.FinishRecording();
-  const uint8_t live = playing ? 0 : (inner_.IsMaximized() ? 1 : 0);
-  return RecordOrReplay<uint8_t>(live, op::kMaximized, mode_ == Mode::Recording, playing, self.reader_,
-                                 self.stream_) != 0;
+  return const_cast<ReplayPlatform&>(*this).WindowQuery<uint8_t>(
+             op::kMaximized, [this] { return static_cast<uint8_t>(inner_.IsMaximized() ? 1 : 0); }) != 0;
 }
 
 void ReplayPlatform::Present(const Surface& back, const ZoomCopy& zoom) {
@@ -542,7 +529,7 @@ void ReplayPlatform::Present(const Surface& back, const ZoomCopy& zoom) {
     }
     return;
   }
-  if (mode_ == Mode::Recording && !candidate_ && !world_.gameRunning) FinishRecording();
+  CheckGameEnded();
   inner_.Present(back, zoom);
   if (mode_ != Mode::Recording) return;
   stream_.push_back(op::kPresent);

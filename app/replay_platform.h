@@ -91,7 +91,10 @@ class ReplayPlatform : public Platform {
 
   void SyncZoomFlags();
   void BeginCandidate();
+  void CheckGameEnded();
   void FinishRecording();
+  template <typename T, typename Live>
+  T WindowQuery(uint8_t code, Live live);
   bool PlayingStep();  // at every call in Playing: true while the replay goes on
   bool Expect(uint8_t op);
   void Diverged(const std::string& what);

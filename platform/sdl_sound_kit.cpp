@@ -5,12 +5,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <cstring>
-
 #include "platform/riff_wave.h"
 
 namespace {
 
+constexpr int kMixerRate = 22050;
 int mixerUsers = 0;
 bool mixerWorks = false;
 
@@ -21,8 +20,15 @@ bool AcquireMixer() {
     if (mixerWorks) ++mixerUsers;
     return mixerWorks;
   }
+  // Rate conversions (the sounds of other rates, the music, a device that
+  // wants its own rate) use a long windowed-sinc filter, not SDL's short
+  // default, whose images of the highs ring above the band.
+  SDL_SetHintWithPriority(SDL_HINT_AUDIO_RESAMPLING_MODE, "medium", SDL_HINT_DEFAULT);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  // The music and nearly every sound are 22050 Hz: the mixer runs at their
+  // rate, so they play unconverted and the sound server brings the mix to the
+  // device. 512 frames keep a sound's start within 23 ms of its call.
+  if (Mix_OpenAudio(kMixerRate, MIX_DEFAULT_FORMAT, 2, 512) != 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
@@ -69,19 +75,21 @@ int32_t SdlSoundKit::dsCreateRes(std::span<const uint8_t> bytes, int16_t /*copie
     int rate = 0, channels = 0;
     Uint16 format = 0;
     if (Mix_QuerySpec(&rate, &format, &channels) == 0) return 0;
-    SDL_AudioCVT cvt;
     const SDL_AudioFormat source = wave->format.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
-    if (SDL_BuildAudioCVT(&cvt, source, static_cast<Uint8>(wave->format.channels),
-                          static_cast<int>(wave->format.sampleRate), format,
-                          static_cast<Uint8>(channels), rate) < 0)
-      return 0;
-    cvt.len = static_cast<int>(wave->samples.size());
-    sound.pcm.resize(static_cast<size_t>(cvt.len) * static_cast<size_t>(cvt.len_mult));
-    std::memcpy(sound.pcm.data(), wave->samples.data(), wave->samples.size());
-    cvt.buf = sound.pcm.data();
-    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return 0;
-    sound.pcm.resize(static_cast<size_t>(cvt.len_cvt));
-    sound.pcm.shrink_to_fit();  // the conversion's working room is several times the sound
+    SDL_AudioStream* convert = SDL_NewAudioStream(
+        source, static_cast<Uint8>(wave->format.channels),
+        static_cast<int>(wave->format.sampleRate), format, static_cast<Uint8>(channels), rate);
+    if (convert == nullptr) return 0;
+    const bool converted =
+        SDL_AudioStreamPut(convert, wave->samples.data(), static_cast<int>(wave->samples.size())) == 0 &&
+        SDL_AudioStreamFlush(convert) == 0;
+    sound.pcm.resize(converted ? static_cast<size_t>(SDL_AudioStreamAvailable(convert)) : 0);
+    const int got = converted && !sound.pcm.empty()
+                        ? SDL_AudioStreamGet(convert, sound.pcm.data(), static_cast<int>(sound.pcm.size()))
+                        : 0;
+    SDL_FreeAudioStream(convert);
+    if (!converted || got < 0) return 0;
+    sound.pcm.resize(static_cast<size_t>(got));
     // The chunk borrows the buffer; the vector keeps it alive until dsFree.
     sound.chunk = Mix_QuickLoad_RAW(sound.pcm.data(), static_cast<Uint32>(sound.pcm.size()));
     if (sound.chunk == nullptr) return 0;

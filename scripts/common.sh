@@ -1,7 +1,7 @@
 # Shared by the play and test scripts: installs the Debian packages that are
 # missing (through sudo when not root) and configures a build folder.
 
-ZK_PACKAGES="cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libmpg123-dev libpng-dev zlib1g-dev
+ZK_PACKAGES="cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsamplerate0 libmpg123-dev libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb x11-utils xdotool imagemagick lame
   desktop-file-utils appstream dpkg-dev file groff-base
   openbox"

@@ -550,9 +550,15 @@ void DrawCastleLandscape(Canvas& canvas, const Look& look, bool silhouettes) {
       canvas.Stamp(layer);
       return;
     }
+    // Solid shapes keep their lit windows and eave lines as openings, where
+    // the card's sky shows through: the tiers and storeys still read.
     for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x)
-        if (layer.Covered(x, y) && BayerThreshold(x, y) < density) canvas.Plot(x, y, 0x000000);
+      for (int x = 0; x < w; ++x) {
+        if (!layer.Covered(x, y)) continue;
+        const Colour c = layer.Get(x, y);
+        if (density >= 1.0 && (c == look.window || c == look.roofEdge)) canvas.Erase(x, y);
+        else if (BayerThreshold(x, y) < density) canvas.Plot(x, y, 0x000000);
+      }
   });
   DrawTerraces(canvas, look);
 }

@@ -1128,8 +1128,7 @@ void PaintStoreRoof(Canvas& c, int bottom, const StoreLook& look, Store store) {
 
 // Pushes everything behind the play back: colours lose part of their
 // saturation and sink toward the store's shade, so the galleries and the
-// actors on them carry the contrast. Lower rows of a story, near the lamps
-// and the floor, keep a little more light than the rows under the ceiling.
+// actors on them carry the contrast.
 void RecedeStoreBack(Canvas& c, int y0, int y1, const StoreLook& look) {
   ForRect(c, 0, y0, c.Width() - 1, y1, [&](int x, int y) {
     const Rgb col = c.Get(x, y);
@@ -1139,7 +1138,8 @@ void RecedeStoreBack(Canvas& c, int y0, int y1, const StoreLook& look) {
   });
 }
 
-// A soft dithered shadow band from `y0` (darkest) down over `rows` rows.
+// A soft dithered shadow under a gallery, from `y0` (darkest) down over
+// `rows` rows: the ceiling of each story is its darkest part.
 void ShadeBelow(Canvas& c, int y0, int rows, const StoreLook& look, double strength) {
   for (int v = 0; v < rows; ++v) {
     const int y = y0 + v;
@@ -1304,20 +1304,40 @@ void PaintGorgeGround(Canvas& c) {
   }
 }
 
+// The gorge's walls at both ends: rock in uneven strata whose faces step in
+// and out, ledges with grass and ivy, the left wall in shadow and the right
+// one lit. They stand behind the road, so the floors run on in front of them.
 void PaintGorgeCliffs(Canvas& c) {
   const int ground = kCliffFloors[0].top;
   for (int y = 0; y < ground; ++y) {
-    // The faces wander a little so the walls read as rock, not boxes.
-    const int leftFace = kCliffLeft - 1 - static_cast<int>(4 * ValueNoise(0, y, 14, 86u));
-    const int rightFace = kCliffRight + static_cast<int>(4 * ValueNoise(1, y, 14, 87u));
+    const double layer = y / 31.0 + 0.5 * ValueNoise(0, y, 40, 84u);
+    const double inLayer = layer - std::floor(layer);
+    const int stratum = static_cast<int>(layer);
+    const double step = 6 * (Hash01(stratum, 0, 85u) - 0.5) * (1.0 - 0.6 * inLayer);
+    const int leftFace = static_cast<int>(26 + 9 * ValueNoise(0, y, 60, 86u) + step + 3 * (ValueNoise(0, y, 6, 83u) - 0.5));
+    const int rightFace = static_cast<int>(532 - 9 * ValueNoise(1, y, 60, 87u) - step - 3 * (ValueNoise(1, y, 6, 82u) - 0.5));
+    const double strataLight = inLayer < 0.06 ? 0.28 : (inLayer > 0.92 ? -0.2 : 0.0);
     for (int x = 0; x <= leftFace; ++x) {
-      const double light = x == leftFace ? -0.25 : (x == leftFace - 1 ? -0.1 : 0.0);
+      double light = -0.12 + strataLight * 0.6 - 0.15 * (x > leftFace - 4);
+      if (x == leftFace) light = -0.3;
       c.Paint(x, y, GorgeRockAt(x, y, 88u, light), kOpaque);
     }
     for (int x = rightFace; x < c.Width(); ++x) {
-      const double light = x == rightFace ? 0.3 : (x == rightFace + 1 ? 0.15 : 0.0);
+      double light = 0.02 + strataLight + (x < rightFace + 4 ? 0.18 : 0.0);
+      if (x == rightFace) light = 0.3;
       c.Paint(x, y, x == rightFace && y % 3 == 0 ? kGorgeRim : GorgeRockAt(x, y, 89u, light), kOpaque);
     }
+    // Grass on the top of each stratum, ivy trailing down the faces.
+    if (inLayer < 0.04) {
+      for (int x = leftFace - 8; x <= leftFace + 1; ++x)
+        if (ValueNoise(x, y, 3, 81u) < 0.55) c.Paint(x, y - 1, kGorgeMoss[1], kOpaque);
+      for (int x = rightFace - 1; x <= rightFace + 8; ++x)
+        if (ValueNoise(x, y, 3, 80u) < 0.55) c.Paint(x, y - 1, kGorgeMoss[2], kOpaque);
+    }
+    for (int x = leftFace - 5; x <= leftFace; ++x)
+      if (Fbm(x, y, 6, 2, 79u) > 0.64) c.Paint(x, y, RampPick(kGorgeMoss, 0.3 + 0.3 * Hash01(x, y, 78u), x, y), kOpaque);
+    for (int x = rightFace; x <= rightFace + 6; ++x)
+      if (Fbm(x, y, 6, 2, 77u) > 0.62) c.Paint(x, y, RampPick(kGorgeMoss, 0.5 + 0.4 * Hash01(x, y, 76u), x, y), kOpaque);
   }
 }
 
@@ -1433,6 +1453,8 @@ Canvas DrawGorgeNear() {
   Canvas c(560, 560);
   for (int left : kGorgePillars) PaintGorgePillar(c, left);
   PaintGorgeCliffs(c);
+  for (const auto& p : std::array<std::array<int, 4>, 4>{{{30, 230, 18, 9}, {24, 400, 14, 7}, {530, 180, 20, -9}, {536, 330, 15, -7}}})
+    PaintGorgePine(c, p[0], p[1], p[2], p[3]);
   PaintGorgeBridge(c);
   PaintGorgeGround(c);
   return c;
