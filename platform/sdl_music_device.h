@@ -39,7 +39,7 @@ class SdlMusicDevice : public MusicDevice {
     mpg123_handle* decoder = nullptr;  // null when the file did not load
     long rate = 0;
     int channels = 0;
-    long long frames = 0;  // length without the encoder's delay and padding
+    long long frames = 0;               // length without the encoder's delay and padding
     unsigned long long lastPollMs = 0;  // when its mode was last asked, 0: never
   };
 

@@ -124,10 +124,10 @@ TEST(ScoreRender, ALoopsTailIsLaidOverItsStartAndATrackThatEndsFadesOut) {
     const double sounding = Rms(samples, 2.5, 3.5, rate);
     const double start = Rms(samples, 0.0, 0.1, rate);
     if (loops) {
-      EXPECT_GT(start, sounding * 0.05);                        // the tail rings on at the start
+      EXPECT_GT(start, sounding * 0.05);                           // the tail rings on at the start
       EXPECT_NEAR(samples[0], samples[samples.size() - 2], 0.05);  // and joins the end
     } else {
-      EXPECT_EQ(start, 0.0);                // a track that ends starts in silence
+      EXPECT_EQ(start, 0.0);                    // a track that ends starts in silence
       EXPECT_NEAR(samples.back(), 0.0f, 1e-3);  // and fades to nothing
     }
     EXPECT_LT(Rms(samples, 1.0, 1.9, rate), sounding * 0.01);  // nothing before the note but that
@@ -169,9 +169,9 @@ TEST(SoundRecipe, SharpWavesKeepNoHarmonicAboveTheBand) {
   for (const char* wave : {"square", "saw"}) {
     SCOPED_TRACE(wave);
     std::string error;
-    const auto recipe = sfx::ParseRecipe(
-        std::string("layer\n  length 0.5\n  wave ") + wave + "\n  pitch 3000\n  envelope 0.01 0 1 0.01\n",
-        error);
+    const auto recipe = sfx::ParseRecipe(std::string("layer\n  length 0.5\n  wave ") + wave +
+                                             "\n  pitch 3000\n  envelope 0.01 0 1 0.01\n",
+                                         error);
     ASSERT_TRUE(recipe.has_value()) << error;
     const auto samples = sfx::Render(*recipe, 22050);
     const double fundamental = PowerAt(samples, 3000, 22050);
@@ -188,9 +188,10 @@ TEST(SoundRecipe, LoudnessSetsTheLevelAndThePeakCapsIt) {
   };
   const char* const layer = "layer\n  length 0.3\n  wave sine\n  pitch A4\n";
   const Case cases[] = {
-      {"peak 0.9\nloudness 0.2\n", 0.2, 0.2 * std::sqrt(2.0)},  // a sine's peak is its RMS times root 2
-      {"peak 0.5\nloudness 0.6\n", 0, 0.5},                     // capped by the peak
-      {"peak 0.8\n", 0, 0.8},                                    // no loudness: to the peak
+      {"peak 0.9\nloudness 0.2\n", 0.2,
+       0.2 * std::sqrt(2.0)},                // a sine's peak is its RMS times root 2
+      {"peak 0.5\nloudness 0.6\n", 0, 0.5},  // capped by the peak
+      {"peak 0.8\n", 0, 0.8},                // no loudness: to the peak
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.head);
@@ -198,7 +199,9 @@ TEST(SoundRecipe, LoudnessSetsTheLevelAndThePeakCapsIt) {
     const auto recipe = sfx::ParseRecipe(std::string(c.head) + layer, error);
     ASSERT_TRUE(recipe.has_value()) << error;
     const sfx::Level level = sfx::Measure(sfx::Render(*recipe, 22050));
-    if (c.rms > 0) EXPECT_NEAR(level.rms, c.rms, 1e-4);
+    if (c.rms > 0) {
+      EXPECT_NEAR(level.rms, c.rms, 1e-4);
+    }
     EXPECT_NEAR(level.peak, c.peak, 0.01);
   }
 }
@@ -219,8 +222,7 @@ TEST(SoundQuantizer, DitheredStepsWithShapedNoiseAndTrueSilence) {
   // The error left over the tone is small at low frequencies and larger near
   // the top of the band.
   std::vector<float> error(q.size() - rate / 5);
-  for (size_t i = 0; i < error.size(); ++i)
-    error[i] = q[i + rate / 10] - tone[i + rate / 10];
+  for (size_t i = 0; i < error.size(); ++i) error[i] = q[i + rate / 10] - tone[i + rate / 10];
   double low = 0, high = 0;
   for (double hz : {600.0, 900.0, 1300.0}) low += PowerAt(error, hz, rate);
   for (double hz : {8000.0, 9000.0, 10000.0}) high += PowerAt(error, hz, rate);

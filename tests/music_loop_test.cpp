@@ -74,7 +74,8 @@ Capture PlayAcrossTheRestart(const std::string& track, long lead, long wrap) {
     const auto until = played + std::chrono::milliseconds(lead + wrap);
     while (std::chrono::steady_clock::now() < until) {
       std::this_thread::sleep_for(std::chrono::milliseconds(34));
-      if (Status(music, "mode") == "stopped") music.SendCommand("play MIDI_1 from 0 notify", nullptr);
+      if (Status(music, "mode") == "stopped")
+        music.SendCommand("play MIDI_1 from 0 notify", nullptr);
     }
   }
   std::ifstream in(file, std::ios::binary);
@@ -92,13 +93,16 @@ Capture PlayAcrossTheRestart(const std::string& track, long lead, long wrap) {
   // The music begins at the first mixed buffer after the play command.
   const float audible = 0.001f;
   c.start = writtenBeforePlay;
-  while (c.start < frames && std::max(std::abs(c.left[c.start]), std::abs(c.right[c.start])) < audible)
+  while (c.start < frames &&
+         std::max(std::abs(c.left[c.start]), std::abs(c.right[c.start])) < audible)
     ++c.start;
   c.seam = c.start + static_cast<size_t>(lead) * static_cast<size_t>(c.rate) / 1000;
   return c;
 }
 
-float Level(const Capture& c, size_t i) { return std::max(std::abs(c.left[i]), std::abs(c.right[i])); }
+float Level(const Capture& c, size_t i) {
+  return std::max(std::abs(c.left[i]), std::abs(c.right[i]));
+}
 
 // The longest run of frames below -50 dBFS between from and to.
 size_t LongestQuiet(const Capture& c, size_t from, size_t to) {
@@ -115,8 +119,8 @@ size_t LongestQuiet(const Capture& c, size_t from, size_t to) {
 float LargestStep(const Capture& c, size_t from, size_t to) {
   float largest = 0;
   for (size_t i = std::max<size_t>(from, 1); i < to; ++i)
-    largest = std::max({largest, std::abs(c.left[i] - c.left[i - 1]),
-                        std::abs(c.right[i] - c.right[i - 1])});
+    largest = std::max(
+        {largest, std::abs(c.left[i] - c.left[i - 1]), std::abs(c.right[i] - c.right[i - 1])});
   return largest;
 }
 
@@ -186,12 +190,14 @@ TEST_P(LoopingTrack, RunsFromItsEndIntoItsStartWithoutAGapOrAClick) {
 // after a round start) is "playing" to its very end and then "stopped", and
 // is not run on into its start.
 TEST(MusicDevice, ATrackPolledNowAndThenAnswersTrulyToItsEnd) {
-  const fs::path file = fs::temp_directory_path() / ("zk-once-" + std::to_string(::getpid()) + ".raw");
+  const fs::path file =
+      fs::temp_directory_path() / ("zk-once-" + std::to_string(::getpid()) + ".raw");
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
   {
     SdlMusicDevice music;
-    music.SendCommand("open \"" + (kMusic / "Game_Start.mp3").string() + "\" alias MIDI_1", nullptr);
+    music.SendCommand("open \"" + (kMusic / "Game_Start.mp3").string() + "\" alias MIDI_1",
+                      nullptr);
     const long length = std::atol(Status(music, "length").c_str());
     ASSERT_GT(length, 1000);
     music.SendCommand("play MIDI_1 from " + std::to_string(length - 150) + " notify", nullptr);

@@ -113,7 +113,9 @@ TEST_F(MusicTest, StartUpExtractsThenLoadsTheBankThenOpensOneTrackPerFrame) {
     const auto bytes = FindEmbeddedAsset("music/" + name);
     ASSERT_FALSE(bytes.empty()) << name;
     EXPECT_EQ(ReadFile(Folder() / name), std::string(bytes.begin(), bytes.end())) << name;
-    if (n + 1 < 14) EXPECT_FALSE(fs::exists(w().trackPaths[n + 1])) << "not before its own step";
+    if (n + 1 < 14) {
+      EXPECT_FALSE(fs::exists(w().trackPaths[n + 1])) << "not before its own step";
+    }
   }
   EXPECT_EQ(w().musicLoadStep, 14);
   // The recording kit numbers its buffers as they are made: each sound once, in table order.

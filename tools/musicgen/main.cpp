@@ -95,7 +95,10 @@ void PrintNotes(const music::Score& score) {
       cell.push_back(e.drum);
       continue;
     }
-    for (double n : e.notes) cell += (cell.empty() ? "" : ",") + NoteName(n);
+    for (double n : e.notes) {
+      if (!cell.empty()) cell += ',';
+      cell += NoteName(n);
+    }
   }
   std::printf("%9s", "bar.8th");
   for (const auto& [voice, seconds] : score.voiceLengths) std::printf(" %-14s", voice.c_str());
@@ -166,7 +169,8 @@ int main(int argc, char** argv) {
       argc = 0;
   }
   if (argc < 3) {
-    std::fprintf(stderr, "usage: musicgen ASSETS_DIR OUT_DIR [--wav] [--check] [--notes TRACK] "
+    std::fprintf(stderr,
+                 "usage: musicgen ASSETS_DIR OUT_DIR [--wav] [--check] [--notes TRACK] "
                  "[--voices TRACK]\n");
     return 2;
   }

@@ -170,6 +170,7 @@ class Oscillator {
         s = std::sin(kTwoPi * phase_ + index * std::sin(kTwoPi * modPhase_));
         break;
       }
+      case Osc::Pluck:  // strings and drums have their own voices
       case Osc::Drums:
         break;
     }
@@ -210,7 +211,8 @@ void RenderNote(const Instrument& in, const Event& e, uint32_t seed, int rate, S
     std::optional<PluckedString> pluck;
     if (in.osc == Osc::Pluck) {
       const double hz = NoteHz(e.notes[v] + in.octave * 12);
-      const double brightness = 1.0 - std::exp(-kTwoPi * (in.cutoff > 0 ? in.cutoff : 3000.0) / rate);
+      const double brightness =
+          1.0 - std::exp(-kTwoPi * (in.cutoff > 0 ? in.cutoff : 3000.0) / rate);
       pluck.emplace(hz, rate, in.ring, brightness, seed * 7u + static_cast<uint32_t>(v));
     }
     for (size_t i = 0; i < n; ++i) {
@@ -295,7 +297,8 @@ void RenderDrum(const Instrument& in, const Event& e, uint32_t seed, int rate, S
     switch (e.drum) {
       case 'k':
         hz = tune * (48 + 130 * std::exp(-t / 0.025));
-        s = std::sin(kTwoPi * phase) * std::exp(-t / (0.16 * ring)) + (t < 0.004 ? 0.4 * white : 0.0);
+        s = std::sin(kTwoPi * phase) * std::exp(-t / (0.16 * ring)) +
+            (t < 0.004 ? 0.4 * white : 0.0);
         break;
       case 's':
         hz = tune * 190 * (1 + 0.3 * std::exp(-t / 0.01));
@@ -395,7 +398,8 @@ std::vector<float> RenderScore(const Score& score, int rate, const RenderOptions
   if (score.loops) {
     for (const Event& e : score.events) {
       const Instrument& in = score.instruments[e.instrument];
-      tail = std::max(tail, e.start + (in.osc == Osc::Drums ? 1.8 * in.ring : e.length + in.release));
+      tail =
+          std::max(tail, e.start + (in.osc == Osc::Drums ? 1.8 * in.ring : e.length + in.release));
     }
     tail = std::max(0.0, tail - seconds);
     if (score.echoMix > 0 && score.echoFeedback > 0)

@@ -1,14 +1,14 @@
 // Music scores: parsing the text format into instruments and timed note events.
 #include "tools/musicgen/score.h"
 
-#include "tools/sfxgen/wav_file.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <map>
 #include <sstream>
+
+#include "tools/sfxgen/wav_file.h"
 
 namespace music {
 namespace {
@@ -357,8 +357,8 @@ class VoiceReader {
 };
 
 bool IsKeyword(const std::string& word) {
-  static const char* const kKeywords[] = {"tempo",  "length",     "echo",   "reverb", "loudness",
-                                          "loop",   "instrument", "define", "voice"};
+  static const char* const kKeywords[] = {"tempo", "length",     "echo",   "reverb", "loudness",
+                                          "loop",  "instrument", "define", "voice"};
   for (const char* k : kKeywords)
     if (word == k) return true;
   return false;

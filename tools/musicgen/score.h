@@ -28,10 +28,10 @@ struct Instrument {
   int unison = 1;                                 // oscillators spread over +-detune cents
   double drive = 0;                               // soft saturation, 0: clean
   double breath = 0;                              // noise breathed into the tone (flutes)
-  double ring = 1;                                // pluck: seconds to fade; drums: ring lengths times this
-  double tune = 1;                                // drums: pitch ratio of the tuned drums
-  double verb = 0.5;                              // share going to the reverb
-  int steps = 0;                                  // amplitude steps (4-bit triangle: 16)
+  double ring = 1;    // pluck: seconds to fade; drums: ring lengths times this
+  double tune = 1;    // drums: pitch ratio of the tuned drums
+  double verb = 0.5;  // share going to the reverb
+  int steps = 0;      // amplitude steps (4-bit triangle: 16)
   int octave = 0;
   double glide = 0;  // seconds to slide from the previous note of the voice
 };
@@ -63,8 +63,8 @@ std::optional<Score> ParseScore(const std::string& text, std::string& error);
 // What to render: the whole mix levelled to the score's loudness, or one
 // voice alone at the gain the whole mix was given (to weigh the voices).
 struct RenderOptions {
-  int voice = -1;         // index into Score::voiceLengths; -1: every voice
-  double fixedGain = 0;   // 0: level the mix; else this gain
+  int voice = -1;        // index into Score::voiceLengths; -1: every voice
+  double fixedGain = 0;  // 0: level the mix; else this gain
   double* gainUsed = nullptr;
 };
 

@@ -419,11 +419,12 @@ std::vector<double> DecimationFilter(int factor) {
   double sum = 0;
   for (int i = -half; i <= half; ++i) {
     const double x = static_cast<double>(i);
-    const double sinc = i == 0 ? 2 * cutoff : std::sin(kTwoPi * cutoff * x) / (std::numbers::pi * x);
+    const double sinc =
+        i == 0 ? 2 * cutoff : std::sin(kTwoPi * cutoff * x) / (std::numbers::pi * x);
     // Blackman-Harris window.
     const double w = static_cast<double>(i + half) / (2 * half);
-    const double window = 0.35875 - 0.48829 * std::cos(kTwoPi * w) + 0.14128 * std::cos(2 * kTwoPi * w) -
-                          0.01168 * std::cos(3 * kTwoPi * w);
+    const double window = 0.35875 - 0.48829 * std::cos(kTwoPi * w) +
+                          0.14128 * std::cos(2 * kTwoPi * w) - 0.01168 * std::cos(3 * kTwoPi * w);
     taps[static_cast<size_t>(i + half)] = sinc * window;
     sum += sinc * window;
   }
@@ -481,7 +482,8 @@ std::vector<float> Render(const Recipe& recipe, int rate) {
     double acc = 0;
     for (long k = -half; k <= half; ++k) {
       const long j = centre + k;
-      if (j >= 0 && j < static_cast<long>(mix.size())) acc += taps[static_cast<size_t>(k + half)] * mix[static_cast<size_t>(j)];
+      if (j >= 0 && j < static_cast<long>(mix.size()))
+        acc += taps[static_cast<size_t>(k + half)] * mix[static_cast<size_t>(j)];
     }
     down[o] = acc;
   }
@@ -507,8 +509,10 @@ std::vector<float> Quantize(const std::vector<float>& samples, int bits, int rat
   std::vector<char> silent(samples.size(), 0);
   long lastLoud = -reach - 1;
   for (long i = 0; i < static_cast<long>(samples.size()); ++i)
-    if (std::abs(samples[static_cast<size_t>(i)]) * scale >= 0.5) lastLoud = i;
-    else if (i - lastLoud > reach) silent[static_cast<size_t>(i)] = 1;
+    if (std::abs(samples[static_cast<size_t>(i)]) * scale >= 0.5)
+      lastLoud = i;
+    else if (i - lastLoud > reach)
+      silent[static_cast<size_t>(i)] = 1;
   long nextLoud = static_cast<long>(samples.size()) + reach + 1;
   for (long i = static_cast<long>(samples.size()) - 1; i >= 0; --i) {
     if (std::abs(samples[static_cast<size_t>(i)]) * scale >= 0.5) nextLoud = i;
