@@ -108,8 +108,9 @@ const GlyphCache::Glyph& GlyphCache::Get(Face& face, uint32_t codepoint) {
 }
 
 template <typename Visit>
-int GlyphCache::Walk(Face& face, const Surface& target, std::string_view utf8, int left, int top, int right,
-                     int bottom, Visit&& visit) {
+int GlyphCache::Walk(const Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
+                     TextFace which, Visit&& visit) {
+  Face& face = faces_[static_cast<size_t>(which)];
   if (face.font == nullptr) return left;
   right = std::min(right, target.width);
   bottom = std::min(bottom, target.height);
@@ -123,6 +124,7 @@ int GlyphCache::Walk(Face& face, const Surface& target, std::string_view utf8, i
     const int y0 = std::max(0, clipTop - top), y1 = std::min(g.height, bottom - top);
     for (int y = y0; y < y1; ++y) {
       const uint8_t* alpha = &g.alpha[static_cast<size_t>(y) * g.width];
+      // Indexed from the row's start: penX may lie left of the buffer, x0 clips it.
       const size_t rowStart = static_cast<size_t>(top + y) * target.width;
       const int from = std::max<int>(x0, g.spanBegin[static_cast<size_t>(y)]);
       const int to = std::min<int>(x1, g.spanEnd[static_cast<size_t>(y)]);
@@ -137,14 +139,14 @@ int GlyphCache::Walk(Face& face, const Surface& target, std::string_view utf8, i
 }
 
 int GlyphCache::Draw(Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
-                     uint32_t colour, TextFace face) {
-  return Walk(faces_[static_cast<size_t>(face)], target, utf8, left, top, right, bottom, [&](size_t at, uint8_t a) {
+                     uint32_t colour, TextFace which) {
+  return Walk(target, utf8, left, top, right, bottom, which, [&](size_t at, uint8_t a) {
     target.pixels[at] = BlendGlyphPixel(target.pixels[at], colour, a);
   });
 }
 
 void GlyphCache::Trace(const Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
-                       std::vector<GlyphInk>& out, TextFace face) {
-  Walk(faces_[static_cast<size_t>(face)], target, utf8, left, top, right, bottom,
+                       TextFace which, std::vector<GlyphInk>& out) {
+  Walk(target, utf8, left, top, right, bottom, which,
        [&](size_t at, uint8_t a) { out.push_back({static_cast<uint32_t>(at), a}); });
 }

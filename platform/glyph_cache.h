@@ -25,8 +25,8 @@ class GlyphCache {
   int Draw(Surface& target, std::string_view utf8, int left, int top, int right, int bottom, uint32_t colour,
            TextFace face);
   // The pixels Draw would blend into the target, in the order it blends them.
-  void Trace(const Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
-             std::vector<GlyphInk>& out, TextFace face = TextFace::kPlay);
+  void Trace(const Surface& target, std::string_view utf8, int left, int top, int right, int bottom, TextFace face,
+             std::vector<GlyphInk>& out);
 
  private:
   struct Glyph {
@@ -45,7 +45,7 @@ class GlyphCache {
   // Calls visit(pixel index, alpha) for every inked pixel of the text inside
   // the clip; returns the pen position after the last glyph.
   template <typename Visit>
-  int Walk(Face& face, const Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
+  int Walk(const Surface& target, std::string_view utf8, int left, int top, int right, int bottom, TextFace face,
            Visit&& visit);
 
   std::array<Face, 2> faces_;  // indexed by TextFace

@@ -244,7 +244,7 @@ void HeadlessPlatform::Present(const Surface& back, const ZoomCopy& zoom) {
 
 void HeadlessPlatform::TraceGlyphs(const Surface& target, std::string_view utf8, int left, int top, int right,
                                    int bottom, std::vector<GlyphInk>& out) {
-  glyphs_->Trace(target, utf8, left, top, right, bottom, out);
+  glyphs_->Trace(target, utf8, left, top, right, bottom, TextFace::kPlay, out);
 }
 
 void HeadlessPlatform::NoteText(std::string_view utf8) {

@@ -84,7 +84,7 @@ class Platform {
   // Returns the pen position after the last glyph drawn.
   virtual int DrawGlyphs(Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
                          uint32_t colour, TextFace face = TextFace::kPlay) = 0;
-  // The pixels DrawGlyphs would blend into the target for the play face, in
+  // The pixels DrawGlyphs would blend into the target in the play face, in
   // order, without drawing.
   virtual void TraceGlyphs(const Surface& target, std::string_view utf8, int left, int top, int right,
                            int bottom, std::vector<GlyphInk>& out) = 0;

@@ -373,7 +373,7 @@ int SdlPlatform::DrawGlyphs(Surface& target, std::string_view utf8, int left, in
 
 void SdlPlatform::TraceGlyphs(const Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
                               std::vector<GlyphInk>& out) {
-  glyphs_->Trace(target, utf8, left, top, right, bottom, out);
+  glyphs_->Trace(target, utf8, left, top, right, bottom, TextFace::kPlay, out);
 }
 
 std::string SdlPlatform::TempFolder() const { return TempFolderFromEnvironment(); }

@@ -231,6 +231,17 @@ TEST(Primitives, TextAtTheEdgesIsClippedLikeTheSameTextDrawnFurtherIn) {
   }
 }
 
+// The font library is held by every glyph cache: text still draws after the
+// platform made first is gone.
+TEST(Primitives, TextStillDrawsWhenTheFirstPlatformIsGone) {
+  auto first = std::make_unique<TestWorld>();
+  TestWorld second;
+  first.reset();
+  ClearBackBufferProc(*second);
+  DrawTextProc(*second, "ABC", Rgb(255, 255, 255), 0, 10, 10);
+  EXPECT_NE(PaintedSpan(second->screen.back, 20).first, -1);
+}
+
 // The spare lives are drawn at (40, 380) as "x " and the count; the weapon
 // mark's picture, drawn mirrored at 1300 units, begins at 1060 units (70.7
 // pixels) and the arrow's ink reaches its left edge, so every pass of the
@@ -246,17 +257,6 @@ TEST(Primitives, TheSpareLivesFigureEndsBeforeTheWeaponMark) {
     EXPECT_GT(last, 50) << "the count is drawn";
     EXPECT_LT(last, 71);
   }
-}
-
-// The font library is held by every glyph cache: text still draws after the
-// platform made first is gone.
-TEST(Primitives, TextStillDrawsWhenTheFirstPlatformIsGone) {
-  auto first = std::make_unique<TestWorld>();
-  TestWorld second;
-  first.reset();
-  ClearBackBufferProc(*second);
-  DrawTextProc(*second, "ABC", Rgb(255, 255, 255), 0, 10, 10);
-  EXPECT_NE(PaintedSpan(second->screen.back, 20).first, -1);
 }
 
 TEST(Primitives, TheFourDrawingModes) {

@@ -73,8 +73,9 @@ uint32_t NextCodePoint(std::string_view s, size_t& i) {
   return cp;
 }
 
-// One line of text laid out in the control face (its coverage and where
-// each character begins). Each character is set at the pen that the face's own advances give, so
+// One line of text laid out in the control face: its coverage and where
+// each character begins.
+// Each character is set at the pen that the face's own advances give, so
 // Latin text runs proportionally and kana and kanji keep their full width.
 // A text wider than maxWidth is set tighter: a pixel comes off each gap
 // between two glyphs whose ink lies two or more pixels apart, round after
