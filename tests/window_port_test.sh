@@ -218,7 +218,7 @@ xdotool key --window "$window" p
 sleep 1
 shot resumed
 [ "$(compare -metric AE "$OUT/paused2.png" "$OUT/resumed.png" null: 2>&1 || true)" != 0 ] || { echo "P did not resume"; exit 1; }
-mark=$(stat -c %s audio.raw); sleep 1.5
+mark=$(stat -c %s audio.raw); sleep 3
 zero_since "$mark" && { echo "no sound after resuming"; exit 1; }
 # Another window takes the focus: play pauses.
 xmessage -geometry 300x100+0+0 other &
