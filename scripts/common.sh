@@ -5,7 +5,7 @@ ZK_PACKAGES="cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf
   libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb x11-utils xdotool imagemagick lame
   desktop-file-utils appstream dpkg-dev file groff-base
   openbox"
-# The fuzzer and the clang UBSan run of the suite; scripts/fuzz.sh installs them.
+# The fuzzers and the clang UBSan run of the suite; the test and fuzz scripts install them.
 ZK_CLANG_PACKAGES="clang libclang-rt-14-dev"
 
 # zk_install_packages [packages...] (default: ZK_PACKAGES)

@@ -9,6 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
 zk_install_packages
+zk_install_packages $ZK_CLANG_PACKAGES
 zk_build build -DCMAKE_BUILD_TYPE=Release
 (cd build && ctest --output-on-failure -j"$(zk_jobs)")
 zk_build build-asan -DCMAKE_BUILD_TYPE=Debug -DZK_SANITIZE=ON
