@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/musicgen/score.h"
+#include "tools/sfxgen/state_variable_filter.h"
 
 namespace music {
 namespace {
@@ -55,25 +56,7 @@ struct Stereo {
   }
 };
 
-// Two-pole state-variable filter (trapezoidal, stable at any cutoff below Nyquist).
-struct Svf {
-  double ic1 = 0, ic2 = 0;
-  void Step(double in, double cutoff, double q, int rate, double& low, double& high) {
-    const double fc = std::clamp(cutoff, 20.0, rate * 0.45);
-    const double g = std::tan(std::numbers::pi * fc / rate);
-    const double k = 1.0 / std::max(q, 0.3);
-    const double a1 = 1.0 / (1.0 + g * (g + k));
-    const double a2 = g * a1;
-    const double a3 = g * a2;
-    const double v3 = in - ic2;
-    const double v1 = a1 * ic1 + a2 * v3;
-    const double v2 = ic2 + a2 * ic1 + a3 * v3;
-    ic1 = 2 * v1 - ic1;
-    ic2 = 2 * v2 - ic2;
-    low = v2;
-    high = in - k * v1 - v2;
-  }
-};
+using Svf = StateVariableFilter<20, 30>;
 
 // A plucked string (Karplus-Strong): a burst of noise circling a delay line
 // one period long, losing its highs and its level a little on every pass. An
@@ -242,14 +225,14 @@ void RenderNote(const Instrument& in, const Event& e, uint32_t seed, int rate, S
         s += in.breath * breathLow * 3.0;
       }
       if (in.steps > 1) s = std::round(s * (in.steps - 1) / 2.0) / ((in.steps - 1) / 2.0);
-      double lo = s, hi = s;
+      double lo = s, band = s, hi = s;
       if (in.cutoff > 0 && !pluck) {
         const double cutoff = in.cutoff * std::pow(2.0, in.sweep * std::exp(-t / in.sweepDecay));
-        low.Step(s, cutoff, in.resonance, rate, lo, hi);
+        low.Step(s, cutoff, in.resonance, rate, lo, band, hi);
         s = lo;
       }
       if (in.highpass > 0) {
-        high.Step(s, in.highpass, 0.7, rate, lo, hi);
+        high.Step(s, in.highpass, 0.7, rate, lo, band, hi);
         s = hi;
       }
       s *= env * e.velocity;

@@ -1,6 +1,7 @@
 // Sound-effect recipes: parsing the .sfx text format and rendering a recipe
 // to mono float samples.
 #include "tools/sfxgen/sfx_synth.h"
+#include "tools/sfxgen/state_variable_filter.h"
 
 #include <algorithm>
 #include <cctype>
@@ -67,27 +68,7 @@ const std::map<std::string, Formants>& VowelTable() {
   return table;
 }
 
-// One-line state-variable filter (trapezoidal form: stable for any cutoff below Nyquist).
-struct Svf {
-  double ic1 = 0, ic2 = 0;
-  // Returns low, band and high outputs for one input sample.
-  void Step(double in, double cutoff, double q, int rate, double& low, double& band, double& high) {
-    const double fc = std::clamp(cutoff, 10.0, rate * 0.45);
-    const double g = std::tan(std::numbers::pi * fc / rate);
-    const double k = 1.0 / std::max(q, 0.05);
-    const double a1 = 1.0 / (1.0 + g * (g + k));
-    const double a2 = g * a1;
-    const double a3 = g * a2;
-    const double v3 = in - ic2;
-    const double v1 = a1 * ic1 + a2 * v3;
-    const double v2 = ic2 + a2 * ic1 + a3 * v3;
-    ic1 = 2 * v1 - ic1;
-    ic2 = 2 * v2 - ic2;
-    low = v2;
-    band = v1 * k;  // unity gain at the centre
-    high = in - k * v1 - v2;
-  }
-};
+using Svf = StateVariableFilter<10, 5>;
 
 struct Noise {
   uint32_t state;
