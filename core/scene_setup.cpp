@@ -377,6 +377,31 @@ void ScenePlacementProc(World& world) {
   world.cameraY = world.heroY;
 }
 
+namespace {
+
+struct StagePicture {
+  Img set;
+  int index;
+};
+
+// The pictures PrepareStagePicturesProc reads for the scene's layout.
+std::vector<StagePicture> StagePictures(const World& world) {
+  const Integer layout = world.stageLayout;
+  if (layout == 3) {
+    return {{world.bonusStage ? Img::img_subtitle : Img::img_zenkubo_stage, world.bonusStage ? 0 : 4},
+            {Img::img_zenkubo_stage, 3}};
+  }
+  if (layout <= 2) return {{Img::img_zenkubo_stage, layout}, {Img::img_zenkubo_stage, 0}};
+  if (layout <= 7) return {{Img::img_tarupon_stage, layout - 3}, {Img::img_tarupon_stage, 0}};
+  if (layout <= 10) {
+    return {{Img::img_kelmodo_stage, 3}, {Img::img_kelmodo_stage, 2}, {Img::img_kelmodo_stage, 1},
+            {Img::img_kelmodo_stage, 0}};
+  }
+  return {{Img::img_mirokan_stage, 1}, {Img::img_mirokan_stage, 0}};
+}
+
+}  // namespace
+
 void SceneCardStepProc(World& world) {
   if (world.sceneCardTimer == 0) {
     world.musicTrack = 1;
@@ -387,6 +412,10 @@ void SceneCardStepProc(World& world) {
   if (t == 159) {
     PrepareStagePicturesProc(world);
   } else {
+    // The stage pictures are decoded one a frame while the card shows, so the
+    // card's last frame only lays them into their buffers.
+    const std::vector<StagePicture> pictures = StagePictures(world);
+    if (t >= 2 && t - 2 < static_cast<int>(pictures.size())) Pic(pictures[t - 2].set, pictures[t - 2].index);
     DrawSceneCardProc(world);
   }
 }
