@@ -73,21 +73,23 @@ struct JsonWriter {
   }
 };
 
-struct ByteWriter {
-  std::vector<uint8_t>& out;
+// Walks every field in the canonical byte order: fixed-size values as their
+// bytes, strings as a 32-bit length and their bytes. Io moves the bytes, out
+// of the record (ByteWriter) or into it (ByteReader).
+template <typename Io>
+struct ByteWalk {
+  Io& io;
 
   template <typename T>
   void Value(T& v) {
     if constexpr (std::is_same_v<T, String>) {
-      const uint32_t n = static_cast<uint32_t>(v.size());
-      Raw(&n, sizeof n);
-      Raw(v.data(), v.size());
+      io.Text(v);
     } else if constexpr (std::is_same_v<T, Boolean> || std::is_arithmetic_v<T>) {
-      Raw(&v, sizeof v);
+      io.Raw(&v, sizeof v);
     } else if constexpr (std::is_array_v<T>) {
       using Element = std::remove_all_extents_t<T>;
       if constexpr (std::is_arithmetic_v<Element> || std::is_same_v<Element, Boolean>) {
-        Raw(&v, sizeof v);
+        io.Raw(&v, sizeof v);
       } else {
         for (size_t i = 0; i < std::extent_v<T>; ++i) Value(v[i]);
       }
@@ -95,18 +97,27 @@ struct ByteWriter {
       VisitRecord(v, *this);
     }
   }
-  void Raw(const void* p, size_t n) {
-    const uint8_t* b = static_cast<const uint8_t*>(p);
-    out.insert(out.end(), b, b + n);
-  }
   template <typename T>
   void operator()(const char*, T& v) {
     Value(v);
   }
 };
 
-// The reverse of ByteWriter, bounds-checked: a short or malformed image sets ok
-// to false and stops reading.
+struct ByteWriter {
+  std::vector<uint8_t>& out;
+
+  void Raw(const void* p, size_t n) {
+    const uint8_t* b = static_cast<const uint8_t*>(p);
+    out.insert(out.end(), b, b + n);
+  }
+  void Text(const String& v) {
+    const uint32_t n = static_cast<uint32_t>(v.size());
+    Raw(&n, sizeof n);
+    Raw(v.data(), v.size());
+  }
+};
+
+// Bounds-checked: a short or malformed image sets ok to false and stops reading.
 struct ByteReader {
   const uint8_t* data;
   size_t size;
@@ -119,32 +130,14 @@ struct ByteReader {
     at += n;
     return true;
   }
-  template <typename T>
-  void Value(T& v) {
-    if constexpr (std::is_same_v<T, String>) {
-      uint32_t n = 0;
-      if (!Raw(&n, sizeof n) || n > size - at) {
-        ok = false;
-        return;
-      }
-      v.assign(reinterpret_cast<const char*>(data + at), n);
-      at += n;
-    } else if constexpr (std::is_same_v<T, Boolean> || std::is_arithmetic_v<T>) {
-      Raw(&v, sizeof v);
-    } else if constexpr (std::is_array_v<T>) {
-      using Element = std::remove_all_extents_t<T>;
-      if constexpr (std::is_arithmetic_v<Element> || std::is_same_v<Element, Boolean>) {
-        Raw(&v, sizeof v);
-      } else {
-        for (size_t i = 0; i < std::extent_v<T>; ++i) Value(v[i]);
-      }
-    } else {
-      VisitRecord(v, *this);
+  void Text(String& v) {
+    uint32_t n = 0;
+    if (!Raw(&n, sizeof n) || n > size - at) {
+      ok = false;
+      return;
     }
-  }
-  template <typename T>
-  void operator()(const char*, T& v) {
-    Value(v);
+    v.assign(reinterpret_cast<const char*>(data + at), n);
+    at += n;
   }
 };
 
@@ -152,7 +145,8 @@ struct ByteReader {
 
 bool WorldFromBytes(World& world, const uint8_t* data, size_t size) {
   ByteReader reader{data, size};
-  VisitWorld(world, reader);
+  ByteWalk<ByteReader> walk{reader};
+  VisitWorld(world, walk);
   return reader.ok && reader.at == size;
 }
 
@@ -166,7 +160,8 @@ std::string WorldJsonMembers(World& world) {
 void WorldBytes(World& world, std::vector<uint8_t>& out) {
   out.clear();
   ByteWriter writer{out};
-  VisitWorld(world, writer);
+  ByteWalk<ByteWriter> walk{writer};
+  VisitWorld(world, walk);
 }
 
 uint64_t WorldHash(World& world) {
