@@ -34,11 +34,7 @@ sleep 1
 xdotool key --window "$window" Escape
 sleep 4
 xdotool key --window "$window" Escape
-for _ in $(seq 1 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.2
-done
-if kill -0 "$pid" 2>/dev/null; then echo "game did not close on Escape"; kill "$pid"; exit 1; fi
+timeout 10 tail --pid="$pid" -f /dev/null || { echo "game did not close on Escape"; kill "$pid"; exit 1; }
 wait "$pid"
 SESSION
 
