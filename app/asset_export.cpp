@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "core/numeric.h"
+#include "base/numeric.h"
 #include "core/scene_setup.h"
 #include "player/hero_motion.h"
 #include "render/catalogue.h"

@@ -3,9 +3,9 @@
 // picture where the game places it with the floor plan drawn over it.
 #pragma once
 
-#include "core/world.h"
+#include "base/world.h"
 #include "render/catalogue_table.h"
-#include "render/png_codec.h"
+#include "base/png_codec.h"
 
 // Every picture of the set enlarged on a checkerboard, its index beside it.
 RgbaImage ContactSheetPicture(Img set);

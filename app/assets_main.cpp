@@ -13,7 +13,7 @@
 #include "app/asset_export.h"
 #include "assets/embedded.h"
 #include "core/startup.h"
-#include "core/version.h"
+#include "base/version.h"
 #include "platform/headless_platform.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "app/replay_platform.h"
 #include "core/main_loop.h"
 #include "core/startup.h"
-#include "core/version.h"
+#include "base/version.h"
 #include "platform/host_paths.h"
 #include "platform/key_bindings.h"
 #include "platform/port_settings.h"

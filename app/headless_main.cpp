@@ -17,13 +17,13 @@
 #include "app/frame_record.h"
 #include "core/main_loop.h"
 #include "core/startup.h"
-#include "core/version.h"
+#include "base/version.h"
 #include "core/world_json.h"
 #include "app/replay_platform.h"
 #include "platform/headless_platform.h"
 #include "platform/host_paths.h"
 #include "platform/key_bindings.h"
-#include "render/png_codec.h"
+#include "base/png_codec.h"
 #include "ui/settings_panel.h"
 
 namespace {

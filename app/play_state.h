@@ -1,7 +1,7 @@
 // What the executables tell their platform about the game.
 #pragma once
 
-#include "core/world.h"
+#include "base/world.h"
 #include "platform/platform.h"
 
 // Play can pause only while a game is played: not on the title, in the

@@ -8,8 +8,8 @@
 #include <memory>
 #include <type_traits>
 
-#include "core/version.h"
-#include "core/world.h"
+#include "base/version.h"
+#include "base/world.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/numeric.h"
-#include "core/version.h"
+#include "base/numeric.h"
+#include "base/version.h"
 #include "core/world_json.h"
 #include "platform/virtual_keys.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/replay_file.h"
-#include "core/world.h"
+#include "base/world.h"
 #include "platform/platform.h"
 
 // How a playback ended.

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/world.h"
+#include "base/world.h"
 
 // Track names by musicTrack index; each is also its embedded asset's and its file's name.
 inline constexpr std::array<std::string_view, 14> kTrackNames{

@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "core/world.h"
+#include "base/world.h"
 
 // In the bank's load order; the value indexes soundHandles.
 enum class Sound : uint8_t {

@@ -1,7 +1,7 @@
 // The main loop: one pass per frame, the frame wait and the FPS read-out.
 #pragma once
 
-#include "core/world.h"
+#include "base/world.h"
 
 // Runs until the process ends (from inside an event handler).
 void MainLoopProc(World& world);

@@ -2,7 +2,7 @@
 // actor kinds, the round start, the scene card and the stage pictures.
 #pragma once
 
-#include "core/world.h"
+#include "base/world.h"
 
 // Prepares the next scene or bonus stage and runs the round start.
 void SetupSceneProc(World& world);

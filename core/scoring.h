@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/world.h"
+#include "base/world.h"
 
 constexpr Long kScoreCap = 9999999;
 

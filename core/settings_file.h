@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/world.h"
+#include "base/world.h"
 
 // Text forms of values as the settings file holds them.
 std::string IniText(bool value);

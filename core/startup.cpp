@@ -4,7 +4,7 @@
 #include "audio/music_player.h"
 #include "audio/sound_bank.h"
 #include "core/settings_file.h"
-#include "core/version.h"
+#include "base/version.h"
 #include "platform/platform.h"
 #include "render/catalogue.h"
 #include "render/presentation.h"

@@ -1,7 +1,7 @@
 // Start-up (the window's load) and shut-down (its unload).
 #pragma once
 
-#include "core/world.h"
+#include "base/world.h"
 
 class Platform;
 

@@ -11,7 +11,7 @@
 #include "core/main_loop.h"
 #include "core/scene_setup.h"
 #include "core/scoring.h"
-#include "core/version.h"
+#include "base/version.h"
 #include "enemies/collisions.h"
 #include "enemies/enemy_behaviours.h"
 #include "platform/platform.h"

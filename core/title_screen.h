@@ -1,7 +1,7 @@
 // The title screen (and later the ending) with its own frame loop.
 #pragma once
 
-#include "core/world.h"
+#include "base/world.h"
 
 // Runs title frames until a game or the demo runs. endingMode is cleared
 // by the procedure when the ending is over.

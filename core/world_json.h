@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/world.h"
+#include "base/world.h"
 
 // The JSON object's members for every field, without the surrounding braces.
 std::string WorldJsonMembers(World& world);

@@ -3,7 +3,7 @@
 // frog, the effective boss level, busy shots).
 #pragma once
 
-#include "core/world.h"
+#include "base/world.h"
 
 constexpr int kActorSlots = 36;
 constexpr int kLeaderSlot = 35;

@@ -1,7 +1,7 @@
 // Bosses: the ground pound on landing and the explosion of a destroyed boss.
 #pragma once
 
-#include "core/world.h"
+#include "base/world.h"
 
 // A boss lands hard: the ground shakes and stuns.
 void GroundPoundProc(World& world, Integer s);

@@ -1,7 +1,7 @@
 // The car the hero can ride.
 #pragma once
 
-#include "core/world.h"
+#include "base/world.h"
 
 // One frame of the car (layer switch 2).
 void CarProc(World& world);

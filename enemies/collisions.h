@@ -1,7 +1,7 @@
 // Collisions between the hero, the actors, the frog and the car.
 #pragma once
 
-#include "core/world.h"
+#include "base/world.h"
 
 // One frame of collisions (layer switch 4).
 void CollisionProc(World& world);

@@ -1,7 +1,7 @@
 // The companions Gorr and Pixa.
 #pragma once
 
-#include "core/world.h"
+#include "base/world.h"
 
 // One frame of Gorr (layer switch 2).
 void GorrProc(World& world);

@@ -2,7 +2,7 @@
 // the sprite table of the actor kinds.
 #pragma once
 
-#include "core/world.h"
+#include "base/world.h"
 
 // One frame of every actor (layer switch 2); sets sceneOver when the table is empty.
 void EnemyActProc(World& world);

@@ -1,7 +1,7 @@
 // Enemy weapons: launching and flying the actors' shots.
 #pragma once
 
-#include "core/world.h"
+#include "base/world.h"
 
 // Called by the collision step for every occupied actor that may launch a shot.
 void EnemyThrowProc(World& world, Integer s);

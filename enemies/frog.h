@@ -1,7 +1,7 @@
 // The giant frog: roaming, swallowing, being captured and ridden.
 #pragma once
 
-#include "core/world.h"
+#include "base/world.h"
 
 // One frame of the frog (layer switch 2).
 void FrogProc(World& world);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "render/screen.h"
+#include "base/screen.h"
 
 class GlyphCache {
  public:

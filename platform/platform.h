@@ -11,7 +11,7 @@
 
 #include "platform/audio_device.h"
 #include "platform/pause_gate.h"
-#include "render/screen.h"
+#include "base/screen.h"
 
 // The two faces of the game's text: the play picture's large outlined texts,
 // and the small captions of the window's controls.

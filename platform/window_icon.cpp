@@ -4,7 +4,7 @@
 #include <SDL.h>
 
 #include "assets/embedded.h"
-#include "render/png_codec.h"
+#include "base/png_codec.h"
 
 void ApplyWindowIcon(SDL_Window* window) {
   if (window == nullptr) return;

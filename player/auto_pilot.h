@@ -1,7 +1,7 @@
 // The computer pilot of auto mode.
 #pragma once
 
-#include "core/world.h"
+#include "base/world.h"
 
 // The actor slot the pilot goes for, or -1.
 Integer PickTargetProc(World& world);

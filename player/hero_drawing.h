@@ -1,7 +1,7 @@
 // Drawing the hero over the scene.
 #pragma once
 
-#include "core/world.h"
+#include "base/world.h"
 
 // Draws the hero's current picture at its feet, lifted when it rides.
 void DrawHeroProc(World& world);

@@ -2,7 +2,7 @@
 // drops, stun and death, the sprite choice, the camera and the scroll.
 #pragma once
 
-#include "core/world.h"
+#include "base/world.h"
 
 // One frame of hero motion (layer switch 1).
 void HeroStepProc(World& world);

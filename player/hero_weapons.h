@@ -1,7 +1,7 @@
 // The hero's weapons: throwing, the sword stroke, shot flight and hits, and the damage operations on actors.
 #pragma once
 
-#include "core/world.h"
+#include "base/world.h"
 
 // Launches the weapon of the given kind at its level.
 void FireProc(World& world, Integer kind);

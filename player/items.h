@@ -2,7 +2,7 @@
 // drop, and the early bonus stage's jewel field.
 #pragma once
 
-#include "core/world.h"
+#include "base/world.h"
 
 // One frame of the jewel bonus stage after scenes 1 to 10 (layer switch 0).
 void JewelStageProc(World& world);

@@ -1,7 +1,7 @@
 // Polling of the steering keys and mouse buttons.
 #pragma once
 
-#include "core/world.h"
+#include "base/world.h"
 
 // True when the key is down now or was pressed since its last query.
 Boolean GetKeyProc(World& world, int16_t virtualKey);

@@ -2,7 +2,7 @@
 // slot, the boss pictures and their blinking, and the pilot's debug box.
 #pragma once
 
-#include "core/world.h"
+#include "base/world.h"
 
 // Draws the slots whose isBoss equals bossPass.
 void DrawActorsProc(World& world, Boolean bossPass);

@@ -1,7 +1,7 @@
 // The sword arms of the kelmodo bosses: motion, hits and drawing.
 #pragma once
 
-#include "core/world.h"
+#include "base/world.h"
 
 // Moves, tests and draws one arm of the boss in slot.
 void BossArmsProc(World& world, Integer slot, Integer arm);

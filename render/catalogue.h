@@ -3,7 +3,7 @@
 #pragma once
 
 #include "render/catalogue_table.h"
-#include "render/png_codec.h"
+#include "base/png_codec.h"
 
 // A picture of the catalogue. A missing index (img_tome 6) or an unreadable
 // file gives an empty picture, which draws nothing.

@@ -2,7 +2,7 @@
 // the fire magic, boss explosions and the falling petals.
 #pragma once
 
-#include "core/world.h"
+#include "base/world.h"
 
 // The petals that fall while the hero is dying and on the game-over screen.
 void DrawPetalsProc(World& world);

@@ -2,7 +2,7 @@
 // window-state changes and the box wipe.
 #pragma once
 
-#include "core/world.h"
+#include "base/world.h"
 
 // Copies the frame into the visible zoom surface (if any) and shows it.
 void PresentFrame(World& world);

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "core/world.h"
+#include "base/world.h"
 #include "render/catalogue.h"
 
 // True when a 480-unit sprite at (x, y) lies wholly outside the screen test.

@@ -1,7 +1,7 @@
 // Drawing the special actors: chaser, companions, frog, car and the radar.
 #pragma once
 
-#include "core/world.h"
+#include "base/world.h"
 
 void DrawChaserProc(World& world);
 void DrawCompanion1Proc(World& world);

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "app/asset_export.h"
-#include "core/numeric.h"
-#include "core/version.h"
+#include "base/numeric.h"
+#include "base/version.h"
 #include "render/catalogue.h"
 #include "tests/test_world.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "driver_fixture.h"
-#include "render/png_codec.h"
+#include "base/png_codec.h"
 
 TEST_F(DriverTest, BadOptionsAndUnreadableInputExitWithStatusTwo) {
   for (const std::string options : {"--bogus", "--clock abc", "--state 100", "--input /nonexistent/script"}) {

@@ -1,7 +1,7 @@
 // Rounding, integer division, mod and the seeded generator.
 #include <gtest/gtest.h>
 
-#include "core/numeric.h"
+#include "base/numeric.h"
 
 TEST(Numeric, RoundsHalvesToEven) {
   const struct {

@@ -8,7 +8,7 @@
 
 #include "driver_fixture.h"
 #include "platform/virtual_keys.h"
-#include "render/png_codec.h"
+#include "base/png_codec.h"
 #include "test_world.h"
 #include "ui/cheat_shop.h"
 #include "ui/controls.h"

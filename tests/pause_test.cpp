@@ -7,7 +7,7 @@
 #include <regex>
 
 #include "driver_fixture.h"
-#include "render/png_codec.h"
+#include "base/png_codec.h"
 
 namespace {
 

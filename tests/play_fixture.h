@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/world.h"
+#include "base/world.h"
 #include "platform/headless_platform.h"
 
 inline constexpr Single kTowerFloorLeft[9] = {240, 2400, 1700, 1200, 2200, 700, 2800, 1400, 2400};

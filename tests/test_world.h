@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/startup.h"
-#include "core/world.h"
+#include "base/world.h"
 #include "platform/headless_platform.h"
 
 struct TestWorld {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/numeric.h"
+#include "base/numeric.h"
 #include "platform/virtual_keys.h"
 #include "player/hero_motion.h"
 #include "render/catalogue.h"

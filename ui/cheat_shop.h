@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "core/world.h"
+#include "base/world.h"
 
 // Sets the labels and the enabled buttons from the state.
 void RefreshShopProc(World& world);

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "core/world.h"
+#include "base/world.h"
 
 void KeyDownProc(World& world, int16_t keyCode, int16_t shift);
 void MouseDownProc(World& world, int16_t button, int16_t shift, float xUnits, float yUnits);

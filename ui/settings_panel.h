@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "core/world.h"
+#include "base/world.h"
 #include "ui/controls.h"
 
 // Sets the panel's controls from the state.

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "render/png_codec.h"
+#include "base/png_codec.h"
 
 struct Rgb {
   uint8_t r = 0;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "render/catalogue_table.h"
-#include "render/png_codec.h"
+#include "base/png_codec.h"
 
 // Every generated picture, keyed by set and index.
 class PictureBook {

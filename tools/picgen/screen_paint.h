@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "render/png_codec.h"
+#include "base/png_codec.h"
 
 // Kept in its own namespace: the stage pictures have a painting kit of their own.
 namespace screen_paint {

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/numeric.h"
-#include "core/world_types.h"
-#include "render/screen.h"
+#include "base/numeric.h"
+#include "base/world_types.h"
+#include "base/screen.h"
 
 class Platform;
 

@@ -1,5 +1,5 @@
 // PNG through libpng, in memory in both directions.
-#include "render/png_codec.h"
+#include "base/png_codec.h"
 
 #include <png.h>
 
