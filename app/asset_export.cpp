@@ -10,7 +10,7 @@
 #include "base/numeric.h"
 #include "core/scene_setup.h"
 #include "player/hero_motion.h"
-#include "render/catalogue.h"
+#include "render/raster/catalogue.h"
 #include "render/stage_backgrounds.h"
 
 namespace {

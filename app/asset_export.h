@@ -4,7 +4,7 @@
 #pragma once
 
 #include "base/world.h"
-#include "render/catalogue_table.h"
+#include "render/raster/catalogue_table.h"
 #include "base/png_codec.h"
 
 // Every picture of the set enlarged on a checkerboard, its index beside it.

@@ -13,6 +13,7 @@
 #include "app/asset_export.h"
 #include "assets/embedded.h"
 #include "core/startup.h"
+#include "ui/attach_controls.h"
 #include "base/version.h"
 #include "platform/headless_platform.h"
 
@@ -114,7 +115,7 @@ int main(int argc, char **argv) {
   HeadlessPlatform platform(1000000, "/dev/null",
                             std::filesystem::temp_directory_path().string());
   const auto world = std::make_unique<World>();
-  StartUpProc(*world, platform);
+  StartUpWithControlsProc(*world, platform);
   for (Integer layout = 1; layout <= 11; ++layout) {
     const std::filesystem::path path =
         out / "stages" / ("layout" + std::to_string(layout) + ".png");

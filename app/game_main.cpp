@@ -9,6 +9,7 @@
 #include "app/replay_platform.h"
 #include "core/main_loop.h"
 #include "core/startup.h"
+#include "ui/attach_controls.h"
 #include "base/version.h"
 #include "platform/host_paths.h"
 #include "platform/key_bindings.h"
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
     ConnectPauseToPlay(platform, *world);
     platform.Pause().inPlay = [inPlay = platform.Pause().inPlay, &replay]() { return !replay.Playing() && inPlay(); };
     try {
-      StartUpProc(*world, replay);
+      StartUpWithControlsProc(*world, replay);
       platform.SetKeyBindings(LoadKeyBindings(replay.SettingsPath(), kProgram));
       MainLoopProc(*world);
     } catch (const ProcessEnd& end) {

@@ -17,6 +17,7 @@
 #include "app/frame_record.h"
 #include "core/main_loop.h"
 #include "core/startup.h"
+#include "ui/attach_controls.h"
 #include "base/version.h"
 #include "core/world_json.h"
 #include "app/replay_platform.h"
@@ -208,8 +209,6 @@ int main(int argc, char** argv) {
       json += ",\"caption\":\"" + platform.Caption() + "\"";
       json += std::string(",\"FrameConfigVisible\":") + (world->frameConfigVisible ? "true" : "false");
       json += std::string(",\"FrameCheatVisible\":") + (world->frameCheatVisible ? "true" : "false");
-      json += std::string(",\"zoompicVisible\":") + (platform.zoompicVisible ? "true" : "false");
-      json += std::string(",\"zoompictitleVisible\":") + (platform.zoompictitleVisible ? "true" : "false");
       json += "}\n";
       if (!WriteText(c.file, json)) {
         std::fprintf(stderr, "zenkubo-vs-tarupon-headless: cannot write %s\n", c.file.c_str());
@@ -261,7 +260,7 @@ int main(int argc, char** argv) {
   platform.onControl = [&](const ScriptEvent& e) { replay.DeliverControl(e.kind, e.control, e.value); };
   int exitCode = 0;
   try {
-    StartUpProc(*world, replay);
+    StartUpWithControlsProc(*world, replay);
     platform.SetKeyBindings(LoadKeyBindings(replay.SettingsPath(), "zenkubo-vs-tarupon-headless"));
     MainLoopProc(*world);
   } catch (const ProcessEnd& end) {

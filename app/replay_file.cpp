@@ -192,7 +192,6 @@ std::string EncodeReplay(const ReplayFile& r) {
   out += "score " + std::to_string(r.score) + "\n";
   out += "frames " + std::to_string(r.frames) + "\n";
   out += "random " + std::to_string(r.randomState) + "\n";
-  out += std::string("zoom ") + (r.zoompicVisible ? "1" : "0") + " " + (r.zoompictitleVisible ? "1" : "0") + "\n";
   out += "settings " + std::to_string(r.settings.size()) + "\n" + r.settings + "\n";
   out += "snapshot " + std::to_string(snapshot.size()) + " " + std::to_string(r.snapshot.size()) + "\n" + snapshot +
          "\n";
@@ -229,13 +228,6 @@ bool DecodeReplay(std::string_view bytes, ReplayFile& out, std::string& error) {
       !p.Number("random", out.randomState)) {
     return damaged("bad header numbers");
   }
-  std::string zoom;
-  if (!p.Field("zoom", zoom) || zoom.size() != 3 || (zoom[0] != '0' && zoom[0] != '1') || zoom[1] != ' ' ||
-      (zoom[2] != '0' && zoom[2] != '1')) {
-    return damaged("bad zoom line");
-  }
-  out.zoompicVisible = zoom[0] == '1';
-  out.zoompictitleVisible = zoom[2] == '1';
   uint64_t settingsSize = 0;
   std::string_view block;
   if (!p.Number("settings", settingsSize) || settingsSize > kMaxSettings || !p.Block(settingsSize, block)) {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-constexpr int kReplayFormatVersion = 1;
+constexpr int kReplayFormatVersion = 2;
 
 struct ReplayFile {
   std::string gameVersion;     // the game's version text
@@ -18,8 +18,6 @@ struct ReplayFile {
   int32_t score = 0;           // score in units of 100 points
   int64_t frames = 0;          // frames presented
   uint32_t randomState = 0;    // the seeded generator when the game started
-  bool zoompicVisible = false;
-  bool zoompictitleVisible = false;
   std::string settings;            // the settings file's text when the game started
   std::vector<uint8_t> snapshot;   // the world record's canonical bytes at the start key
   std::vector<uint8_t> stream;     // the call stream, uncompressed

@@ -182,8 +182,6 @@ void ReplayPlatform::BeginCandidate() {
   if (!ReadSmallFile(SettingsPath(), recording_.settings, 16u << 20)) recording_.settings.clear();
   WorldBytes(world_, recording_.snapshot);
   recording_.randomState = world_.random.State();
-  recording_.zoompicVisible = zoompicVisible;
-  recording_.zoompictitleVisible = zoompictitleVisible;
   recording_.started = LocalTime("%Y-%m-%d %H:%M:%S");
   stream_.clear();
   stream_.reserve(1 << 20);
@@ -263,8 +261,6 @@ void ReplayPlatform::StartPlaying() {
   std::move(paths.begin(), paths.end(), std::begin(world_.trackPaths));
   world_.musicFolderLock = lock;
   world_.random.SetState(replay_.randomState);
-  zoompicVisible = replay_.zoompicVisible;
-  zoompictitleVisible = replay_.zoompictitleVisible;
   reader_ = ReplayStreamReader(&replay_.stream);
   lastTime_ = 0;
   frames_ = 0;
@@ -410,11 +406,6 @@ void ReplayPlatform::PlayDispatch() {
 
 // --- The platform calls --------------------------------------------------------
 
-void ReplayPlatform::SyncZoomFlags() {
-  inner_.zoompicVisible = zoompicVisible;
-  inner_.zoompictitleVisible = zoompictitleVisible;
-}
-
 int32_t ReplayPlatform::TimeMs() {
   if (mode_ == Mode::Playing && PlayingStep() && Expect(op::kTime)) {
     lastTime_ = LaterMs(lastTime_, static_cast<int32_t>(reader_.Signed()));
@@ -431,7 +422,6 @@ int32_t ReplayPlatform::TimeMs() {
 }
 
 void ReplayPlatform::DispatchEvents() {
-  SyncZoomFlags();
   if (mode_ == Mode::Waiting) {
     inner_.DispatchEvents();
     // Start once the game waits on its title with its music loaded as far as
@@ -507,7 +497,6 @@ bool ReplayPlatform::IsMaximized() const {
 }
 
 void ReplayPlatform::Present(const Surface& back, const ZoomCopy& zoom) {
-  SyncZoomFlags();
   lastFrame_ = &back;
   lastZoom_ = zoom;
   if (mode_ == Mode::Playing && PlayingStep() && Expect(op::kPresent)) {

@@ -89,7 +89,6 @@ class ReplayPlatform : public Platform {
   enum class Mode { Live, Recording, Waiting, Playing };
   static constexpr int64_t kHashEvery = 30;
 
-  void SyncZoomFlags();
   void BeginCandidate();
   void CheckGameEnded();
   void FinishRecording();

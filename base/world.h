@@ -41,6 +41,8 @@ class Platform;
   F(Single, zoomWidth)            \
   F(Single, zoomLeft)             \
   F(Integer, yugamiOffset)        \
+  F(Boolean, zoompicVisible)      \
+  F(Boolean, zoompictitleVisible) \
   F(Long, textRect, [4])          \
   F(Single, stageH0)              \
   F(Single, stageW0)              \
@@ -289,15 +291,35 @@ class Platform;
   ZK_WORLD_AUDIO_FIELDS(F)       \
   ZK_WORLD_PANEL_FIELDS(F)
 
+struct World;
+
+// Steps of the upper rooms that a lower one runs at a fixed point of its own
+// order: the final scene's background runs the ending, the presentation
+// draws the operator panels over the frame, the round start syncs the panels'
+// controls. Each is handed in at start-up by the room that owns it; one not
+// handed in does nothing.
+struct UpperSteps {
+  void (*runEnding)(World&) = nullptr;
+  void (*drawPanels)(World&) = nullptr;
+  void (*syncPanels)(World&) = nullptr;
+};
+
 struct World {
   ZK_WORLD_FIELDS(ZK_DECLARE_FIELD)
 
   // Not part of the saved or reported state: the seeded generator, the back
-  // buffer with its off-screen buffers, and the platform the game runs on.
+  // buffer with its off-screen buffers, the platform the game runs on and
+  // the upper rooms' steps.
   RandomGenerator random;
   Screen screen;
   Platform* platform = nullptr;
+  UpperSteps upper;
 };
+
+// Runs an upper room's step if it was handed in.
+inline void RunUpperStep(void (*step)(World&), World& world) {
+  if (step != nullptr) step(world);
+}
 
 // Visits every field of the record by name, in declaration order.
 template <typename Visitor>

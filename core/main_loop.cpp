@@ -27,7 +27,7 @@
 #include "render/effects.h"
 #include "render/single_actors.h"
 #include "render/presentation.h"
-#include "render/primitives.h"
+#include "render/raster/primitives.h"
 #include "render/stage_backgrounds.h"
 
 namespace {
@@ -157,14 +157,16 @@ void PlayFrameProc(World& world) {
   if (world.stageTimer == 1500 && !world.autoMode && world.bonusStage) {
     DrawEdgeStripsProc(world);
     DrawTextProc(world, "BONUS STAGE ", Rgb(255, 255, 0), Rgb(0, 0, 0), 170, 100);
-    PresentFrame(world);
-    WaitFrameProc(world, 2000);
+    PresentAndWaitProc(world, 2000);
   }
   if (world.sceneNo < 11 && world.bonusStage) {
     // The jewel field's step recomputes sceneOver from the jewels left; an end
     // already asked for this frame (the hero lost, the test key) is kept.
     const bool stageEnded = world.sceneOver;
-    if (sw[0]) JewelStageProc(world);
+    if (sw[0]) {
+      JewelStageProc(world);
+      DrawStageTimeProc(world);  // the field's time left, over the field
+    }
     if (stageEnded) world.sceneOver = true;
     if (sw[6]) DrawHeroProc(world);
   } else {
@@ -236,8 +238,7 @@ void EndOfFrameProc(World& world) {
   } else if (world.heroLost) {
     LifeLostProc(world);
   } else {
-    PresentFrame(world);
-    WaitFrameProc(world, world.loopInterval);
+    PresentAndWaitProc(world, world.loopInterval);
   }
 }
 
@@ -303,27 +304,8 @@ void LifeLostProc(World& world) {
     WriteGameSettingsProc(world);
   } else {
     DrawTextProc(world, "READY! ", Rgb(255, 0, 255), Rgb(0, 0, 0), 220, 180);
-    PresentFrame(world);
-    WaitFrameProc(world, 1000);
+    PresentAndWaitProc(world, 1000);
   }
-}
-
-void WaitFrameProc(World& world, Long ms) {
-  Platform* p = world.platform;
-  if (p == nullptr) return;
-  int64_t remaining = int64_t{ms} - ElapsedMs(Now(world), world.lastWaitEnd);
-  if (remaining <= 10) {
-    remaining = 10;
-  } else {
-    while (remaining > 100) {
-      p->DispatchEvents();
-      p->Sleep(100);
-      remaining -= 100;
-    }
-  }
-  p->Sleep(static_cast<int32_t>(remaining));
-  p->DispatchEvents();
-  world.lastWaitEnd = Now(world);
 }
 
 void FpsStepProc(World& world, Long target) {

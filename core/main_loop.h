@@ -1,14 +1,12 @@
-// The main loop: one pass per frame, the frame wait and the FPS read-out.
+// The main loop: one pass per frame, the ends of scenes and lives, and the
+// FPS read-out.
 #pragma once
 
 #include "base/world.h"
+#include "render/frame_pacing.h"
 
 // Runs until the process ends (from inside an event handler).
 void MainLoopProc(World& world);
-
-// Waits until ms after the end of the last wait, dispatching window events;
-// every wait sleeps at least 10 ms, long waits in slices of 100 ms.
-void WaitFrameProc(World& world, Long ms);
 
 // Counts a frame; once a second replaces fpsText with the count and target.
 void FpsStepProc(World& world, Long target);

@@ -10,8 +10,8 @@
 #include "enemies/actor_table.h"
 #include "player/hero_motion.h"
 #include "player/key_polling.h"
-#include "render/primitives.h"
-#include "ui/settings_panel.h"
+#include "render/raster/primitives.h"
+#include "render/stage_backgrounds.h"
 
 namespace {
 
@@ -183,15 +183,6 @@ void FillPairProc(World& world, Img set, int image, int mask, Single widthPx, Si
 
 }  // namespace
 
-void FillTowerPictureProc(World& world) {
-  if (world.stageLayout == 3) {
-    const RgbaImage& image = world.bonusStage ? Pic(Img::img_subtitle, 0) : Pic(Img::img_zenkubo_stage, 4);
-    BuildMaskPairProc(world, 256, 560, image, Pic(Img::img_zenkubo_stage, 3), false, false, 0);
-  } else {
-    FillPairProc(world, Img::img_zenkubo_stage, world.stageLayout, 0, 256, 560, 0);
-  }
-}
-
 void SetupSceneProc(World& world) {
   world.musicTrack = -1;
   // The zoom surfaces keep no picture of their own, so there is nothing to clear.
@@ -275,7 +266,7 @@ void ScenePlacementProc(World& world) {
   const Single w = world.screenWidth, g = world.groundY;
   ResetHeroProc(world);
   FlushKeysProc(world);
-  SyncPanelProc(world);
+  RunUpperStep(world.upper.syncPanels, world);  // the settings panel's controls
 
   for (int i = 0; i <= 120; ++i) {
     world.chaserTrailX[i] = -480;

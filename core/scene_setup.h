@@ -24,6 +24,3 @@ void DrawSceneCardProc(World& world);
 // Loads the layout's stage pictures into the buffer pairs.
 void PrepareStagePicturesProc(World& world);
 
-// Fills buffer pair 0 with the stage picture of layouts 0..3 (the bonus
-// picture in a bonus stage); the background borrows the pair and refills it.
-void FillTowerPictureProc(World& world);

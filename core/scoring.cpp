@@ -4,23 +4,13 @@
 #include <algorithm>
 
 #include "audio/sound_bank.h"
-#include "core/main_loop.h"
+#include "render/frame_pacing.h"
 #include "core/settings_file.h"
 #include "render/presentation.h"
 #include "render/effects.h"
-#include "render/primitives.h"
+#include "render/raster/primitives.h"
 
 using namespace text_colour;
-
-void AddScoreProc(World& world, Long n) {
-  if (world.autoMode) return;
-  world.score += n;
-  if (world.score > world.hiScore && !world.testMode) world.hiScore = world.score;
-  while (world.score >= world.nextExtend) {
-    world.nextExtend += 100;
-    world.lives = std::min<Integer>(static_cast<Integer>(world.lives + 1), 9);
-  }
-}
 
 void StartGameProc(World& world, Boolean resume) {
   if (resume) {
@@ -167,6 +157,5 @@ void GameOverProc(World& world) {
   SetDrawModeProc(world, DrawMode::Copy);
   DrawTextProc(world, "GAME OVER ", kRed, kBlack, 180, 180);
   DrawPetalsProc(world);
-  PresentFrame(world);
-  WaitFrameProc(world, 5000);
+  PresentAndWaitProc(world, 5000);
 }

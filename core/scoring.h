@@ -3,12 +3,8 @@
 
 #include <string>
 
+#include "base/score_award.h"
 #include "base/world.h"
-
-constexpr Long kScoreCap = 9999999;
-
-// Adds n score units (100 points each) outside auto mode, with extends.
-void AddScoreProc(World& world, Long n);
 
 // A new game (resume false) or the suspended game read back (resume true).
 void StartGameProc(World& world, Boolean resume);

@@ -6,10 +6,10 @@
 #include "core/settings_file.h"
 #include "base/version.h"
 #include "platform/platform.h"
-#include "render/catalogue.h"
+#include "render/raster/catalogue.h"
 #include "render/presentation.h"
-#include "render/primitives.h"
-#include "ui/key_commands.h"
+#include "render/raster/primitives.h"
+#include "core/title_screen.h"
 
 std::string WindowCaption() { return std::string("ゼンクボvsタルポン（＾＾） v") + kVersionText; }
 
@@ -41,9 +41,9 @@ void StartUpProc(World& world, Platform& platform) {
   }
   world.kelmodoLevel = -1;
   world.loopInterval = 34;
-  platform.Handlers().keyDown = [&world](int16_t key, int16_t shift) { KeyDownProc(world, key, shift); };
-  platform.Handlers().mouseDown = [&world](int16_t button, int16_t shift, float x, float y) {
-    MouseDownProc(world, button, shift, x, y);
+  world.upper.runEnding = [](World& w) {
+    Boolean endingMode = true;
+    TitleScreenProc(w, endingMode);
   };
   platform.Handlers().resize = [&world]() {
     const Integer state = world.platform->IsMaximized() ? 2 : 0;

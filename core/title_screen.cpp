@@ -20,7 +20,7 @@
 #include "render/actor_drawing.h"
 #include "render/effects.h"
 #include "render/presentation.h"
-#include "render/primitives.h"
+#include "render/raster/primitives.h"
 
 namespace {
 
@@ -264,7 +264,7 @@ void StartDemoProc(World& world) {
     const int pick = Mod(r.Next() * 5, 5);
     world.weaponLevel[k] = pick == 0 ? Integer(k == world.weaponKind ? 1 : 0) : kLevels[pick];
   }
-  if (world.platform != nullptr) world.platform->zoompictitleVisible = false;
+  world.zoompictitleVisible = false;
   SetupSceneProc(world);
   if (OneIn(r, 2)) {
     // The demo hero sets off with a jump.
@@ -341,7 +341,7 @@ void TitleScreenProc(World& world, Boolean& endingMode) {
     FpsStepProc(world, RoundHalfEven(1000.0 / frameMs));
     if (world.showFps) DrawTextProc(world, world.fpsText, kRed, Rgb(0, 0, 0), 370, 360);
     LoadMusicStepProc(world);
-    if (world.windowMode == 2 && world.platform != nullptr) world.platform->zoompictitleVisible = true;
+    if (world.windowMode == 2) world.zoompictitleVisible = true;
     PresentFrame(world);
     // An ending that ends on this count is followed by the demo at once.
     if (!endingMode && world.titleTimer == 224) {
@@ -359,6 +359,5 @@ void InterludeProc(World& world) {
   MaskBlitScaledProc(world, static_cast<Single>(mask.width), static_cast<Single>(mask.height), Pic(Img::img_ed, 0), mask,
                      false, false, 0, 0);
   DrawTextProc(world, "DREAM IS MORE CONTINUED... ", Rgb(0, 0, 0), kBlue, 80, 300);
-  PresentFrame(world);
-  WaitFrameProc(world, 8000);
+  PresentAndWaitProc(world, 8000);
 }

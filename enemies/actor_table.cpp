@@ -104,14 +104,6 @@ bool IsActorOnScreen(const World& world, const ActorRecord& actor) {
   return 0 < sy && sy < world.screenHeight;
 }
 
-bool IsWildFrog(const World& world, int slot) {
-  return slot == kLeaderSlot && world.frogPose != 0 && world.riddenFrog == -1;
-}
-
-Integer EffectiveBossLevel(const World& world) {
-  return (world.sceneNo == 20 || world.bonusStage) ? world.kelmodoLevel : Integer{0};
-}
-
 bool AreShotsBusy(const World& world, int slot) {
   return world.enemyShots[0][slot].phase != 0 && world.enemyShots[1][slot].phase != 0;
 }

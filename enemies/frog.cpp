@@ -2,7 +2,7 @@
 #include "enemies/frog.h"
 
 #include "audio/sound_bank.h"
-#include "core/scoring.h"
+#include "base/score_award.h"
 #include "enemies/actor_table.h"
 #include "player/hero_motion.h"
 

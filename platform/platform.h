@@ -75,9 +75,6 @@ class Platform {
   // Shows the back buffer; with zoom.visible also the scaled copy over it.
   virtual void Present(const Surface& back, const ZoomCopy& zoom) = 0;
   virtual int64_t FramesPresented() const = 0;
-  // Visibility of the two zoom surfaces as the game last set it.
-  bool zoompicVisible = false;
-  bool zoompictitleVisible = false;
 
   // Text: draws UTF-8 text with its glyphs' left edge at left, top at top,
   // clipped to the rectangle, in colour, on a transparent background.

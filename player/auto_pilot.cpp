@@ -8,7 +8,7 @@
 
 #include "player/hero_motion.h"
 #include "player/hero_weapons.h"
-#include "render/primitives.h"
+#include "render/raster/primitives.h"
 
 namespace {
 

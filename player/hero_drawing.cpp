@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "player/hero_motion.h"
-#include "render/primitives.h"
+#include "render/raster/primitives.h"
 
 namespace {
 

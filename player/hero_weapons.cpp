@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "audio/sound_bank.h"
-#include "core/scoring.h"
-#include "enemies/actor_table.h"
+#include "base/score_award.h"
+#include "base/actor_slots.h"
 #include "player/hero_motion.h"
 
 namespace {

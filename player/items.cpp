@@ -5,9 +5,9 @@
 #include <string>
 
 #include "audio/sound_bank.h"
-#include "core/scoring.h"
+#include "base/score_award.h"
 #include "player/hero_motion.h"
-#include "render/primitives.h"
+#include "render/raster/primitives.h"
 
 namespace {
 
@@ -184,7 +184,6 @@ void JewelStageProc(World& world) {
   const Integer before = world.stageTimer;
   world.stageTimer -= 1;
   if (before == 1) world.sceneOver = true;
-  DrawStageTimeProc(world);
 }
 
 void ItemsProc(World& world) {

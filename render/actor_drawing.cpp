@@ -5,7 +5,7 @@
 #include "audio/sound_bank.h"
 #include "enemies/actor_table.h"
 #include "render/boss_arms.h"
-#include "render/primitives.h"
+#include "render/raster/primitives.h"
 
 namespace {
 

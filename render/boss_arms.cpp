@@ -10,7 +10,7 @@
 #include "enemies/actor_table.h"
 #include "player/hero_motion.h"
 #include "player/hero_weapons.h"
-#include "render/primitives.h"
+#include "render/raster/primitives.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "audio/sound_bank.h"
 #include "enemies/actor_table.h"
 #include "player/hero_weapons.h"
-#include "render/primitives.h"
+#include "render/raster/primitives.h"
 
 namespace {
 

@@ -1,10 +1,9 @@
 // Presentation, zoom geometry and the box wipe.
 #include "render/presentation.h"
 
-#include "core/main_loop.h"
+#include "render/frame_pacing.h"
 #include "platform/platform.h"
-#include "render/primitives.h"
-#include "ui/settings_panel.h"
+#include "render/raster/primitives.h"
 
 namespace {
 
@@ -12,7 +11,7 @@ ZoomCopy CurrentZoom(World& world) {
   ZoomCopy zoom;
   Platform* p = world.platform;
   if (p == nullptr) return zoom;
-  zoom.visible = world.gameRunning ? p->zoompicVisible : p->zoompictitleVisible;
+  zoom.visible = world.gameRunning ? world.zoompicVisible : world.zoompictitleVisible;
   zoom.left = world.zoomLeft;
   zoom.width = world.zoomWidth + world.yugamiOffset;
   zoom.height = world.zoomHeight;
@@ -33,7 +32,7 @@ void PresentFrame(World& world) {
   Screen& screen = world.screen;
   screen.composed = screen.back;
   std::swap(screen.back, screen.composed);
-  DrawPanelsProc(world);
+  RunUpperStep(world.upper.drawPanels, world);
   std::swap(screen.back, screen.composed);
   world.platform->Present(screen.composed, CurrentZoom(world));
 }
@@ -66,22 +65,22 @@ void WindowStateProc(World& world) {
   const double h = p->WindowHeightUnits();
   const double w = p->WindowWidthUnits();
   if (p->IsMaximized()) {
-    p->zoompicVisible = true;
-    p->zoompictitleVisible = true;
+    world.zoompicVisible = true;
+    world.zoompictitleVisible = true;
     SetZoomHeight(world, h, false);
   } else if (h == world.screenHeight && w == world.screenWidth) {
-    p->zoompicVisible = false;
-    p->zoompictitleVisible = false;
+    world.zoompicVisible = false;
+    world.zoompictitleVisible = false;
     SetZoomHeight(world, h, true);
   } else if (h < world.screenHeight || w < world.screenWidth) {
     p->ResetWindowSize();
   } else {
     SetZoomHeight(world, h, true);
-    p->zoompicVisible = true;
-    p->zoompictitleVisible = true;
+    world.zoompicVisible = true;
+    world.zoompictitleVisible = true;
   }
   SetZoomWidthAndLeft(world, p->WindowWidthUnits());
-  if (!world.gameRunning) p->zoompictitleVisible = false;
+  if (!world.gameRunning) world.zoompictitleVisible = false;
 }
 
 void ZoomToggleProc(World& world) {
@@ -98,10 +97,10 @@ void ZoomToggleProc(World& world) {
   if (p->IsMaximized()) {
     world.frameConfigVisible = false;
     if (world.gameRunning) {
-      p->zoompictitleVisible = false;
-      p->zoompicVisible = true;
+      world.zoompictitleVisible = false;
+      world.zoompicVisible = true;
     } else {
-      p->zoompictitleVisible = true;
+      world.zoompictitleVisible = true;
     }
     PresentFrame(world);
   }
@@ -121,8 +120,7 @@ void WipeProc(World& world, Boolean inward) {
                 static_cast<Single>(sh - k * h), black);
     FillBoxProc(world, static_cast<Single>(sw - k * w), static_cast<Single>(k * h), static_cast<Single>(sw - (k - 1) * w),
                 static_cast<Single>(sh - k * h), black);
-    PresentFrame(world);
-    WaitFrameProc(world, world.loopInterval);
+    PresentAndWaitProc(world, world.loopInterval);
   }
 }
 

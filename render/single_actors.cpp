@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "render/primitives.h"
+#include "render/raster/primitives.h"
 
 namespace {
 

@@ -6,11 +6,9 @@
 #include <algorithm>
 
 #include "audio/sound_bank.h"
-#include "core/scene_setup.h"
-#include "core/scoring.h"
-#include "core/title_screen.h"
+#include "base/score_award.h"
 #include "player/hero_weapons.h"
-#include "render/primitives.h"
+#include "render/raster/primitives.h"
 
 namespace {
 
@@ -142,8 +140,7 @@ void FinishFinalSceneProc(World& world) {
   const RgbaImage& ship = Pic(Img::img_misi, 1);
   BuildMaskPairProc(world, static_cast<Single>(ship.width), static_cast<Single>(ship.height), ship,
                     Pic(Img::img_misi, 0), false, false, 2);
-  Boolean endingMode = true;
-  TitleScreenProc(world, endingMode);
+  RunUpperStep(world.upper.runEnding, world);
 }
 
 // Layout 11: the sky brightens from black toward purple as the final boss
@@ -176,6 +173,16 @@ void DrawPerchedToadProc(World& world) {
 }
 
 }  // namespace
+
+void FillTowerPictureProc(World& world) {
+  if (world.stageLayout == 3) {
+    const RgbaImage& image = world.bonusStage ? Pic(Img::img_subtitle, 0) : Pic(Img::img_zenkubo_stage, 4);
+    BuildMaskPairProc(world, 256, 560, image, Pic(Img::img_zenkubo_stage, 3), false, false, 0);
+  } else {
+    const RgbaImage& image = Pic(Img::img_zenkubo_stage, world.stageLayout);
+    BuildMaskPairProc(world, 256, 560, image, Pic(Img::img_zenkubo_stage, 0), false, false, 0);
+  }
+}
 
 void DrawBackgroundProc(World& world) {
   const Integer layout = world.stageLayout;

@@ -9,7 +9,7 @@
 #include "enemies/enemy_behaviours.h"
 #include "render/actor_drawing.h"
 #include "render/boss_arms.h"
-#include "render/primitives.h"
+#include "render/raster/primitives.h"
 #include "play_fixture.h"
 #include "test_world.h"
 

@@ -13,7 +13,7 @@
 #include "app/asset_export.h"
 #include "base/numeric.h"
 #include "base/version.h"
-#include "render/catalogue.h"
+#include "render/raster/catalogue.h"
 #include "tests/test_world.h"
 
 namespace fs = std::filesystem;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "driver_fixture.h"
-#include "render/catalogue.h"
+#include "render/raster/catalogue.h"
 #include "base/png_codec.h"
 
 namespace {

@@ -26,12 +26,13 @@
 #include "core/main_loop.h"
 #include "core/scoring.h"
 #include "core/startup.h"
+#include "ui/attach_controls.h"
 #include "core/title_screen.h"
 #include "platform/headless_platform.h"
 #include "platform/sdl_platform.h"
-#include "render/catalogue.h"
+#include "render/raster/catalogue.h"
 #include "render/presentation.h"
-#include "render/primitives.h"
+#include "render/raster/primitives.h"
 #include "test_world.h"
 
 namespace {
@@ -140,7 +141,7 @@ void RunGame(const std::string& save, const std::vector<Key>& keys, int64_t cloc
     if (!atPresent(world, platform)) throw StopRun{};
   };
   try {
-    StartUpProc(world, platform);
+    StartUpWithControlsProc(world, platform);
     MainLoopProc(world);
   } catch (const StopRun&) {
   } catch (const ProcessEnd&) {

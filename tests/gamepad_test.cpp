@@ -17,6 +17,7 @@
 
 #include "core/main_loop.h"
 #include "core/startup.h"
+#include "ui/attach_controls.h"
 #include "platform/sdl_gamepad.h"
 #include "platform/sdl_platform.h"
 #include "platform/virtual_keys.h"
@@ -398,7 +399,7 @@ TEST(GamepadGame, StartStartsAGameTheStickWalksTheHeroAndSouthJumps) {
   };
   int exitCode = -1;
   try {
-    StartUpProc(w, platform);
+    StartUpWithControlsProc(w, platform);
     MainLoopProc(w);
   } catch (const ProcessEnd& end) {
     exitCode = end.exitCode;

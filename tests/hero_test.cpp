@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "ui/attach_controls.h"
 #include "platform/virtual_keys.h"
 #include "player/hero_motion.h"
 #include "render/effects.h"
@@ -21,7 +22,7 @@ class HeroTest : public ::testing::Test {
   // A fresh world in play on a tower of layout 1, the hero standing on floor 0.
   void Prepare() {
     w = World{};
-    StartUpProc(w, *t.platform);
+    StartUpWithControlsProc(w, *t.platform);
     w.gameRunning = true;
     w.sceneCardTimer = 160;
     w.stageLayout = 1;

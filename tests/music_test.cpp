@@ -18,6 +18,7 @@
 #include "audio/music_player.h"
 #include "audio/sound_bank.h"
 #include "core/startup.h"
+#include "ui/attach_controls.h"
 #include "platform/recording_audio.h"
 #include "platform/virtual_keys.h"
 #include "player/hero_motion.h"
@@ -242,7 +243,7 @@ TEST(MusicFolder, TwoCopiesShareTheTracksAndTheLastToCloseDeletesThem) {
   TestWorld a;
   HeadlessPlatform otherPlatform(1000000, (a.dir / "b.ini").string(), a.dir.string());
   auto b = std::make_unique<World>();
-  StartUpProc(*b, otherPlatform);
+  StartUpWithControlsProc(*b, otherPlatform);
   const fs::path track = fs::path(MusicFolderPath(a.dir.string())) / "Title_Theme.mp3";
   for (int step = 0; step < 3; ++step) LoadMusicStepProc(*a);  // the folder, the bank, track 0
   LoadMusicStepProc(*b);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "ui/attach_controls.h"
 #include "driver_fixture.h"
 #include "platform/virtual_keys.h"
 #include "base/png_codec.h"
@@ -28,7 +29,7 @@ class PanelFixture : public ::testing::Test {
   // A fresh game in play in scene 1: the hero on foot facing right, no actors.
   void SetUp() override {
     w = World{};
-    StartUpProc(w, *t.platform);
+    StartUpWithControlsProc(w, *t.platform);
     w.gameRunning = true;
     w.sceneCardTimer = 160;
     w.sceneNo = 1;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "render/primitives.h"
+#include "render/raster/primitives.h"
 #include "test_world.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "audio/sound_bank.h"
 #include "core/scene_setup.h"
-#include "render/primitives.h"
+#include "render/raster/primitives.h"
 #include "render/stage_backgrounds.h"
 #include "test_world.h"
 

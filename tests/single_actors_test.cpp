@@ -16,7 +16,7 @@
 #include "enemies/frog.h"
 #include "player/auto_pilot.h"
 #include "player/hero_motion.h"
-#include "render/primitives.h"
+#include "render/raster/primitives.h"
 #include "render/single_actors.h"
 #include "play_fixture.h"
 #include "test_world.h"

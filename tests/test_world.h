@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/startup.h"
+#include "ui/attach_controls.h"
 #include "base/world.h"
 #include "platform/headless_platform.h"
 
@@ -20,7 +21,7 @@ struct TestWorld {
     std::filesystem::create_directories(dir);
     platform = std::make_unique<HeadlessPlatform>(clockMs, (dir / iniName).string(), dir.string());
     world = std::make_unique<World>();
-    StartUpProc(*world, *platform);
+    StartUpWithControlsProc(*world, *platform);
   }
   ~TestWorld() {
     std::error_code ec;

@@ -11,9 +11,9 @@
 #include "enemies/enemy_weapons.h"
 #include "player/hero_motion.h"
 #include "player/hero_weapons.h"
-#include "render/catalogue.h"
+#include "render/raster/catalogue.h"
 #include "render/effects.h"
-#include "render/primitives.h"
+#include "render/raster/primitives.h"
 #include "play_fixture.h"
 #include "test_world.h"
 

@@ -8,7 +8,7 @@
 #include "base/numeric.h"
 #include "platform/virtual_keys.h"
 #include "player/hero_motion.h"
-#include "render/catalogue.h"
+#include "render/raster/catalogue.h"
 #include "ui/controls.h"
 #include "ui/key_commands.h"
 #include "ui/settings_panel.h"

@@ -2,7 +2,7 @@
 #include "ui/key_commands.h"
 
 #include "audio/music_player.h"
-#include "core/main_loop.h"
+#include "render/frame_pacing.h"
 #include "core/scene_setup.h"
 #include "core/scoring.h"
 #include "core/startup.h"
@@ -79,7 +79,7 @@ void KeyDownProc(World& world, int16_t keyCode, int16_t shift) {
         } else {
           world.autoMode = false;
           world.gameRunning = true;
-          if (world.platform != nullptr) world.platform->zoompictitleVisible = false;
+          world.zoompictitleVisible = false;
           StartGameProc(world, world.continueSelected);
           SetupSceneProc(world);
         }

@@ -15,7 +15,6 @@ namespace {
 bool Same(const ReplayFile& a, const ReplayFile& b) {
   return a.gameVersion == b.gameVersion && a.recordLayout == b.recordLayout && a.started == b.started &&
          a.scene == b.scene && a.score == b.score && a.frames == b.frames && a.randomState == b.randomState &&
-         a.zoompicVisible == b.zoompicVisible && a.zoompictitleVisible == b.zoompictitleVisible &&
          a.settings == b.settings && a.snapshot == b.snapshot && a.stream == b.stream;
 }
 

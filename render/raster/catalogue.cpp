@@ -1,5 +1,5 @@
 // Decodes the embedded picture files once, on first use.
-#include "render/catalogue.h"
+#include "render/raster/catalogue.h"
 
 #include <array>
 #include <cstdio>

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "base/world.h"
-#include "render/catalogue.h"
+#include "render/raster/catalogue.h"
 
 // True when a 480-unit sprite at (x, y) lies wholly outside the screen test.
 bool SpriteCulledProc(const World& world, Single x, Single y);

@@ -1,6 +1,6 @@
 // Drawing primitives: nearest-neighbour scaled sprites with their own
 // transparency, raster copies through masks, outlined text, boxes and lines.
-#include "render/primitives.h"
+#include "render/raster/primitives.h"
 
 #include <algorithm>
 #include <array>

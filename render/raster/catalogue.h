@@ -2,7 +2,7 @@
 // embedded picture files.
 #pragma once
 
-#include "render/catalogue_table.h"
+#include "render/raster/catalogue_table.h"
 #include "base/png_codec.h"
 
 // A picture of the catalogue. A missing index (img_tome 6) or an unreadable
