@@ -14,7 +14,7 @@
 #include "assets/embedded.h"
 #include "audio/sound_bank.h"
 #include "platform/platform.h"
-#include "render/primitives.h"
+#include "render/raster/primitives.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "render/catalogue_table.h"
+#include "render/raster/catalogue_table.h"
 #include "base/png_codec.h"
 
 // Every generated picture, keyed by set and index.
