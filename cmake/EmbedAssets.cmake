@@ -43,5 +43,4 @@ std::vector<std::string_view> EmbeddedAssetNames() {
 ")
   add_library(${target} STATIC "${asm}" "${cpp}")
   set_source_files_properties("${asm}" PROPERTIES OBJECT_DEPENDS "${files}")
-  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
 endfunction()

@@ -1,18 +1,20 @@
 # Shared by the play and test scripts: installs the Debian packages that are
 # missing (through sudo when not root) and configures a build folder.
 
-ZK_PACKAGES="cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsamplerate0 libmpg123-dev libpng-dev zlib1g-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb x11-utils xdotool imagemagick lame
-  desktop-file-utils appstream dpkg-dev file groff-base
-  openbox"
+# What building and playing the game needs.
+ZK_GAME_PACKAGES="cmake g++ make pkg-config libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsamplerate0 libmpg123-dev
+  libpng-dev zlib1g-dev"
+# What the tests, the benchmark, the window tests and the format check add.
+ZK_TEST_PACKAGES="libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb x11-utils xdotool imagemagick lame
+  desktop-file-utils appstream dpkg-dev file groff-base openbox clang-format"
 # The fuzzers and the clang UBSan run of the suite; the test and fuzz scripts install them.
 ZK_CLANG_PACKAGES="clang libclang-rt-14-dev"
 
-# zk_install_packages [packages...] (default: ZK_PACKAGES)
+# zk_install_packages [packages...] (default: ZK_GAME_PACKAGES)
 zk_install_packages() {
   local missing=()
   local pkg
-  for pkg in ${*:-$ZK_PACKAGES}; do
+  for pkg in ${*:-$ZK_GAME_PACKAGES}; do
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$pkg")
     fi

@@ -14,7 +14,9 @@ case "$target" in
   replay) corpus=tests/fuzz/replay-corpus ;;
   *) echo "usage: scripts/fuzz.sh [SECONDS] [settings|replay]" >&2; exit 2 ;;
 esac
+zk_install_packages
+zk_install_packages $ZK_TEST_PACKAGES
 zk_install_packages $ZK_CLANG_PACKAGES
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Release >/dev/null
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Release -DZK_BUILD_TESTS=ON >/dev/null
 cmake --build build-fuzz -j"$(zk_jobs)" --target "${target}_fuzz"
 tests/fuzz/run_fuzz.sh "build-fuzz/${target}_fuzz" "$seconds" "$corpus" build-fuzz/findings

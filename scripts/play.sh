@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/common.sh
 zk_install_packages
-zk_build build -DCMAKE_BUILD_TYPE=Release
+zk_build build -DCMAKE_BUILD_TYPE=Release -DZK_BUILD_TESTS=OFF
 exec ./build/zenkubo-vs-tarupon

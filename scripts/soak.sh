@@ -12,7 +12,8 @@ cd "$(dirname "$0")/.."
 frames="${1:-100000}"
 seed="${2:-1}"
 zk_install_packages
-zk_build build-asan -DCMAKE_BUILD_TYPE=Debug -DZK_SANITIZE=ON >/dev/null
+zk_install_packages $ZK_TEST_PACKAGES
+zk_build build-asan -DCMAKE_BUILD_TYPE=Debug -DZK_BUILD_TESTS=ON -DZK_SANITIZE=ON >/dev/null
 driver="$PWD/build-asan/zenkubo-vs-tarupon-headless"
 soak="$PWD/build-asan/soak"
 rm -rf "$soak"
