@@ -5,15 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/hero_states.h"
 #include "player/hero_motion.h"
 
 namespace {
 
 enum CarPhase : Integer { kNoCar = 0, kDriving = 2, kInAir = 3, kTurning = 4 };
-
-constexpr Integer kHeroWalking = 2;
-constexpr Integer kHeroFalling = 5;
-constexpr Integer kHeroDying = 6;
 
 // value moved by at most step toward aim.
 Single Approach(Single value, Single aim, Single step) {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "audio/sound_bank.h"
+#include "base/hero_states.h"
 #include "enemies/actor_table.h"
 #include "enemies/enemy_weapons.h"
 #include "enemies/frog.h"
@@ -15,9 +16,6 @@
 
 namespace {
 
-constexpr Integer kHeroDying = 6;
-constexpr Integer kHeroFalling = 5;
-constexpr Integer kHeroStunned = 8;
 constexpr Integer kGuardPose = 9;
 
 // Half-width and reach below the feet of a boss's body, by effective boss level.
@@ -128,8 +126,8 @@ void CollisionProc(World& world) {
   for (int s = kLeaderSlot; s >= 0; --s) {
     ActorRecord& a = world.entities[s];
     // No one touches the hero, nor throws, while he shows a mid-air guard picture.
-    if (world.heroSprite != 11 && world.heroSprite != 12 && a.state != 0 && a.state != 6 && world.heroState != 0 &&
-        world.heroState != kHeroDying) {
+    if (world.heroSprite != 11 && world.heroSprite != 12 && a.state != 0 && a.state != 6 &&
+        world.heroState != kHeroAbsent && world.heroState != kHeroDying) {
       if (TouchesHero(world, s, a)) {
         FrogSwallowProc(world, Integer(s));
         ContactProc(world, Integer(s));

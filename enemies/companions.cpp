@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "audio/sound_bank.h"
+#include "base/hero_states.h"
 #include "enemies/actor_table.h"
 #include "player/auto_pilot.h"
 #include "player/hero_motion.h"
@@ -22,7 +23,6 @@ enum CompanionState : Integer {
   kTired = 8,      // Pixa
 };
 
-constexpr Integer kHeroDying = 6;
 constexpr Single kWalkSpeed = 32;
 // Gorr's pictures are drawn from his x on the side he faces, so a turn moves
 // that x across his body.
@@ -61,7 +61,7 @@ void SettleFlightProc(const World& world, Flyer f) {
 
 // Puts the hero into the air as a swing or a lift does.
 void LaunchHeroProc(World& world, Single vy, Single airVx) {
-  world.heroState = 1;
+  world.heroState = kHeroStanding;
   world.heroPose = 1;
   world.heroJumpPhase = 3;
   world.heroVy = vy;

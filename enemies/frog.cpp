@@ -2,6 +2,7 @@
 #include "enemies/frog.h"
 
 #include "audio/sound_bank.h"
+#include "base/hero_states.h"
 #include "core/scoring.h"
 #include "enemies/actor_table.h"
 #include "player/hero_motion.h"
@@ -10,9 +11,9 @@ namespace {
 
 enum FrogPose : Integer { kNoFrog = 0, kStanding = 1, kLying = 2, kStepping = 3, kSwallowing = 4 };
 
+// An actor's states.
+constexpr Integer kWalking = 2;
 constexpr Integer kKnockedOut = 6;
-constexpr Integer kHeroWalking = 2;
-constexpr Integer kHeroDying = 6;
 constexpr Integer kAttackPose = 4;
 constexpr Integer kOwnJump = 3;
 constexpr Integer kAirborne = 3;
@@ -79,7 +80,7 @@ void WildPoseProc(World& world) {
     world.frogFacingLeft = FacingFrom(a.airVx, a.facingLeft);
   } else if (a.pose == kAttackPose) {
     world.frogPose = kStanding;
-  } else if (a.state == kHeroWalking) {
+  } else if (a.state == kWalking) {
     world.frogPose = a.walkFrame == 1 ? kStepping : kStanding;
   } else {
     world.frogPose = a.state;
@@ -137,7 +138,7 @@ void FrogProc(World& world) {
 
   const ActorRecord& leader = world.entities[kLeaderSlot];
   const bool carried = !WildFrog(world) || (leader.state != 0 && leader.state != kKnockedOut);
-  const bool heroUp = WildFrog(world) || (world.heroState != 0 && world.heroState != kHeroDying);
+  const bool heroUp = WildFrog(world) || (world.heroState != kHeroAbsent && world.heroState != kHeroDying);
   if (carried && heroUp) {
     world.frogX = WildFrog(world) ? leader.x : world.heroX;
     world.frogY = WildFrog(world) ? leader.y : world.heroY;

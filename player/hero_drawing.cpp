@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "base/hero_states.h"
 #include "player/hero_motion.h"
 #include "render/primitives.h"
 
@@ -15,9 +16,11 @@ bool IsOdd(double value) { return Mod(value, 2) != 0; }
 // one flicker from side to side, a held attack key keeps the guard's facing.
 bool HeroFacesLeft(const World& world) {
   const bool facing = world.heroFacingLeft;
-  if (world.heroState == 1 && world.idleTimer > 100) return facing != IsOdd(RoundHalfEven(world.idleTimer / 50.0));
-  if (world.heroState == 8) return facing != IsOdd(RoundHalfEven(world.heroTimer / 20.0));
-  if (world.heroState == 6) return facing != IsOdd(RoundHalfEven(world.heroTimer / 8.0));
+  if (world.heroState == kHeroStanding && world.idleTimer > 100) {
+    return facing != IsOdd(RoundHalfEven(world.idleTimer / 50.0));
+  }
+  if (world.heroState == kHeroStunned) return facing != IsOdd(RoundHalfEven(world.heroTimer / 20.0));
+  if (world.heroState == kHeroDying) return facing != IsOdd(RoundHalfEven(world.heroTimer / 8.0));
   return world.attackHeld != 0 ? bool(world.guardFacingLeft) : facing;
 }
 

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "audio/sound_bank.h"
+#include "base/hero_states.h"
 #include "player/auto_pilot.h"
 #include "platform/virtual_keys.h"
 #include "player/hero_weapons.h"
@@ -18,7 +19,6 @@ constexpr Single kCameraStep = 128;
 constexpr Integer kGroundedPhase = 1;
 constexpr Integer kAirbornePhase = 3;
 
-enum HeroState : Integer { kAbsent = 0, kStanding = 1, kWalking = 2, kFalling = 5, kDying = 6, kStunned = 8 };
 enum HeroPose : Integer { kNormalPose = 1, kAttackPose = 4, kGuardPose = 9 };
 
 // True when any of the keys counts as pressed. Every key is queried, even
@@ -54,17 +54,17 @@ void SteerWalkingProc(World& world) {
     bool right = AnyKey(world, {vk::kRight, vk::kRButton});
     if (left && !right) {
       if (world.swordState == 0) world.heroFacingLeft = true;
-      if (world.heroState != kFalling) world.heroState = kWalking;
+      if (world.heroState != kHeroFalling) world.heroState = kHeroWalking;
     }
     right = AnyKey(world, {vk::kRight, vk::kRButton});
     left = AnyKey(world, {vk::kLeft, vk::kLButton});
     if (right && !left) {
       if (world.swordState == 0) world.heroFacingLeft = false;
-      if (world.heroState != kFalling) world.heroState = kWalking;
+      if (world.heroState != kHeroFalling) world.heroState = kHeroWalking;
     }
   } else {
     world.heroWalkVx = 0;
-    if (world.heroState != kFalling) world.heroState = kStanding;
+    if (world.heroState != kHeroFalling) world.heroState = kHeroStanding;
   }
 }
 
@@ -72,7 +72,7 @@ void SteerWalkingProc(World& world) {
 // which the wall kick tests because pressing away from the wall turns the hero.
 void SteerJumpProc(World& world, bool facingOnEntry) {
   const bool pressed = AnyKey(world, {vk::kUp, vk::kLetter('Z')});
-  const bool inAir = world.heroJumpPhase == kAirbornePhase || world.heroState == kFalling;
+  const bool inAir = world.heroJumpPhase == kAirbornePhase || world.heroState == kHeroFalling;
   if (pressed && (inAir || world.jumpCharge > 0)) {
     if (inAir && OnFoot(world) && !InCar(world)) {
       bool kick = false;
@@ -90,7 +90,7 @@ void SteerJumpProc(World& world, bool facingOnEntry) {
         world.kickJump = true;
         world.jumpCharge = 20;
         world.heroJumpPhase = kGroundedPhase;
-        world.heroState = kStanding;
+        world.heroState = kHeroStanding;
       }
     }
   } else if (pressed) {
@@ -98,7 +98,7 @@ void SteerJumpProc(World& world, bool facingOnEntry) {
     world.kickJump = false;
   } else if (world.jumpCharge > 0) {
     // An early release jumps at once, low.
-    if (world.heroState == kStanding || world.heroState == kWalking) {
+    if (world.heroState == kHeroStanding || world.heroState == kHeroWalking) {
       StartJumpProc(world);
     } else {
       world.jumpCharge = 0;
@@ -186,17 +186,17 @@ void MoveHeroProc(World& world) {
     }
   } else if (world.heroFloorY > world.heroY) {
     world.heroY += 80;
-    if (world.heroState != kFalling && world.heroState != kStunned) {
+    if (world.heroState != kHeroFalling && world.heroState != kHeroStunned) {
       if (!InCar(world)) {
-        world.heroState = kFalling;
+        world.heroState = kHeroFalling;
         PlaySoundProc(world, OnFoot(world) ? Sound::NIN_FALL : Sound::FROG_WALK);
       } else if (world.carPhase == 2) {
-        world.heroState = kFalling;
+        world.heroState = kHeroFalling;
       }
     }
   } else {
     world.heroY = world.heroFloorY;
-    if (world.heroState == kFalling) world.heroState = kStanding;
+    if (world.heroState == kHeroFalling) world.heroState = kHeroStanding;
   }
 }
 
@@ -234,8 +234,8 @@ void ChooseGuardSpriteProc(World& world) {
 }
 
 void ChooseSpriteProc(World& world) {
-  const bool dying = world.heroState == kDying;
-  const bool stunned = world.heroState == kStunned;
+  const bool dying = world.heroState == kHeroDying;
+  const bool stunned = world.heroState == kHeroStunned;
   if (world.heroPose == kAttackPose && !dying) {
     world.heroAttackTimer += world.swordState != 0 ? 2 : 1;
     if (world.heroAttackTimer > 8) {
@@ -247,17 +247,17 @@ void ChooseSpriteProc(World& world) {
     world.heroSprite = world.heroAttackFrame + 3;
   } else if (dying || stunned || world.heroJumpPhase != kAirbornePhase) {
     switch (world.heroState) {
-      case kAbsent:
+      case kHeroAbsent:
         world.heroSprite = -1;
         break;
-      case kStanding:
+      case kHeroStanding:
         world.heroWalkFrame = 0;
         world.heroWalkVx = 0;
         world.idleTimer += 1;
         world.heroSprite = world.idleTimer <= 100 ? 0 : 7;
         if (world.idleTimer > 300) world.idleTimer = 100;  // keeps the look-around going
         break;
-      case kWalking:
+      case kHeroWalking:
         world.heroWalkTimer += 1;
         if (world.heroWalkTimer > 5) {
           world.heroWalkFrame = 1 - world.heroWalkFrame;
@@ -267,17 +267,17 @@ void ChooseSpriteProc(World& world) {
         world.heroWalkVx = world.heroFacingLeft ? -kWalkSpeed : kWalkSpeed;
         world.heroSprite = world.heroWalkFrame + 1;
         break;
-      case kFalling:
+      case kHeroFalling:
         world.heroSprite = 5;
         if (world.chaserState != 2) {
           world.heroWalkVx = 0;
           world.heroAirVx = 0;
         }
         break;
-      case kDying:
+      case kHeroDying:
         world.heroSprite = 8;
         break;
-      case kStunned: {
+      case kHeroStunned: {
         world.heroWalkVx = 0;
         world.heroAirVx = 0;
         world.heroPose = kNormalPose;
@@ -285,7 +285,7 @@ void ChooseSpriteProc(World& world) {
         const Integer before = world.heroTimer;
         world.heroTimer -= 1;
         if (before == 1) {
-          world.heroState = kStanding;
+          world.heroState = kHeroStanding;
           FlushKeysProc(world);
         }
         world.heroSprite = 6;
@@ -366,8 +366,8 @@ void MoveCameraProc(World& world) {
 
 void HeroStepProc(World& world) {
   if (world.swallowTimer != 0) return;  // inside the frog: nothing moves
-  if (world.heroState != kAbsent) {
-    if (world.heroState != kDying && world.gameRunning) {
+  if (world.heroState != kHeroAbsent) {
+    if (world.heroState != kHeroDying && world.gameRunning) {
       // In auto mode the pilot steers in place of the keyboard.
       if (world.autoMode) {
         AutoPilotProc(world);
@@ -375,31 +375,31 @@ void HeroStepProc(World& world) {
         HeroControlProc(world);
       }
     }
-    if (world.jumpCharge > 0 && world.heroState != kDying) {
+    if (world.jumpCharge > 0 && world.heroState != kHeroDying) {
       world.jumpCharge += 1;
       if (world.jumpCharge > 9) {
         // A charge still held when the hero has left the floor is dropped.
-        if (world.heroState == kStanding || world.heroState == kWalking) {
+        if (world.heroState == kHeroStanding || world.heroState == kHeroWalking) {
           StartJumpProc(world);
         } else {
           world.jumpCharge = 0;
         }
       }
     }
-    if (world.heroState == kDying) {
+    if (world.heroState == kHeroDying) {
       DeathFallProc(world);
     } else if (world.chaserState != 2) {
       MoveHeroProc(world);
     }
   }
   ChooseSpriteProc(world);
-  if (world.heroState == kDying) return;  // the camera stays where the hero died
+  if (world.heroState == kHeroDying) return;  // the camera stays where the hero died
   MoveCameraProc(world);
 }
 
 void HeroControlProc(World& world) {
   const bool facingOnEntry = world.heroFacingLeft;
-  if (world.heroState == kStunned && world.heroTimer > 0) {
+  if (world.heroState == kHeroStunned && world.heroTimer > 0) {
     world.heroTimer -= 2;
     if (world.heroTimer <= 0) FlushKeysProc(world);
     return;
@@ -413,7 +413,7 @@ void HeroControlProc(World& world) {
 void StartJumpProc(World& world) {
   // The lowest height a jump may start from: above it the stage has no room.
   const Single lowest = world.stageLayout > 3 ? -world.groundY : 2 * world.floorY[8];
-  if (world.heroJumpPhase == kAirbornePhase || world.heroState == kFalling || world.heroY < lowest) return;
+  if (world.heroJumpPhase == kAirbornePhase || world.heroState == kHeroFalling || world.heroY < lowest) return;
   if (InCar(world)) {
     if (world.carPhase != 2) return;  // the car jumps only from a floor
     PlaySoundProc(world, Sound::WR_JUMP);
@@ -450,7 +450,7 @@ Single FindFloorProc(World& world, Single y, Single& left, Single& right) {
 }
 
 void StunHeroProc(World& world, Integer frames) {
-  world.heroState = kStunned;
+  world.heroState = kHeroStunned;
   world.heroPose = kNormalPose;
   world.heroJumpPhase = kGroundedPhase;
   world.heroTimer = frames;
@@ -461,7 +461,7 @@ void StunHeroProc(World& world, Integer frames) {
 
 void KillHeroProc(World& world) {
   world.heroVy = -80 / 1.5f;
-  world.heroState = kDying;
+  world.heroState = kHeroDying;
   world.swordState = 0;
   world.swallowTimer = 0;
   if (world.riddenFrog != -1) world.riddenFrog = 35;  // the frog lets go of what it swallowed
@@ -482,7 +482,7 @@ void ResetHeroProc(World& world) {
   world.shotLatch = false;
   world.heroFacingLeft = false;
   world.heroWalkVx = 0;
-  world.heroState = kStanding;
+  world.heroState = kHeroStanding;
   world.heroJumpPhase = kGroundedPhase;
   world.heroPose = kNormalPose;
   world.jumpCharge = 0;

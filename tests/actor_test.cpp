@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/hero_states.h"
 #include "enemies/actor_table.h"
 #include "enemies/enemy_behaviours.h"
 #include "render/actor_drawing.h"
@@ -26,7 +27,7 @@ class ActorFixture : public ::testing::Test {
     w.pilotTarget = -1;
     // The hero is in the air above floor 0, so actors there neither drop,
     // climb nor turn to him.
-    w.heroState = 1;
+    w.heroState = kHeroStanding;
     w.heroJumpPhase = 3;
     w.heroX = 100;
     w.heroFloorY = w.floorY[0];
@@ -339,7 +340,7 @@ TEST_F(EnemyStateTest, ActorsOnTheHerosFloorTurnToHimOnlyWhileHeIsGrounded) {
 TEST_F(EnemyStateTest, ActorHaltsWhenTheHeroDiesOnItsFloorAndStaysHalted) {
   ActorRecord& a = Put(35, 0, 0, 3000);
   w.heroJumpPhase = 1;
-  w.heroState = 6;
+  w.heroState = kHeroDying;
   EnemyActProc(w);
   EXPECT_EQ(a.state, 1);
   EXPECT_EQ(a.walkVx, 0);
