@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/sound_table.h"
 #include "platform/music_command.h"
 #include "platform/recording_audio.h"
 #include "platform/riff_wave.h"
@@ -425,34 +426,14 @@ TEST(MpegDuration, CountsFramesAndSkipsTagsAndGarbage) {
 // ---------------------------------------------------------------- committed assets
 
 TEST(Assets, EverySoundHasItsFormat) {
-  struct Expect {
-    const char* name;
-    uint16_t bits;
-    uint32_t rate;
-  };
-  const Expect sounds[] = {
-      {"NIN_FALL", 8, 22050},      {"NIN_GAMEOVER", 8, 22050},  {"NIN_HIT", 8, 22050},
-      {"NIN_ITEMGET", 8, 22050},   {"NIN_TAMAGET", 8, 22050},   {"NIN_JUMP", 8, 22050},
-      {"NIN_KIN", 8, 22050},       {"NIN_OUT", 8, 22050},       {"NIN_STUN", 8, 22050},
-      {"NIN_SYR", 8, 22050},       {"NIN_CLEAR", 8, 22050},     {"NIN_PERFECT", 8, 22050},
-      {"NIN_ed", 8, 22050},        {"FROG_EAT", 8, 22050},      {"FROG_JUMP", 16, 44100},
-      {"FROG_WALK", 8, 22050},     {"NIN_FIRE", 8, 22050},      {"NIN_LASER", 8, 22050},
-      {"NIN_THROW", 8, 22050},     {"NIN_ARROW", 8, 22050},     {"NIN_BOM", 8, 22050},
-      {"NIN_KAMA", 8, 22050},      {"NIN_SWORD", 8, 22050},     {"KAGE_THUNDER1", 8, 22050},
-      {"KAGE_THUNDER2", 8, 22050}, {"BIGD_HIT", 8, 22050},      {"BIGD_OUT", 8, 22050},
-      {"EARTHQUAKE", 8, 22050},    {"WR_JUMP", 8, 22050},       {"DINGA_OH", 8, 22050},
-      {"DINGA_HIT", 8, 22050},     {"DINGA_BAT", 8, 22050},     {"DINGA_PLAYBALL", 8, 22050},
-      {"TOME", 8, 22050},          {"SWORD", 8, 22050},         {"SWORD_ROLL", 8, 22050},
-      {"KELMODO_CLEAR", 8, 22050}, {"KELMODO_BONUS", 8, 22050}, {"PIXA_FLY", 8, 8000},
-  };
-  for (const Expect& e : sounds) {
+  for (const SoundFile& e : kSoundTable) {
     SCOPED_TRACE(e.name);
     const Bytes bytes = ReadFileBytes(kAssets / "sounds" / (std::string(e.name) + ".wav"));
     const auto wave = ParseRiffWave(bytes);
     ASSERT_TRUE(wave.has_value());
     EXPECT_EQ(wave->format.channels, 1);
     EXPECT_EQ(wave->format.bitsPerSample, e.bits);
-    EXPECT_EQ(wave->format.sampleRate, e.rate);
+    EXPECT_EQ(wave->format.sampleRate, uint32_t(e.rate));
   }
 }
 
