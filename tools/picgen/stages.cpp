@@ -28,9 +28,10 @@ namespace {
 // walkable surface is the line floorY + 480. The tables below give, per floor,
 // the picture row that holds that line (the row the top edge is drawn on) and
 // the picture columns that hold floorLeft and floorRight, of the game's floor
-// plans laid out for this screen and these pictures.
+// plans laid out for this screen and the catalogue's picture sizes.
 constexpr double kGroundY = 3987;  // screenHeight / 5 * 3
-constexpr StageWidths kWidths{7770, 492, 560, 511};
+constexpr StageWidths kWidths{7770, PictureSize(Img::img_tarupon_stage, 0).width,
+                              PictureSize(Img::img_kelmodo_stage, 0).width, PictureSize(Img::img_mirokan_stage, 0).width};
 constexpr double kUnitsPerPixel = 30;
 constexpr double kFeet = 480;
 
