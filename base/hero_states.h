@@ -1,5 +1,6 @@
-// The hero's states, the values of the world record's `heroState`. The field
-// stays an Integer; the enum converts to it, so it is compared and set as is.
+// The values of the hero's state, pose and jump phase in the world record.
+// The fields stay Integers; the enums convert to them, so they are compared
+// and set as they are.
 #pragma once
 
 #include "base/world_types.h"
@@ -11,4 +12,15 @@ enum HeroState : Integer {
   kHeroFalling = 5,   // nothing underfoot, dropping to the floor below
   kHeroDying = 6,     // struck down, falling off the screen
   kHeroStunned = 8,   // held still until the stun countdown runs out
+};
+
+enum HeroPose : Integer {
+  kHeroNormalPose = 1,
+  kHeroAttackPose = 4,  // a throw or a sword stroke runs its two pictures
+  kHeroGuardPose = 9,   // the attack key held: shots from the front are parried
+};
+
+enum HeroJumpPhase : Integer {
+  kHeroGrounded = 1,
+  kHeroAirborne = 3,
 };

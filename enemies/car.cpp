@@ -62,7 +62,7 @@ Single DriveProc(World& world) {
 
   // An empty car jumps and drops by chance; a ridden one with its rider.
   const bool empty = !riding;
-  if ((empty && OneIn(world.random, 20)) || (riding && world.heroJumpPhase == 3)) {
+  if ((empty && OneIn(world.random, 20)) || (riding && world.heroJumpPhase == kHeroAirborne)) {
     world.carPhase = kInAir;
     world.carVy = -80;
   } else if ((empty && OneIn(world.random, 40) && world.heroFloorY > world.carY + 1) ||

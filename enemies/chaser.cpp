@@ -91,7 +91,7 @@ void GrabProc(World& world) {
       world.heroY += world.heroY > py ? 80.0f : -80.0f;
     }
     world.heroState = kHeroWalking;
-    world.heroJumpPhase = 1;
+    world.heroJumpPhase = kHeroGrounded;
     world.heroFloorY = FindFloorProc(world, world.heroY, world.heroFloorLeft, world.heroFloorRight);
     return;
   }

@@ -62,8 +62,8 @@ void SettleFlightProc(const World& world, Flyer f) {
 // Puts the hero into the air as a swing or a lift does.
 void LaunchHeroProc(World& world, Single vy, Single airVx) {
   world.heroState = kHeroStanding;
-  world.heroPose = 1;
-  world.heroJumpPhase = 3;
+  world.heroPose = kHeroNormalPose;
+  world.heroJumpPhase = kHeroAirborne;
   world.heroVy = vy;
   world.heroAirVx = airVx;
   world.heroTimer = 0;
@@ -199,7 +199,7 @@ void GorrHighSwingProc(World& world) {
       world.companion1State = kWalking;
       world.companion1LegFrame = 0;
       world.companion1BodyFrame = 0;
-      if (world.heroJumpPhase == 3 && world.heroVy < -80) PlaySoundProc(world, Sound::DINGA_OH);
+      if (world.heroJumpPhase == kHeroAirborne && world.heroVy < -80) PlaySoundProc(world, Sound::DINGA_OH);
       break;
   }
   world.companion1BodyFrame += 1;

@@ -254,7 +254,7 @@ void WalkProc(World& world, int s, ActorRecord& a) {
 
   // On the hero's floor an actor turns to him, unless he is in the air; it
   // stops when he is dying there.
-  if (a.floorY == world.heroFloorY && world.heroJumpPhase != 3) {
+  if (a.floorY == world.heroFloorY && world.heroJumpPhase != kHeroAirborne) {
     if (world.heroState == kHeroDying) {
       a.state = 1;
       a.airVx = 0;

@@ -225,7 +225,7 @@ bool IsParried(const World& world, const ShotRecord& shot) {
   if ((IsBombKind(shot.kind) && shot.phase > 1) || shot.kind == 3) return false;
   if (world.carState != -1) return true;
   if (world.riddenFrog != -1 && world.swallowTimer > 0) return true;
-  if (world.heroPose != 9 || world.heroState == kHeroStunned) return false;
+  if (world.heroPose != kHeroGuardPose || world.heroState == kHeroStunned) return false;
   return (shot.vx < 0 && !world.guardFacingLeft) || (shot.vx > 0 && world.guardFacingLeft) ||
          std::fabs(shot.vx) <= 16;
 }

@@ -11,12 +11,11 @@ namespace {
 
 enum FrogPose : Integer { kNoFrog = 0, kStanding = 1, kLying = 2, kStepping = 3, kSwallowing = 4 };
 
-// An actor's states.
+// An actor's walking and knocked-out states, its attack pose and its own jump's motion.
 constexpr Integer kWalking = 2;
 constexpr Integer kKnockedOut = 6;
 constexpr Integer kAttackPose = 4;
 constexpr Integer kOwnJump = 3;
-constexpr Integer kAirborne = 3;
 
 // Facing from a speed: right while moving right, left while moving left,
 // else the fallback.
@@ -90,10 +89,10 @@ void WildPoseProc(World& world) {
 // The hero's frog shows what the hero does.
 void RiddenPoseProc(World& world) {
   world.frogFacingLeft = FacingFrom(world.heroWalkVx, world.heroFacingLeft);
-  if (world.heroJumpPhase == kAirborne) {
+  if (world.heroJumpPhase == kHeroAirborne) {
     world.frogPose = kStepping;
     world.frogFacingLeft = FacingFrom(world.heroAirVx, world.heroFacingLeft);
-  } else if (world.heroPose == kAttackPose) {
+  } else if (world.heroPose == kHeroAttackPose) {
     world.frogPose = kStanding;
   } else if (world.heroState == kHeroWalking) {
     world.frogPose = world.heroWalkFrame == 1 ? kStepping : kStanding;

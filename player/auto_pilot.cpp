@@ -14,9 +14,6 @@
 namespace {
 
 constexpr Integer kStunnedActor = 8;
-constexpr Integer kAirbornePhase = 3;
-constexpr Integer kNormalPose = 1;
-constexpr Integer kGuardPose = 9;
 
 // Distances count vertical gaps four times: a target across a floor is far.
 constexpr double kNoTarget = 100000;
@@ -35,7 +32,7 @@ constexpr WeaponWindow kWeaponWindows[5] = {
 };
 
 bool IsLive(const ActorRecord& actor) { return actor.state != 0 && actor.state != 6; }
-bool Airborne(const World& world) { return world.heroJumpPhase == kAirbornePhase; }
+bool Airborne(const World& world) { return world.heroJumpPhase == kHeroAirborne; }
 bool Falling(const World& world) { return world.heroState == kHeroFalling; }
 bool Charging(const World& world) { return world.jumpCharge > 0; }
 bool StrokeRuns(const World& world) { return world.swordState != 0; }
@@ -86,7 +83,7 @@ void TryWallKickProc(World& world) {
   const Single vx = world.heroFacingLeft ? -32 : 32;
   world.heroWalkVx = vx;
   world.heroAirVx = vx;
-  world.heroJumpPhase = 1;
+  world.heroJumpPhase = kHeroGrounded;
   world.heroState = kHeroStanding;
   StartJumpProc(world);
 }
@@ -136,7 +133,7 @@ void FireAtProc(World& world, int slot) {
     StartChargeWhenReadyProc(world);
   } else if (!FinalBossUnarmed(world)) {
     world.attackHeld = 0;
-    if (world.heroPose == kGuardPose) world.heroPose = kNormalPose;
+    if (world.heroPose == kHeroGuardPose) world.heroPose = kHeroNormalPose;
     FireProc(world, world.weaponKind);
   }
 }
@@ -213,7 +210,7 @@ void FightProc(World& world, int slot) {
     if (!Falling(world)) world.heroState = kHeroWalking;
   } else {
     if (live) FaceProc(world, actor.x);
-    if (world.heroPose == kNormalPose) GuardProc(world, slot);
+    if (world.heroPose == kHeroNormalPose) GuardProc(world, slot);
     world.jumpCharge = 0;
   }
 }

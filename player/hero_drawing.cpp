@@ -29,7 +29,7 @@ bool HeroFacesLeft(const World& world) {
 void DrawHeroProc(World& world) {
   if (world.heroSprite < 0) return;
   bool faceLeft = HeroFacesLeft(world);
-  const bool airborne = world.heroJumpPhase == 3;
+  const bool airborne = world.heroJumpPhase == kHeroAirborne;
   if (world.riddenFrog == -1) {
     if (world.swallowTimer != 0) {
       if (world.swallowTimer >= 20) return;  // gone down the frog's throat

@@ -16,10 +16,7 @@ namespace {
 
 constexpr Single kWalkSpeed = 32;
 constexpr Single kCameraStep = 128;
-constexpr Integer kGroundedPhase = 1;
-constexpr Integer kAirbornePhase = 3;
 
-enum HeroPose : Integer { kNormalPose = 1, kAttackPose = 4, kGuardPose = 9 };
 
 // True when any of the keys counts as pressed. Every key is queried, even
 // after one was found down, so that each key's pressed-since bit is used up
@@ -72,7 +69,7 @@ void SteerWalkingProc(World& world) {
 // which the wall kick tests because pressing away from the wall turns the hero.
 void SteerJumpProc(World& world, bool facingOnEntry) {
   const bool pressed = AnyKey(world, {vk::kUp, vk::kLetter('Z')});
-  const bool inAir = world.heroJumpPhase == kAirbornePhase || world.heroState == kHeroFalling;
+  const bool inAir = world.heroJumpPhase == kHeroAirborne || world.heroState == kHeroFalling;
   if (pressed && (inAir || world.jumpCharge > 0)) {
     if (inAir && OnFoot(world) && !InCar(world)) {
       bool kick = false;
@@ -89,7 +86,7 @@ void SteerJumpProc(World& world, bool facingOnEntry) {
         // this same frame launches the kick.
         world.kickJump = true;
         world.jumpCharge = 20;
-        world.heroJumpPhase = kGroundedPhase;
+        world.heroJumpPhase = kHeroGrounded;
         world.heroState = kHeroStanding;
       }
     }
@@ -114,7 +111,7 @@ void SteerAttackProc(World& world) {
     world.swordKind = 5;
     world.swordX = world.heroX;
     world.swordY = world.heroY - HeroLiftProc(world);
-    world.heroPose = kAttackPose;
+    world.heroPose = kHeroAttackPose;
     PlaySoundProc(world, Sound::NIN_SWORD);
   }
 
@@ -129,8 +126,8 @@ void SteerAttackProc(World& world) {
     if (world.attackHeld < 8) world.attackHeld += 1;
   } else {
     world.attackHeld = 0;
-    if (world.heroPose == kGuardPose) {
-      world.heroPose = kNormalPose;
+    if (world.heroPose == kHeroGuardPose) {
+      world.heroPose = kHeroNormalPose;
       if (world.swordState == 0) world.heroFacingLeft = world.guardFacingLeft;
     }
   }
@@ -153,7 +150,7 @@ void SteerDropProc(World& world) {
 }
 
 void MoveHeroProc(World& world) {
-  const bool airborne = world.heroJumpPhase == kAirbornePhase;
+  const bool airborne = world.heroJumpPhase == kHeroAirborne;
   const Single m = OnFoot(world) ? 1 : 2;
   const Single k = world.kickJump ? 1.5f : 1;
   world.heroX += k * m * (airborne ? world.heroAirVx : world.heroWalkVx);
@@ -182,7 +179,7 @@ void MoveHeroProc(World& world) {
       // Still above the aimed floor: floors passed on the way up become the aim.
       world.heroFloorY = FindFloorProc(world, world.heroY, world.heroFloorLeft, world.heroFloorRight);
     } else if (world.heroX >= world.heroFloorLeft && world.heroX <= world.heroFloorRight) {
-      world.heroJumpPhase = kGroundedPhase;  // the feet are put on the floor next frame
+      world.heroJumpPhase = kHeroGrounded;  // the feet are put on the floor next frame
     }
   } else if (world.heroFloorY > world.heroY) {
     world.heroY += 80;
@@ -213,7 +210,7 @@ void DeathFallProc(World& world) {
 
 void ChooseGuardSpriteProc(World& world) {
   const Integer frameSprite = world.heroWalkFrame + 9;
-  if (world.heroJumpPhase != kAirbornePhase || world.heroAirVx == 0 || world.heroVy < -64) {
+  if (world.heroJumpPhase != kHeroAirborne || world.heroAirVx == 0 || world.heroVy < -64) {
     world.heroSprite = frameSprite;
     return;
   }
@@ -236,16 +233,16 @@ void ChooseGuardSpriteProc(World& world) {
 void ChooseSpriteProc(World& world) {
   const bool dying = world.heroState == kHeroDying;
   const bool stunned = world.heroState == kHeroStunned;
-  if (world.heroPose == kAttackPose && !dying) {
+  if (world.heroPose == kHeroAttackPose && !dying) {
     world.heroAttackTimer += world.swordState != 0 ? 2 : 1;
     if (world.heroAttackTimer > 8) {
       world.heroAttackFrame = 1 - world.heroAttackFrame;
       world.heroAttackTimer = 0;
-      if (world.heroAttackFrame == 0) world.heroPose = kNormalPose;
+      if (world.heroAttackFrame == 0) world.heroPose = kHeroNormalPose;
     }
     world.heroWalkVx = 0;
     world.heroSprite = world.heroAttackFrame + 3;
-  } else if (dying || stunned || world.heroJumpPhase != kAirbornePhase) {
+  } else if (dying || stunned || world.heroJumpPhase != kHeroAirborne) {
     switch (world.heroState) {
       case kHeroAbsent:
         world.heroSprite = -1;
@@ -280,8 +277,8 @@ void ChooseSpriteProc(World& world) {
       case kHeroStunned: {
         world.heroWalkVx = 0;
         world.heroAirVx = 0;
-        world.heroPose = kNormalPose;
-        world.heroJumpPhase = kGroundedPhase;
+        world.heroPose = kHeroNormalPose;
+        world.heroJumpPhase = kHeroGrounded;
         const Integer before = world.heroTimer;
         world.heroTimer -= 1;
         if (before == 1) {
@@ -302,16 +299,16 @@ void ChooseSpriteProc(World& world) {
   if (world.sceneNo == 20 && world.entities[35].kind == 0) {
     // No guard against the final boss's first form.
     world.attackHeld = 0;
-    if (world.heroPose == kGuardPose) world.heroPose = kNormalPose;
+    if (world.heroPose == kHeroGuardPose) world.heroPose = kHeroNormalPose;
   } else if (world.attackHeld == 8) {
-    world.heroPose = kGuardPose;
+    world.heroPose = kHeroGuardPose;
   }
-  if (world.heroPose == kGuardPose) {
+  if (world.heroPose == kHeroGuardPose) {
     world.idleTimer = 0;
     ChooseGuardSpriteProc(world);
-  } else if (world.chaserState == 2 && world.heroPose != kAttackPose) {
+  } else if (world.chaserState == 2 && world.heroPose != kHeroAttackPose) {
     world.heroSprite = 5;
-  } else if (InCar(world) && world.heroPose != kAttackPose) {
+  } else if (InCar(world) && world.heroPose != kHeroAttackPose) {
     world.heroSprite = 7;
   }
 }
@@ -413,14 +410,14 @@ void HeroControlProc(World& world) {
 void StartJumpProc(World& world) {
   // The lowest height a jump may start from: above it the stage has no room.
   const Single lowest = world.stageLayout > 3 ? -world.groundY : 2 * world.floorY[8];
-  if (world.heroJumpPhase == kAirbornePhase || world.heroState == kHeroFalling || world.heroY < lowest) return;
+  if (world.heroJumpPhase == kHeroAirborne || world.heroState == kHeroFalling || world.heroY < lowest) return;
   if (InCar(world)) {
     if (world.carPhase != 2) return;  // the car jumps only from a floor
     PlaySoundProc(world, Sound::WR_JUMP);
   } else {
     PlaySoundProc(world, OnFoot(world) ? Sound::NIN_JUMP : Sound::FROG_JUMP);
   }
-  world.heroJumpPhase = kAirbornePhase;
+  world.heroJumpPhase = kHeroAirborne;
   if (GetKeyProc(world, vk::kLeft)) {
     world.heroAirVx = -kWalkSpeed;
   } else if (GetKeyProc(world, vk::kRight)) {
@@ -451,8 +448,8 @@ Single FindFloorProc(World& world, Single y, Single& left, Single& right) {
 
 void StunHeroProc(World& world, Integer frames) {
   world.heroState = kHeroStunned;
-  world.heroPose = kNormalPose;
-  world.heroJumpPhase = kGroundedPhase;
+  world.heroPose = kHeroNormalPose;
+  world.heroJumpPhase = kHeroGrounded;
   world.heroTimer = frames;
   world.heroVy = 0;
   world.heroAirVx = 0;
@@ -483,8 +480,8 @@ void ResetHeroProc(World& world) {
   world.heroFacingLeft = false;
   world.heroWalkVx = 0;
   world.heroState = kHeroStanding;
-  world.heroJumpPhase = kGroundedPhase;
-  world.heroPose = kNormalPose;
+  world.heroJumpPhase = kHeroGrounded;
+  world.heroPose = kHeroNormalPose;
   world.jumpCharge = 0;
   world.swordState = 0;
   for (ShotRecord& shot : world.heroShots) shot = ShotRecord{};

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "audio/sound_bank.h"
+#include "base/hero_states.h"
 #include "core/scoring.h"
 #include "enemies/actor_table.h"
 #include "player/hero_motion.h"
@@ -21,7 +22,6 @@ constexpr int kSword = 5;
 
 constexpr Integer kKnockedOut = 6;
 constexpr Integer kStunned = 8;
-constexpr Integer kAttackPose = 4;
 constexpr Integer kVanish = 24;
 
 // Launch speed of each weapon kind for a hero facing right, and its sound.
@@ -86,7 +86,7 @@ void StartStrokeProc(World& world) {
   world.swordKind = kSword;
   world.swordX = world.heroX;
   world.swordY = world.heroY - HeroLiftProc(world);
-  world.heroPose = kAttackPose;
+  world.heroPose = kHeroAttackPose;
   PlaySoundProc(world, Sound::NIN_SWORD);
 }
 
@@ -354,7 +354,7 @@ void FireProc(World& world, Integer kind) {
     break;
   }
   // Levels 5 and 8 show the throw even when every slot was busy.
-  if (j < level) world.heroPose = kAttackPose;
+  if (j < level) world.heroPose = kHeroAttackPose;
 }
 
 void UpdateShotsProc(World& world) {

@@ -225,7 +225,7 @@ void HitHeroProc(const Arm& a) {
   if (!ArmHitTestProc(world, a.slot, a.arm, 3, world.heroX, world.heroY - HeroLiftProc(world))) return;
   const bool insideFrog = world.riddenFrog != -1 && world.swallowTimer > 0;
   const bool guards =
-      world.heroPose == 9 && world.heroState != kHeroStunned && world.guardFacingLeft != a.boss.facingLeft;
+      world.heroPose == kHeroGuardPose && world.heroState != kHeroStunned && world.guardFacingLeft != a.boss.facingLeft;
   if (insideFrog || guards) {
     PlaySoundProc(world, Sound::NIN_KIN);
     world.heroX += 240 * a.d;

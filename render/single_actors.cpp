@@ -65,8 +65,8 @@ void PixaLiftProc(World& world) {
     world.heroY -= 360;
   }
   world.heroState = kHeroStanding;
-  world.heroPose = 1;
-  world.heroJumpPhase = 3;
+  world.heroPose = kHeroNormalPose;
+  world.heroJumpPhase = kHeroAirborne;
   world.heroAirVx = 0;
   const Single hold = world.companion2Y - 400;
   if (world.heroY < hold) {

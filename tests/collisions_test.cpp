@@ -40,8 +40,8 @@ class CollisionFixture : public ::testing::Test {
     w.layerSwitch[4] = true;
     // The hero stands on floor 0, facing right.
     w.heroState = kHeroStanding;
-    w.heroJumpPhase = 1;
-    w.heroPose = 1;
+    w.heroJumpPhase = kHeroGrounded;
+    w.heroPose = kHeroNormalPose;
     w.heroSprite = 0;
     StandHeroOn(w, 0, 3000);
     LoadSoundBankProc(w);
@@ -224,7 +224,7 @@ TEST_F(CollisionContactTest, WalkingIntoAnActorPushesBothApartAndTurnsThemBack) 
 }
 
 TEST_F(CollisionContactTest, AGuardFacingTheActorKeepsTheHerosWalk) {
-  w.heroPose = 9;
+  w.heroPose = kHeroGuardPose;
   w.guardFacingLeft = false;
   w.heroWalkVx = 32;
   ActorRecord& a = Put(30, 1, 0, 3200);
@@ -294,7 +294,7 @@ TEST_F(CollisionContactTest, LandingOnOrButtingAnActorStunsIt) {
   for (const StompCase& c : cases) {
     SCOPED_TRACE(c.what);
     w.heroState = c.heroState;
-    w.heroJumpPhase = 3;
+    w.heroJumpPhase = kHeroAirborne;
     w.heroVy = c.heroVy;
     w.heroFacingLeft = true;
     w.heroX = 3000;
@@ -307,7 +307,7 @@ TEST_F(CollisionContactTest, LandingOnOrButtingAnActorStunsIt) {
     EXPECT_EQ(a.state == 8 && a.timer == 100, c.stunned);
     EXPECT_EQ(w.heroVy == -20, c.rebound);
     if (c.rebound) {
-      EXPECT_EQ(w.heroJumpPhase, 3);
+      EXPECT_EQ(w.heroJumpPhase, kHeroAirborne);
       EXPECT_EQ(w.heroAirVx, 16);  // facing left, he springs back to the right
     }
     if (c.stunned || c.boss) {
@@ -321,14 +321,14 @@ TEST_F(CollisionContactTest, LandingOnOrButtingAnActorStunsIt) {
 TEST_F(CollisionContactTest, AnActorJumpingUpIntoTheHeroStunsHimUnlessHeGuardsTowardIt) {
   const struct {
     const char* what;
-    Integer heroPose;
+    HeroPose heroPose;
     bool guardLeft;
     Single walkVx;
     bool parried;
-  } cases[] = {{"no guard", 1, false, 32, false},
-               {"guard toward it", 9, false, 32, true},
-               {"guard away from it", 9, true, 32, false},
-               {"guard away from a standing one", 9, true, 0, true}};
+  } cases[] = {{"no guard", kHeroNormalPose, false, 32, false},
+               {"guard toward it", kHeroGuardPose, false, 32, true},
+               {"guard away from it", kHeroGuardPose, true, 32, false},
+               {"guard away from a standing one", kHeroGuardPose, true, 0, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     w.heroState = kHeroStanding;
@@ -359,12 +359,13 @@ TEST_F(CollisionContactTest, AnActorJumpingUpIntoTheHeroStunsHimUnlessHeGuardsTo
 
 TEST_F(CollisionContactTest, AnActorComingDownOnTheHeroStunsHimUnlessHeGuardsAgainstItsWalk) {
   const struct {
-    Integer heroPose;
+    HeroPose heroPose;
     bool guardLeft;
     Single walkVx;
     bool parried;
-  } cases[] = {{1, false, -32, false}, {9, false, -32, true}, {9, false, 32, false},
-               {9, true, 32, true},    {9, true, -32, false}, {9, true, 8, true}};
+  } cases[] = {{kHeroNormalPose, false, -32, false}, {kHeroGuardPose, false, -32, true},
+               {kHeroGuardPose, false, 32, false},   {kHeroGuardPose, true, 32, true},
+               {kHeroGuardPose, true, -32, false},   {kHeroGuardPose, true, 8, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "pose " << c.heroPose << " left " << c.guardLeft << " vx " << c.walkVx);
     w.heroState = kHeroStanding;
@@ -1267,20 +1268,20 @@ TEST_F(ArmTest, TheBladeStunsKillsOrIsParriedByTheHero) {
     const char* what;
     Integer armState;
     HeroState heroState;
-    Integer heroPose;
+    HeroPose heroPose;
     bool guardLeft, collisions;
     HeroState heroAfter;
     Single push;
     Integer armAfter;
     const char* sound;
   } cases[] = {
-      {"struck while swinging", 2, kHeroStanding, 1, false, true, kHeroStunned, 240, 0, "NIN_STUN"},
-      {"struck while raised", 1, kHeroStanding, 1, false, true, kHeroStunned, 240, 0, "NIN_STUN"},
-      {"guard toward the boss", 1, kHeroStanding, 9, true, true, kHeroStanding, 240, 0, "NIN_KIN"},
-      {"guard away from it", 2, kHeroStanding, 9, false, true, kHeroStunned, 240, 0, "NIN_STUN"},
-      {"stunned, by a raised arm", 1, kHeroStunned, 1, false, true, kHeroDying, 0, 1, "NIN_OUT"},
-      {"stunned, collisions off", 1, kHeroStunned, 1, false, false, kHeroStunned, 240, 0, "NIN_STUN"},
-      {"stunned, by a swing", 2, kHeroStunned, 1, false, true, kHeroStunned, 240, 0, "NIN_STUN"},
+      {"struck while swinging", 2, kHeroStanding, kHeroNormalPose, false, true, kHeroStunned, 240, 0, "NIN_STUN"},
+      {"struck while raised", 1, kHeroStanding, kHeroNormalPose, false, true, kHeroStunned, 240, 0, "NIN_STUN"},
+      {"guard toward the boss", 1, kHeroStanding, kHeroGuardPose, true, true, kHeroStanding, 240, 0, "NIN_KIN"},
+      {"guard away from it", 2, kHeroStanding, kHeroGuardPose, false, true, kHeroStunned, 240, 0, "NIN_STUN"},
+      {"stunned, by a raised arm", 1, kHeroStunned, kHeroNormalPose, false, true, kHeroDying, 0, 1, "NIN_OUT"},
+      {"stunned, collisions off", 1, kHeroStunned, kHeroNormalPose, false, false, kHeroStunned, 240, 0, "NIN_STUN"},
+      {"stunned, by a swing", 2, kHeroStunned, kHeroNormalPose, false, true, kHeroStunned, 240, 0, "NIN_STUN"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -190,7 +190,7 @@ TEST_F(HeroTest, TapShorterThanAFrameStartsACharge) {
   HeroStepProc(w);
   EXPECT_GT(w.jumpCharge, 0);
   HeroStepProc(w);  // released: the low hop
-  EXPECT_EQ(w.heroJumpPhase, 3);
+  EXPECT_EQ(w.heroJumpPhase, kHeroAirborne);
   EXPECT_EQ(w.heroVy, -38);
   EXPECT_EQ(w.heroY, w.floorY[0] - 40);
 }
@@ -203,7 +203,7 @@ TEST_F(HeroTest, ChargeHeldWhileWalkingOffAFloorEndsWithoutAJump) {
   EXPECT_GT(w.jumpCharge, 0);
   Steps(8);
   EXPECT_EQ(w.jumpCharge, 0);
-  EXPECT_EQ(w.heroJumpPhase, 1);
+  EXPECT_EQ(w.heroJumpPhase, kHeroGrounded);
   EXPECT_EQ(w.heroState, kHeroFalling);
   EXPECT_GT(w.heroY, w.floorY[1]);
 }
@@ -214,11 +214,11 @@ TEST_F(HeroTest, JumpIsRefusedAboveTheStage) {
   w.heroY = w.heroFloorY = -2001;
   w.jumpCharge = 10;
   StartJumpProc(w);
-  EXPECT_EQ(w.heroJumpPhase, 1);
+  EXPECT_EQ(w.heroJumpPhase, kHeroGrounded);
   EXPECT_EQ(w.jumpCharge, 10);  // kept, so a held key retries
   w.heroY = w.heroFloorY = -2000;
   StartJumpProc(w);
-  EXPECT_EQ(w.heroJumpPhase, 3);
+  EXPECT_EQ(w.heroJumpPhase, kHeroAirborne);
   EXPECT_EQ(w.heroVy, -80);
 }
 
@@ -259,7 +259,7 @@ TEST_F(HeroTest, WallKickNeedsMotionFacingTheOppositeKeyAndTheWallWithinReach) {
       w.heroState = kHeroFalling;
     } else if (c.aloft == Aloft::kJumping) {
       w.heroY = w.floorY[0] - 1000;
-      w.heroJumpPhase = 3;
+      w.heroJumpPhase = kHeroAirborne;
       w.heroVy = -20;
     }
     if (c.onFrog) w.riddenFrog = 35;
@@ -271,7 +271,7 @@ TEST_F(HeroTest, WallKickNeedsMotionFacingTheOppositeKeyAndTheWallWithinReach) {
     EXPECT_EQ(bool(w.kickJump), c.kicks) << c.name;
     if (c.kicks) {
       EXPECT_EQ(w.heroVy, -78) << c.name;  // launched at -80 and one frame of gravity
-      EXPECT_EQ(w.heroJumpPhase, 3) << c.name;
+      EXPECT_EQ(w.heroJumpPhase, kHeroAirborne) << c.name;
       EXPECT_EQ(w.heroX, xBefore + (c.rightWall ? -48 : 48)) << c.name;
     }
     Keys({{c.away, false}, {vk::kUp, false}});
@@ -281,7 +281,7 @@ TEST_F(HeroTest, WallKickNeedsMotionFacingTheOppositeKeyAndTheWallWithinReach) {
 TEST_F(HeroTest, WallKickRisesHighWithOneAndAHalfTimesTheSideSpeed) {
   StandOn(0, w.floorRight[0] - 100);
   w.heroY = w.floorY[0] - 3000;
-  w.heroJumpPhase = 3;
+  w.heroJumpPhase = kHeroAirborne;
   w.heroVy = 0;
   w.heroAirVx = 32;
   Keys({{vk::kLeft, true}, {vk::kUp, true}});
@@ -328,7 +328,7 @@ TEST_F(HeroTest, FloorEndsAreWallsOnlyInTheStorehouses) {
 TEST_F(HeroTest, AirborneHeroBouncesOffTheSideWall) {
   StandOn(0, w.floorRight[0] - 10);
   w.heroY = w.floorY[0] - 500;
-  w.heroJumpPhase = 3;
+  w.heroJumpPhase = kHeroAirborne;
   w.heroAirVx = 32;
   HeroStepProc(w);
   EXPECT_EQ(w.heroX, w.floorRight[0]);
@@ -390,15 +390,15 @@ TEST_F(HeroTest, HeldAttackKeyTurnsToGuardAfterEightFrames) {
   w.heroFacingLeft = true;
   Hold(vk::kLetter('X'));
   Steps(7);
-  EXPECT_EQ(w.heroPose, 1);
+  EXPECT_EQ(w.heroPose, kHeroNormalPose);
   EXPECT_TRUE(w.guardFacingLeft);
   HeroStepProc(w);
   EXPECT_EQ(w.attackHeld, 8);
-  EXPECT_EQ(w.heroPose, 9);
+  EXPECT_EQ(w.heroPose, kHeroGuardPose);
   EXPECT_EQ(w.heroSprite, 9);
   Release(vk::kLetter('X'));
   HeroStepProc(w);
-  EXPECT_EQ(w.heroPose, 1);
+  EXPECT_EQ(w.heroPose, kHeroNormalPose);
   EXPECT_EQ(w.attackHeld, 0);
 }
 
@@ -409,7 +409,7 @@ TEST_F(HeroTest, TestStrokeOnlyInTestMode) {
     Tap(vk::kLetter('S'));
     HeroControlProc(w);
     EXPECT_EQ(w.swordState, testMode ? 1 : 0);
-    EXPECT_EQ(w.heroPose, testMode ? 4 : 1);
+    EXPECT_EQ(w.heroPose, testMode ? kHeroAttackPose : kHeroNormalPose);
   }
 }
 
