@@ -9,10 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "audio/sound_table.h"
+#include "audio/track_names.h"
 #include "platform/music_command.h"
 #include "platform/recording_audio.h"
 #include "platform/riff_wave.h"
@@ -434,6 +436,22 @@ TEST(Assets, EverySoundHasItsFormat) {
     EXPECT_EQ(wave->format.channels, 1);
     EXPECT_EQ(wave->format.bitsPerSample, e.bits);
     EXPECT_EQ(wave->format.sampleRate, uint32_t(e.rate));
+  }
+}
+
+// The executable embeds every file of the two folders, so a file whose sound
+// or track has left the tables (renamed, say) would ship unused.
+TEST(Assets, EverySoundAndTrackFileIsInItsTable) {
+  std::set<std::string> sounds, tracks;
+  for (const SoundFile& e : kSoundTable) sounds.insert(e.name);
+  for (const char* name : kTrackNames) tracks.insert(name);
+  for (const auto& entry : std::filesystem::directory_iterator(kAssets / "sounds")) {
+    if (entry.path().extension() != ".wav") continue;
+    EXPECT_TRUE(sounds.contains(entry.path().stem().string())) << entry.path();
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(kAssets / "music")) {
+    if (entry.path().extension() != ".mp3") continue;
+    EXPECT_TRUE(tracks.contains(entry.path().stem().string())) << entry.path();
   }
 }
 
