@@ -2,18 +2,10 @@
 // under numbered aliases, polled to loop, and stopped, closed and deleted at the end.
 #pragma once
 
-#include <array>
 #include <string>
-#include <string_view>
 
+#include "audio/track_names.h"
 #include "base/world.h"
-
-// Track names by musicTrack index; each is also its embedded asset's and its file's name.
-inline constexpr std::array<std::string_view, 14> kTrackNames{
-    "Title_Theme", "Game_Start",   "Stage_Theme",       "Stage_Theme2",      "Stage_Theme3",
-    "Pirate_Bonus", "Frog_Bonus",  "Wheelrun",          "Velmor_Boss",       "Velmor_Bonusstart",
-    "Velmor_Bonusstage", "Dinga_Op", "Dinga_Next",      "Kelmodo_Boss",
-};
 
 // The folder of the extracted tracks inside a temporary folder: one of this user's own.
 std::string MusicFolderPath(const std::string& tempFolder);

@@ -6,6 +6,7 @@
 
 #include "audio/music_player.h"
 #include "audio/sound_bank.h"
+#include "base/hero_states.h"
 #include "core/scene_setup.h"
 #include "core/scoring.h"
 #include "core/settings_file.h"
@@ -118,7 +119,7 @@ void ActionStepsProc(World& world) {
 }
 
 bool HeroDrawnOverDarkening(const World& world) {
-  return (world.fireMagic != 0 && std::abs(world.fireMagic) < 80) || world.heroState == 6;
+  return (world.fireMagic != 0 && std::abs(world.fireMagic) < 80) || world.heroState == kHeroDying;
 }
 
 // Layout 10's storm: the darkening box and purple streaks.
@@ -228,7 +229,7 @@ void DrawOverlaysProc(World& world) {
   FpsStepProc(world, RoundHalfEven(1000.0 / world.loopInterval));
   if (world.showFps) DrawTextProc(world, world.fpsText, Rgb(255, 0, 0), Rgb(0, 0, 0), 370, 360);
   DrawStatusProc(world);
-  if (world.heroState == 6) DrawPetalsProc(world);
+  if (world.heroState == kHeroDying) DrawPetalsProc(world);
 }
 
 // Block C: scene over, life lost, or an ordinary frame.

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "core/floor_plans.h"
 #include "enemies/actor_table.h"
 #include "player/hero_motion.h"
 #include "player/key_polling.h"
@@ -18,24 +19,6 @@ namespace {
 // Layout of each scene 1..20 (index = scene). Scene 17 is decided by the
 // lives held, so its entry here is the ordinary one.
 constexpr std::array<Integer, 21> kSceneLayout{0, 1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 4, 8, 1, 5, 9, 2, 6, 10, 3, 11};
-
-// Floor ends that depend on the screen or picture width rather than a fixed
-// number: the screen's right end less 360 in layouts 0..3, the picture's
-// ends in layout 11.
-constexpr Single kEdge = 1e9f;
-
-// Floors 0..8 of layouts 0..2: left and right ends.
-constexpr std::array<Single, 9> kTowerLeft{240, 2400, 1700, 1200, 2200, 700, 2800, 1400, 2400};
-constexpr std::array<Single, 9> kTowerRight{kEdge, 6200, 5500, 6900, 6700, 5200, 6200, 5300, 5700};
-
-// Floors 6..8 of layout 3 (floors 0..5 span the screen).
-constexpr std::array<Single, 3> kKeepTopLeft{1120, 1880, 1920};
-constexpr std::array<Single, 3> kKeepTopRight{6540, 5780, 5740};
-
-// Layout 11: the rise of each floor above the ground line and its ends.
-constexpr std::array<Single, 9> kFinalRise{0, 960, 1440, 1920, 2400, 2880, 3360, 4320, 24000};
-constexpr std::array<Single, 9> kFinalLeft{kEdge, kEdge, 1800, 7650, -3450, 2750, 8100, 8800, kEdge};
-constexpr std::array<Single, 9> kFinalRight{kEdge, -850, 5400, kEdge, -1850, 4900, kEdge, kEdge, kEdge};
 
 // Readiness threshold of each kind 0..4 in an ordinary slot.
 constexpr std::array<Integer, 5> kReadyMax{80, 20, 2, 60, 40};
@@ -73,42 +56,13 @@ void ChooseActorKindsProc(World& world, Integer previousScene) {
 }
 
 void SetFloorsProc(World& world) {
-  const Single g = world.groundY, w = world.screenWidth;
-  const Integer layout = world.stageLayout;
+  const StageWidths widths{world.screenWidth, world.stageW1, world.stageW2, world.stageW3};
   for (int i = 0; i <= 8; ++i) {
-    Single& y = world.floorY[i];
-    Single& left = world.floorLeft[i];
-    Single& right = world.floorRight[i];
-    if (layout <= 3) {
-      world.floorStep = 3;
-      y = g - 1440.0f * i;
-      if (layout == 3) {
-        left = i <= 5 ? 240 : kKeepTopLeft[i - 6];
-        right = i <= 5 ? w - 360 : kKeepTopRight[i - 6];
-      } else {
-        left = kTowerLeft[i];
-        right = kTowerRight[i] == kEdge ? w - 360 : kTowerRight[i];
-      }
-    } else if (layout <= 7) {
-      world.floorStep = 2.5f;
-      y = g - 1200.0f * std::min(i, 3);
-      left = -(15 * world.stageW1) / 2 + 240;
-      right = 22.5f * world.stageW1 - 480;
-    } else if (layout <= 10) {
-      world.floorStep = 26;
-      y = i == 0 ? g : g - 12480;
-      left = -10 * world.stageW2 - 960;
-      right = 17.5f * world.stageW2;
-    } else {
-      // The top floor is the boss's perch far above; the placement of the
-      // actors uses the final step of 50.
-      world.floorStep = i == 8 ? 50 : 1;
-      const Single edgeLeft = -(15 * world.stageW3) / 2 + 240;
-      const Single edgeRight = 22.5f * world.stageW3 - 240;
-      y = g - kFinalRise[i];
-      left = kFinalLeft[i] == kEdge ? edgeLeft : kFinalLeft[i];
-      right = kFinalRight[i] == kEdge ? edgeRight : kFinalRight[i];
-    }
+    const PlannedFloor floor = PlannedFloorOf(world.stageLayout, i, widths);
+    world.floorStep = floor.step;
+    world.floorY[i] = world.groundY - floor.rise;
+    world.floorLeft[i] = floor.left;
+    world.floorRight[i] = floor.right;
   }
 }
 

@@ -6,6 +6,7 @@
 #include "audio/sound_bank.h"
 #include "render/frame_pacing.h"
 #include "core/settings_file.h"
+#include "player/items.h"
 #include "render/presentation.h"
 #include "render/effects.h"
 #include "render/raster/primitives.h"
@@ -65,7 +66,6 @@ void DrawStatusProc(World& world) {
   DrawTextProc(world, "x " + std::to_string(livesShown), kWhite, kBlack, 40, 380);
   FillBoxProc(world, 1170, 5790, 1450, 6090, kBlack);
   FillBoxProc(world, 1200, 5820, 1430, 6060, kRed);
-  constexpr int kWeaponPicture[5] = {1, 6, 3, 10, 9};
   const int kind = std::clamp<int>(world.weaponKind, 0, 4);
   DrawPicProc(world, Pic(Img::img_syr, kWeaponPicture[kind]), 1300, 5700, false);
   FillBoxProc(world, 1440, 5860, 2400, 6090, kBlack);

@@ -5,15 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/hero_states.h"
 #include "player/hero_motion.h"
 
 namespace {
 
 enum CarPhase : Integer { kNoCar = 0, kDriving = 2, kInAir = 3, kTurning = 4 };
-
-constexpr Integer kHeroWalking = 2;
-constexpr Integer kHeroFalling = 5;
-constexpr Integer kHeroDying = 6;
 
 // value moved by at most step toward aim.
 Single Approach(Single value, Single aim, Single step) {
@@ -65,7 +62,7 @@ Single DriveProc(World& world) {
 
   // An empty car jumps and drops by chance; a ridden one with its rider.
   const bool empty = !riding;
-  if ((empty && OneIn(world.random, 20)) || (riding && world.heroJumpPhase == 3)) {
+  if ((empty && OneIn(world.random, 20)) || (riding && world.heroJumpPhase == kHeroAirborne)) {
     world.carPhase = kInAir;
     world.carVy = -80;
   } else if ((empty && OneIn(world.random, 40) && world.heroFloorY > world.carY + 1) ||

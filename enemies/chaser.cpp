@@ -2,6 +2,7 @@
 // has idled 1000 frames on one floor, carries him up or shoves him aside.
 #include "enemies/chaser.h"
 
+#include "base/hero_states.h"
 #include "player/hero_motion.h"
 
 namespace {
@@ -10,7 +11,6 @@ constexpr int kTrailEnd = 120;
 constexpr Integer kAbsent = 0;
 constexpr Integer kHunting = 1;
 constexpr Integer kHolding = 2;
-constexpr Integer kHeroDying = 6;
 
 bool NoChaserLayout(const World& world) { return world.stageLayout >= 8 && world.stageLayout <= 11; }
 
@@ -90,8 +90,8 @@ void GrabProc(World& world) {
       world.heroX += world.heroX > px ? 32.0f : -32.0f;
       world.heroY += world.heroY > py ? 80.0f : -80.0f;
     }
-    world.heroState = 2;
-    world.heroJumpPhase = 1;
+    world.heroState = kHeroWalking;
+    world.heroJumpPhase = kHeroGrounded;
     world.heroFloorY = FindFloorProc(world, world.heroY, world.heroFloorLeft, world.heroFloorRight);
     return;
   }

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "audio/sound_bank.h"
+#include "base/hero_states.h"
 #include "enemies/actor_table.h"
 #include "enemies/enemy_weapons.h"
 #include "enemies/frog.h"
@@ -15,10 +16,6 @@
 
 namespace {
 
-constexpr Integer kHeroDying = 6;
-constexpr Integer kHeroFalling = 5;
-constexpr Integer kHeroStunned = 8;
-constexpr Integer kGuardPose = 9;
 
 // Half-width and reach below the feet of a boss's body, by effective boss level.
 struct BossBox {
@@ -44,14 +41,14 @@ bool IsLevelFourBoss(const World& world, int slot, const ActorRecord& a) {
 // The guard against a body coming from one side: the hero faces it, or it
 // hardly moves.
 bool GuardsAgainstSide(const World& world, const ActorRecord& a) {
-  if (world.heroPose != kGuardPose || world.heroState == kHeroStunned) return false;
+  if (world.heroPose != kHeroGuardPose || world.heroState == kHeroStunned) return false;
   return (a.x > world.heroX && !world.guardFacingLeft) || (a.x < world.heroX && world.guardFacingLeft) ||
          std::fabs(a.walkVx) <= 8;
 }
 
 // The guard against a walking body: it walks toward the way the hero faces.
 bool GuardsAgainstWalk(const World& world, const ActorRecord& a) {
-  if (world.heroPose != kGuardPose || world.heroState == kHeroStunned) return false;
+  if (world.heroPose != kHeroGuardPose || world.heroState == kHeroStunned) return false;
   return std::fabs(a.walkVx) <= 8 || (!world.guardFacingLeft && a.walkVx < 0) ||
          (world.guardFacingLeft && a.walkVx > 0);
 }
@@ -128,8 +125,8 @@ void CollisionProc(World& world) {
   for (int s = kLeaderSlot; s >= 0; --s) {
     ActorRecord& a = world.entities[s];
     // No one touches the hero, nor throws, while he shows a mid-air guard picture.
-    if (world.heroSprite != 11 && world.heroSprite != 12 && a.state != 0 && a.state != 6 && world.heroState != 0 &&
-        world.heroState != kHeroDying) {
+    if (world.heroSprite != 11 && world.heroSprite != 12 && a.state != 0 && a.state != 6 &&
+        world.heroState != kHeroAbsent && world.heroState != kHeroDying) {
       if (TouchesHero(world, s, a)) {
         FrogSwallowProc(world, Integer(s));
         ContactProc(world, Integer(s));
@@ -156,14 +153,14 @@ void ContactProc(World& world, Integer slot) {
   // Landing on the actor, or butting it from below, stuns it; a boss
   // cannot be stunned and throws the hero back up instead.
   const bool actorFalling = a.state == 5;
-  const bool airborne = world.heroJumpPhase == 3;
+  const bool airborne = world.heroJumpPhase == kHeroAirborne;
   const bool stomp = (world.heroY > a.y && airborne && world.heroVy < 0 && !actorFalling) ||
                      (a.y > world.heroY && airborne && world.heroVy > 0 && !actorFalling) ||
                      (a.y > world.heroY && world.heroState == kHeroFalling);
   if (stomp) {
     if (!a.isBoss) StunActorProc(world, slot, 100);
     if (a.isBoss || world.heroState == kHeroFalling) {
-      world.heroJumpPhase = 3;
+      world.heroJumpPhase = kHeroAirborne;
       world.heroVy = -20;
       world.heroAirVx = world.heroFacingLeft ? 16.0f : -16.0f;
     }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "audio/sound_bank.h"
+#include "base/hero_states.h"
 #include "enemies/actor_table.h"
 #include "player/auto_pilot.h"
 #include "player/hero_motion.h"
@@ -22,7 +23,6 @@ enum CompanionState : Integer {
   kTired = 8,      // Pixa
 };
 
-constexpr Integer kHeroDying = 6;
 constexpr Single kWalkSpeed = 32;
 // Gorr's pictures are drawn from his x on the side he faces, so a turn moves
 // that x across his body.
@@ -61,9 +61,9 @@ void SettleFlightProc(const World& world, Flyer f) {
 
 // Puts the hero into the air as a swing or a lift does.
 void LaunchHeroProc(World& world, Single vy, Single airVx) {
-  world.heroState = 1;
-  world.heroPose = 1;
-  world.heroJumpPhase = 3;
+  world.heroState = kHeroStanding;
+  world.heroPose = kHeroNormalPose;
+  world.heroJumpPhase = kHeroAirborne;
   world.heroVy = vy;
   world.heroAirVx = airVx;
   world.heroTimer = 0;
@@ -199,7 +199,7 @@ void GorrHighSwingProc(World& world) {
       world.companion1State = kWalking;
       world.companion1LegFrame = 0;
       world.companion1BodyFrame = 0;
-      if (world.heroJumpPhase == 3 && world.heroVy < -80) PlaySoundProc(world, Sound::DINGA_OH);
+      if (world.heroJumpPhase == kHeroAirborne && world.heroVy < -80) PlaySoundProc(world, Sound::DINGA_OH);
       break;
   }
   world.companion1BodyFrame += 1;

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "audio/sound_bank.h"
+#include "base/hero_states.h"
 #include "enemies/actor_table.h"
 #include "enemies/bosses.h"
 #include "player/hero_motion.h"
@@ -253,8 +254,8 @@ void WalkProc(World& world, int s, ActorRecord& a) {
 
   // On the hero's floor an actor turns to him, unless he is in the air; it
   // stops when he is dying there.
-  if (a.floorY == world.heroFloorY && world.heroJumpPhase != 3) {
-    if (world.heroState == 6) {
+  if (a.floorY == world.heroFloorY && world.heroJumpPhase != kHeroAirborne) {
+    if (world.heroState == kHeroDying) {
       a.state = 1;
       a.airVx = 0;
       a.walkVx = 0;

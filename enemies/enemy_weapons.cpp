@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "audio/sound_bank.h"
+#include "base/hero_states.h"
 #include "enemies/actor_table.h"
 #include "player/hero_motion.h"
 #include "player/hero_weapons.h"
@@ -224,7 +225,7 @@ bool IsParried(const World& world, const ShotRecord& shot) {
   if ((IsBombKind(shot.kind) && shot.phase > 1) || shot.kind == 3) return false;
   if (world.carState != -1) return true;
   if (world.riddenFrog != -1 && world.swallowTimer > 0) return true;
-  if (world.heroPose != 9 || world.heroState == 8) return false;
+  if (world.heroPose != kHeroGuardPose || world.heroState == kHeroStunned) return false;
   return (shot.vx < 0 && !world.guardFacingLeft) || (shot.vx > 0 && world.guardFacingLeft) ||
          std::fabs(shot.vx) <= 16;
 }
@@ -232,7 +233,7 @@ bool IsParried(const World& world, const ShotRecord& shot) {
 // True when the shot met the hero, parried or not.
 bool HeroTestProc(World& world, ShotRecord& shot) {
   if (world.sceneNo == 20 && world.entities[kLeaderSlot].hitPoints < 0) return false;  // the final boss is gone
-  if (world.heroSprite == 11 || world.heroSprite == 12 || world.heroState == 0 || world.heroState == 6) {
+  if (world.heroSprite == 11 || world.heroSprite == 12 || world.heroState == kHeroAbsent || world.heroState == kHeroDying) {
     return false;
   }
   const Single top = HeroTopLine(world);

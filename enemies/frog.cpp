@@ -2,6 +2,7 @@
 #include "enemies/frog.h"
 
 #include "audio/sound_bank.h"
+#include "base/hero_states.h"
 #include "base/score_award.h"
 #include "enemies/actor_table.h"
 #include "player/hero_motion.h"
@@ -10,12 +11,11 @@ namespace {
 
 enum FrogPose : Integer { kNoFrog = 0, kStanding = 1, kLying = 2, kStepping = 3, kSwallowing = 4 };
 
+// An actor's walking and knocked-out states, its attack pose and its own jump's motion.
+constexpr Integer kWalking = 2;
 constexpr Integer kKnockedOut = 6;
-constexpr Integer kHeroWalking = 2;
-constexpr Integer kHeroDying = 6;
 constexpr Integer kAttackPose = 4;
 constexpr Integer kOwnJump = 3;
-constexpr Integer kAirborne = 3;
 
 // Facing from a speed: right while moving right, left while moving left,
 // else the fallback.
@@ -79,7 +79,7 @@ void WildPoseProc(World& world) {
     world.frogFacingLeft = FacingFrom(a.airVx, a.facingLeft);
   } else if (a.pose == kAttackPose) {
     world.frogPose = kStanding;
-  } else if (a.state == kHeroWalking) {
+  } else if (a.state == kWalking) {
     world.frogPose = a.walkFrame == 1 ? kStepping : kStanding;
   } else {
     world.frogPose = a.state;
@@ -89,10 +89,10 @@ void WildPoseProc(World& world) {
 // The hero's frog shows what the hero does.
 void RiddenPoseProc(World& world) {
   world.frogFacingLeft = FacingFrom(world.heroWalkVx, world.heroFacingLeft);
-  if (world.heroJumpPhase == kAirborne) {
+  if (world.heroJumpPhase == kHeroAirborne) {
     world.frogPose = kStepping;
     world.frogFacingLeft = FacingFrom(world.heroAirVx, world.heroFacingLeft);
-  } else if (world.heroPose == kAttackPose) {
+  } else if (world.heroPose == kHeroAttackPose) {
     world.frogPose = kStanding;
   } else if (world.heroState == kHeroWalking) {
     world.frogPose = world.heroWalkFrame == 1 ? kStepping : kStanding;
@@ -137,7 +137,7 @@ void FrogProc(World& world) {
 
   const ActorRecord& leader = world.entities[kLeaderSlot];
   const bool carried = !WildFrog(world) || (leader.state != 0 && leader.state != kKnockedOut);
-  const bool heroUp = WildFrog(world) || (world.heroState != 0 && world.heroState != kHeroDying);
+  const bool heroUp = WildFrog(world) || (world.heroState != kHeroAbsent && world.heroState != kHeroDying);
   if (carried && heroUp) {
     world.frogX = WildFrog(world) ? leader.x : world.heroX;
     world.frogY = WildFrog(world) ? leader.y : world.heroY;

@@ -6,19 +6,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/hero_states.h"
 #include "player/hero_motion.h"
 #include "player/hero_weapons.h"
 #include "render/raster/primitives.h"
 
 namespace {
 
-constexpr Integer kStanding = 1;
-constexpr Integer kWalking = 2;
-constexpr Integer kFalling = 5;
-constexpr Integer kStunned = 8;
-constexpr Integer kAirbornePhase = 3;
-constexpr Integer kNormalPose = 1;
-constexpr Integer kGuardPose = 9;
+constexpr Integer kStunnedActor = 8;
 
 // Distances count vertical gaps four times: a target across a floor is far.
 constexpr double kNoTarget = 100000;
@@ -37,8 +32,8 @@ constexpr WeaponWindow kWeaponWindows[5] = {
 };
 
 bool IsLive(const ActorRecord& actor) { return actor.state != 0 && actor.state != 6; }
-bool Airborne(const World& world) { return world.heroJumpPhase == kAirbornePhase; }
-bool Falling(const World& world) { return world.heroState == kFalling; }
+bool Airborne(const World& world) { return world.heroJumpPhase == kHeroAirborne; }
+bool Falling(const World& world) { return world.heroState == kHeroFalling; }
 bool Charging(const World& world) { return world.jumpCharge > 0; }
 bool StrokeRuns(const World& world) { return world.swordState != 0; }
 
@@ -63,7 +58,7 @@ void StartChargeWhenReadyProc(World& world) {
 
 // Releases a held charge into a jump while standing or walking, else drops it.
 void JumpProc(World& world) {
-  if (world.heroState == kStanding || world.heroState == kWalking) {
+  if (world.heroState == kHeroStanding || world.heroState == kHeroWalking) {
     StartJumpProc(world);
   } else {
     world.jumpCharge = 0;
@@ -88,8 +83,8 @@ void TryWallKickProc(World& world) {
   const Single vx = world.heroFacingLeft ? -32 : 32;
   world.heroWalkVx = vx;
   world.heroAirVx = vx;
-  world.heroJumpPhase = 1;
-  world.heroState = kStanding;
+  world.heroJumpPhase = kHeroGrounded;
+  world.heroState = kHeroStanding;
   StartJumpProc(world);
 }
 
@@ -98,10 +93,10 @@ void ChaseJewelProc(World& world) {
   if (world.jewelY > world.heroY && world.heroY == world.heroFloorY) {
     DropThroughFloorProc(world);
   } else if (world.heroX - 120 < world.jewelX && world.jewelX < world.heroX + 120) {
-    world.heroState = kStanding;  // wait under it
+    world.heroState = kHeroStanding;  // wait under it
   } else if (!Falling(world)) {
     FaceProc(world, world.jewelX);
-    world.heroState = kWalking;
+    world.heroState = kHeroWalking;
     const bool ready = !Airborne(world) && !Charging(world) && world.heroY > world.jewelY + 480;
     if (RandomBelow(world, 10) == 0 && ready) world.jumpCharge = 1;
   }
@@ -129,7 +124,7 @@ void FireAtProc(World& world, int slot) {
   const bool chance = RandomBelow(world, 5) == 0;
   if (!chance || actor.y < world.heroY - 240 * up || actor.y > world.heroY + 240 * down) return;
   FaceProc(world, actor.x);
-  const bool farArcher = actor.kind == 4 && actor.state != kStunned && world.weaponKind != 2 &&
+  const bool farArcher = actor.kind == 4 && actor.state != kStunnedActor && world.weaponKind != 2 &&
                          std::fabs(actor.x - world.heroX) > 480;
   if (farArcher) {
     // Arrows from afar are parried rather than answered.
@@ -138,7 +133,7 @@ void FireAtProc(World& world, int slot) {
     StartChargeWhenReadyProc(world);
   } else if (!FinalBossUnarmed(world)) {
     world.attackHeld = 0;
-    if (world.heroPose == kGuardPose) world.heroPose = kNormalPose;
+    if (world.heroPose == kHeroGuardPose) world.heroPose = kHeroNormalPose;
     FireProc(world, world.weaponKind);
   }
 }
@@ -208,14 +203,14 @@ void FightProc(World& world, int slot) {
   } else if (n >= 2) {
     const bool closeBy = live && actor.floorY == world.heroFloorY && std::fabs(actor.x - world.heroX) < 480;
     if (closeBy) {
-      if (!Falling(world)) world.heroState = kStanding;
+      if (!Falling(world)) world.heroState = kHeroStanding;
       world.jumpCharge = 0;
       return;
     }
-    if (!Falling(world)) world.heroState = kWalking;
+    if (!Falling(world)) world.heroState = kHeroWalking;
   } else {
     if (live) FaceProc(world, actor.x);
-    if (world.heroPose == kNormalPose) GuardProc(world, slot);
+    if (world.heroPose == kHeroNormalPose) GuardProc(world, slot);
     world.jumpCharge = 0;
   }
 }
@@ -263,7 +258,7 @@ void AutoPilotProc(World& world) {
   world.pilotTarget = PickTargetProc(world);
   const int slot = world.pilotTarget;
   if (slot < 0) {
-    world.heroState = kStanding;
+    world.heroState = kHeroStanding;
     return;
   }
   const ActorRecord& actor = world.entities[slot];
@@ -271,7 +266,7 @@ void AutoPilotProc(World& world) {
   if (actor.state != 0 && actor.floorY == world.heroFloorY && !FinalBossUnarmed(world) && world.jumpCharge > 5) {
     world.jumpCharge = 5;
   }
-  if (world.heroState == kStunned) {
+  if (world.heroState == kHeroStunned) {
     // The pilot shakes a stun off twice as fast; the hero step ends it.
     world.heroTimer = static_cast<Integer>(std::max(world.heroTimer - 2, 1));
     return;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "base/hero_states.h"
 #include "player/hero_motion.h"
 #include "render/raster/primitives.h"
 
@@ -15,9 +16,11 @@ bool IsOdd(double value) { return Mod(value, 2) != 0; }
 // one flicker from side to side, a held attack key keeps the guard's facing.
 bool HeroFacesLeft(const World& world) {
   const bool facing = world.heroFacingLeft;
-  if (world.heroState == 1 && world.idleTimer > 100) return facing != IsOdd(RoundHalfEven(world.idleTimer / 50.0));
-  if (world.heroState == 8) return facing != IsOdd(RoundHalfEven(world.heroTimer / 20.0));
-  if (world.heroState == 6) return facing != IsOdd(RoundHalfEven(world.heroTimer / 8.0));
+  if (world.heroState == kHeroStanding && world.idleTimer > 100) {
+    return facing != IsOdd(RoundHalfEven(world.idleTimer / 50.0));
+  }
+  if (world.heroState == kHeroStunned) return facing != IsOdd(RoundHalfEven(world.heroTimer / 20.0));
+  if (world.heroState == kHeroDying) return facing != IsOdd(RoundHalfEven(world.heroTimer / 8.0));
   return world.attackHeld != 0 ? bool(world.guardFacingLeft) : facing;
 }
 
@@ -26,7 +29,7 @@ bool HeroFacesLeft(const World& world) {
 void DrawHeroProc(World& world) {
   if (world.heroSprite < 0) return;
   bool faceLeft = HeroFacesLeft(world);
-  const bool airborne = world.heroJumpPhase == 3;
+  const bool airborne = world.heroJumpPhase == kHeroAirborne;
   if (world.riddenFrog == -1) {
     if (world.swallowTimer != 0) {
       if (world.swallowTimer >= 20) return;  // gone down the frog's throat

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "audio/sound_bank.h"
+#include "base/hero_states.h"
 #include "player/auto_pilot.h"
 #include "platform/virtual_keys.h"
 #include "player/hero_weapons.h"
@@ -15,11 +16,7 @@ namespace {
 
 constexpr Single kWalkSpeed = 32;
 constexpr Single kCameraStep = 128;
-constexpr Integer kGroundedPhase = 1;
-constexpr Integer kAirbornePhase = 3;
 
-enum HeroState : Integer { kAbsent = 0, kStanding = 1, kWalking = 2, kFalling = 5, kDying = 6, kStunned = 8 };
-enum HeroPose : Integer { kNormalPose = 1, kAttackPose = 4, kGuardPose = 9 };
 
 // True when any of the keys counts as pressed. Every key is queried, even
 // after one was found down, so that each key's pressed-since bit is used up
@@ -54,17 +51,17 @@ void SteerWalkingProc(World& world) {
     bool right = AnyKey(world, {vk::kRight, vk::kRButton});
     if (left && !right) {
       if (world.swordState == 0) world.heroFacingLeft = true;
-      if (world.heroState != kFalling) world.heroState = kWalking;
+      if (world.heroState != kHeroFalling) world.heroState = kHeroWalking;
     }
     right = AnyKey(world, {vk::kRight, vk::kRButton});
     left = AnyKey(world, {vk::kLeft, vk::kLButton});
     if (right && !left) {
       if (world.swordState == 0) world.heroFacingLeft = false;
-      if (world.heroState != kFalling) world.heroState = kWalking;
+      if (world.heroState != kHeroFalling) world.heroState = kHeroWalking;
     }
   } else {
     world.heroWalkVx = 0;
-    if (world.heroState != kFalling) world.heroState = kStanding;
+    if (world.heroState != kHeroFalling) world.heroState = kHeroStanding;
   }
 }
 
@@ -72,7 +69,7 @@ void SteerWalkingProc(World& world) {
 // which the wall kick tests because pressing away from the wall turns the hero.
 void SteerJumpProc(World& world, bool facingOnEntry) {
   const bool pressed = AnyKey(world, {vk::kUp, vk::kLetter('Z')});
-  const bool inAir = world.heroJumpPhase == kAirbornePhase || world.heroState == kFalling;
+  const bool inAir = world.heroJumpPhase == kHeroAirborne || world.heroState == kHeroFalling;
   if (pressed && (inAir || world.jumpCharge > 0)) {
     if (inAir && OnFoot(world) && !InCar(world)) {
       bool kick = false;
@@ -89,8 +86,8 @@ void SteerJumpProc(World& world, bool facingOnEntry) {
         // this same frame launches the kick.
         world.kickJump = true;
         world.jumpCharge = 20;
-        world.heroJumpPhase = kGroundedPhase;
-        world.heroState = kStanding;
+        world.heroJumpPhase = kHeroGrounded;
+        world.heroState = kHeroStanding;
       }
     }
   } else if (pressed) {
@@ -98,7 +95,7 @@ void SteerJumpProc(World& world, bool facingOnEntry) {
     world.kickJump = false;
   } else if (world.jumpCharge > 0) {
     // An early release jumps at once, low.
-    if (world.heroState == kStanding || world.heroState == kWalking) {
+    if (world.heroState == kHeroStanding || world.heroState == kHeroWalking) {
       StartJumpProc(world);
     } else {
       world.jumpCharge = 0;
@@ -114,7 +111,7 @@ void SteerAttackProc(World& world) {
     world.swordKind = 5;
     world.swordX = world.heroX;
     world.swordY = world.heroY - HeroLiftProc(world);
-    world.heroPose = kAttackPose;
+    world.heroPose = kHeroAttackPose;
     PlaySoundProc(world, Sound::NIN_SWORD);
   }
 
@@ -129,8 +126,8 @@ void SteerAttackProc(World& world) {
     if (world.attackHeld < 8) world.attackHeld += 1;
   } else {
     world.attackHeld = 0;
-    if (world.heroPose == kGuardPose) {
-      world.heroPose = kNormalPose;
+    if (world.heroPose == kHeroGuardPose) {
+      world.heroPose = kHeroNormalPose;
       if (world.swordState == 0) world.heroFacingLeft = world.guardFacingLeft;
     }
   }
@@ -153,7 +150,7 @@ void SteerDropProc(World& world) {
 }
 
 void MoveHeroProc(World& world) {
-  const bool airborne = world.heroJumpPhase == kAirbornePhase;
+  const bool airborne = world.heroJumpPhase == kHeroAirborne;
   const Single m = OnFoot(world) ? 1 : 2;
   const Single k = world.kickJump ? 1.5f : 1;
   world.heroX += k * m * (airborne ? world.heroAirVx : world.heroWalkVx);
@@ -182,21 +179,21 @@ void MoveHeroProc(World& world) {
       // Still above the aimed floor: floors passed on the way up become the aim.
       world.heroFloorY = FindFloorProc(world, world.heroY, world.heroFloorLeft, world.heroFloorRight);
     } else if (world.heroX >= world.heroFloorLeft && world.heroX <= world.heroFloorRight) {
-      world.heroJumpPhase = kGroundedPhase;  // the feet are put on the floor next frame
+      world.heroJumpPhase = kHeroGrounded;  // the feet are put on the floor next frame
     }
   } else if (world.heroFloorY > world.heroY) {
     world.heroY += 80;
-    if (world.heroState != kFalling && world.heroState != kStunned) {
+    if (world.heroState != kHeroFalling && world.heroState != kHeroStunned) {
       if (!InCar(world)) {
-        world.heroState = kFalling;
+        world.heroState = kHeroFalling;
         PlaySoundProc(world, OnFoot(world) ? Sound::NIN_FALL : Sound::FROG_WALK);
       } else if (world.carPhase == 2) {
-        world.heroState = kFalling;
+        world.heroState = kHeroFalling;
       }
     }
   } else {
     world.heroY = world.heroFloorY;
-    if (world.heroState == kFalling) world.heroState = kStanding;
+    if (world.heroState == kHeroFalling) world.heroState = kHeroStanding;
   }
 }
 
@@ -213,7 +210,7 @@ void DeathFallProc(World& world) {
 
 void ChooseGuardSpriteProc(World& world) {
   const Integer frameSprite = world.heroWalkFrame + 9;
-  if (world.heroJumpPhase != kAirbornePhase || world.heroAirVx == 0 || world.heroVy < -64) {
+  if (world.heroJumpPhase != kHeroAirborne || world.heroAirVx == 0 || world.heroVy < -64) {
     world.heroSprite = frameSprite;
     return;
   }
@@ -234,30 +231,30 @@ void ChooseGuardSpriteProc(World& world) {
 }
 
 void ChooseSpriteProc(World& world) {
-  const bool dying = world.heroState == kDying;
-  const bool stunned = world.heroState == kStunned;
-  if (world.heroPose == kAttackPose && !dying) {
+  const bool dying = world.heroState == kHeroDying;
+  const bool stunned = world.heroState == kHeroStunned;
+  if (world.heroPose == kHeroAttackPose && !dying) {
     world.heroAttackTimer += world.swordState != 0 ? 2 : 1;
     if (world.heroAttackTimer > 8) {
       world.heroAttackFrame = 1 - world.heroAttackFrame;
       world.heroAttackTimer = 0;
-      if (world.heroAttackFrame == 0) world.heroPose = kNormalPose;
+      if (world.heroAttackFrame == 0) world.heroPose = kHeroNormalPose;
     }
     world.heroWalkVx = 0;
     world.heroSprite = world.heroAttackFrame + 3;
-  } else if (dying || stunned || world.heroJumpPhase != kAirbornePhase) {
+  } else if (dying || stunned || world.heroJumpPhase != kHeroAirborne) {
     switch (world.heroState) {
-      case kAbsent:
+      case kHeroAbsent:
         world.heroSprite = -1;
         break;
-      case kStanding:
+      case kHeroStanding:
         world.heroWalkFrame = 0;
         world.heroWalkVx = 0;
         world.idleTimer += 1;
         world.heroSprite = world.idleTimer <= 100 ? 0 : 7;
         if (world.idleTimer > 300) world.idleTimer = 100;  // keeps the look-around going
         break;
-      case kWalking:
+      case kHeroWalking:
         world.heroWalkTimer += 1;
         if (world.heroWalkTimer > 5) {
           world.heroWalkFrame = 1 - world.heroWalkFrame;
@@ -267,25 +264,25 @@ void ChooseSpriteProc(World& world) {
         world.heroWalkVx = world.heroFacingLeft ? -kWalkSpeed : kWalkSpeed;
         world.heroSprite = world.heroWalkFrame + 1;
         break;
-      case kFalling:
+      case kHeroFalling:
         world.heroSprite = 5;
         if (world.chaserState != 2) {
           world.heroWalkVx = 0;
           world.heroAirVx = 0;
         }
         break;
-      case kDying:
+      case kHeroDying:
         world.heroSprite = 8;
         break;
-      case kStunned: {
+      case kHeroStunned: {
         world.heroWalkVx = 0;
         world.heroAirVx = 0;
-        world.heroPose = kNormalPose;
-        world.heroJumpPhase = kGroundedPhase;
+        world.heroPose = kHeroNormalPose;
+        world.heroJumpPhase = kHeroGrounded;
         const Integer before = world.heroTimer;
         world.heroTimer -= 1;
         if (before == 1) {
-          world.heroState = kStanding;
+          world.heroState = kHeroStanding;
           FlushKeysProc(world);
         }
         world.heroSprite = 6;
@@ -302,16 +299,16 @@ void ChooseSpriteProc(World& world) {
   if (world.sceneNo == 20 && world.entities[35].kind == 0) {
     // No guard against the final boss's first form.
     world.attackHeld = 0;
-    if (world.heroPose == kGuardPose) world.heroPose = kNormalPose;
+    if (world.heroPose == kHeroGuardPose) world.heroPose = kHeroNormalPose;
   } else if (world.attackHeld == 8) {
-    world.heroPose = kGuardPose;
+    world.heroPose = kHeroGuardPose;
   }
-  if (world.heroPose == kGuardPose) {
+  if (world.heroPose == kHeroGuardPose) {
     world.idleTimer = 0;
     ChooseGuardSpriteProc(world);
-  } else if (world.chaserState == 2 && world.heroPose != kAttackPose) {
+  } else if (world.chaserState == 2 && world.heroPose != kHeroAttackPose) {
     world.heroSprite = 5;
-  } else if (InCar(world) && world.heroPose != kAttackPose) {
+  } else if (InCar(world) && world.heroPose != kHeroAttackPose) {
     world.heroSprite = 7;
   }
 }
@@ -366,8 +363,8 @@ void MoveCameraProc(World& world) {
 
 void HeroStepProc(World& world) {
   if (world.swallowTimer != 0) return;  // inside the frog: nothing moves
-  if (world.heroState != kAbsent) {
-    if (world.heroState != kDying && world.gameRunning) {
+  if (world.heroState != kHeroAbsent) {
+    if (world.heroState != kHeroDying && world.gameRunning) {
       // In auto mode the pilot steers in place of the keyboard.
       if (world.autoMode) {
         AutoPilotProc(world);
@@ -375,31 +372,31 @@ void HeroStepProc(World& world) {
         HeroControlProc(world);
       }
     }
-    if (world.jumpCharge > 0 && world.heroState != kDying) {
+    if (world.jumpCharge > 0 && world.heroState != kHeroDying) {
       world.jumpCharge += 1;
       if (world.jumpCharge > 9) {
         // A charge still held when the hero has left the floor is dropped.
-        if (world.heroState == kStanding || world.heroState == kWalking) {
+        if (world.heroState == kHeroStanding || world.heroState == kHeroWalking) {
           StartJumpProc(world);
         } else {
           world.jumpCharge = 0;
         }
       }
     }
-    if (world.heroState == kDying) {
+    if (world.heroState == kHeroDying) {
       DeathFallProc(world);
     } else if (world.chaserState != 2) {
       MoveHeroProc(world);
     }
   }
   ChooseSpriteProc(world);
-  if (world.heroState == kDying) return;  // the camera stays where the hero died
+  if (world.heroState == kHeroDying) return;  // the camera stays where the hero died
   MoveCameraProc(world);
 }
 
 void HeroControlProc(World& world) {
   const bool facingOnEntry = world.heroFacingLeft;
-  if (world.heroState == kStunned && world.heroTimer > 0) {
+  if (world.heroState == kHeroStunned && world.heroTimer > 0) {
     world.heroTimer -= 2;
     if (world.heroTimer <= 0) FlushKeysProc(world);
     return;
@@ -413,14 +410,14 @@ void HeroControlProc(World& world) {
 void StartJumpProc(World& world) {
   // The lowest height a jump may start from: above it the stage has no room.
   const Single lowest = world.stageLayout > 3 ? -world.groundY : 2 * world.floorY[8];
-  if (world.heroJumpPhase == kAirbornePhase || world.heroState == kFalling || world.heroY < lowest) return;
+  if (world.heroJumpPhase == kHeroAirborne || world.heroState == kHeroFalling || world.heroY < lowest) return;
   if (InCar(world)) {
     if (world.carPhase != 2) return;  // the car jumps only from a floor
     PlaySoundProc(world, Sound::WR_JUMP);
   } else {
     PlaySoundProc(world, OnFoot(world) ? Sound::NIN_JUMP : Sound::FROG_JUMP);
   }
-  world.heroJumpPhase = kAirbornePhase;
+  world.heroJumpPhase = kHeroAirborne;
   if (GetKeyProc(world, vk::kLeft)) {
     world.heroAirVx = -kWalkSpeed;
   } else if (GetKeyProc(world, vk::kRight)) {
@@ -450,9 +447,9 @@ Single FindFloorProc(World& world, Single y, Single& left, Single& right) {
 }
 
 void StunHeroProc(World& world, Integer frames) {
-  world.heroState = kStunned;
-  world.heroPose = kNormalPose;
-  world.heroJumpPhase = kGroundedPhase;
+  world.heroState = kHeroStunned;
+  world.heroPose = kHeroNormalPose;
+  world.heroJumpPhase = kHeroGrounded;
   world.heroTimer = frames;
   world.heroVy = 0;
   world.heroAirVx = 0;
@@ -461,7 +458,7 @@ void StunHeroProc(World& world, Integer frames) {
 
 void KillHeroProc(World& world) {
   world.heroVy = -80 / 1.5f;
-  world.heroState = kDying;
+  world.heroState = kHeroDying;
   world.swordState = 0;
   world.swallowTimer = 0;
   if (world.riddenFrog != -1) world.riddenFrog = 35;  // the frog lets go of what it swallowed
@@ -482,9 +479,9 @@ void ResetHeroProc(World& world) {
   world.shotLatch = false;
   world.heroFacingLeft = false;
   world.heroWalkVx = 0;
-  world.heroState = kStanding;
-  world.heroJumpPhase = kGroundedPhase;
-  world.heroPose = kNormalPose;
+  world.heroState = kHeroStanding;
+  world.heroJumpPhase = kHeroGrounded;
+  world.heroPose = kHeroNormalPose;
   world.jumpCharge = 0;
   world.swordState = 0;
   for (ShotRecord& shot : world.heroShots) shot = ShotRecord{};

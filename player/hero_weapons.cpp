@@ -6,8 +6,9 @@
 #include <cmath>
 
 #include "audio/sound_bank.h"
-#include "base/score_award.h"
 #include "base/actor_slots.h"
+#include "base/hero_states.h"
+#include "base/score_award.h"
 #include "player/hero_motion.h"
 
 namespace {
@@ -21,7 +22,6 @@ constexpr int kSword = 5;
 
 constexpr Integer kKnockedOut = 6;
 constexpr Integer kStunned = 8;
-constexpr Integer kAttackPose = 4;
 constexpr Integer kVanish = 24;
 
 // Launch speed of each weapon kind for a hero facing right, and its sound.
@@ -86,7 +86,7 @@ void StartStrokeProc(World& world) {
   world.swordKind = kSword;
   world.swordX = world.heroX;
   world.swordY = world.heroY - HeroLiftProc(world);
-  world.heroPose = kAttackPose;
+  world.heroPose = kHeroAttackPose;
   PlaySoundProc(world, Sound::NIN_SWORD);
 }
 
@@ -354,7 +354,7 @@ void FireProc(World& world, Integer kind) {
     break;
   }
   // Levels 5 and 8 show the throw even when every slot was busy.
-  if (j < level) world.heroPose = kAttackPose;
+  if (j < level) world.heroPose = kHeroAttackPose;
 }
 
 void UpdateShotsProc(World& world) {

@@ -17,9 +17,6 @@ using namespace text_colour;
 constexpr Integer kJewelDrop = 1000;
 constexpr Single kJewelTop = -14000;
 
-// The picture of each weapon item, by weapon kind.
-constexpr int kWeaponItemPicture[5] = {1, 6, 3, 10, 9};
-
 // The hero's pickup window: 240 to each side, from 240 above the lifted
 // feet (on a frog or in the car) to 240 below the feet.
 bool WithinReach(const World& world, Single x, Single y) {
@@ -80,7 +77,7 @@ void DrawItemProc(World& world, int slot, Single x, Single y) {
   const Integer kind = world.dropKind[slot];
   if (kind >= 0 && kind <= 4) {
     DrawItemFrameProc(world, x, y, kYellow);
-    DrawPicProc(world, Pic(Img::img_syr, kWeaponItemPicture[kind]), x, y, false);
+    DrawPicProc(world, Pic(Img::img_syr, kWeaponPicture[kind]), x, y, false);
   } else if (kind == 5) {
     SetPenWidthProc(world, 20);
     LineProc(world, x + 10, y + 100, x + 10, y + 380, kRed);

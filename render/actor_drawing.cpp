@@ -3,6 +3,7 @@
 #include "render/actor_drawing.h"
 
 #include "audio/sound_bank.h"
+#include "base/hero_states.h"
 #include "enemies/actor_table.h"
 #include "render/boss_arms.h"
 #include "render/raster/primitives.h"
@@ -69,7 +70,7 @@ void DrawBossPictureProc(World& world, const ActorRecord& a, Img set, int index,
 void PickSwordsmanFrameProc(World& world, int i, ActorRecord& a) {
   if (world.frameConfigVisible || world.frameCheatVisible) return;
   a.sprite = PickActorFrameProc(world, Integer(i));
-  if (world.heroState != 6) return;
+  if (world.heroState != kHeroDying) return;
   if (a.sprite == 0 && world.heroY - world.scrollY + world.groundY + 480 > world.screenHeight) {
     a.sprite = 16;  // the hero has fallen off the screen: he gloats
   } else if (a.sprite == 4 && a.walkVx == 0 && a.airVx == 0 && a.vy < 0) {
@@ -213,7 +214,7 @@ bool WithinFloorOverhang(const ActorRecord& a) {
 Integer SwordsmanIdleProc(World& world, int slot, ActorRecord& a) {
   const Long c = world.chaserClock;
   Integer result = 0;
-  if (world.heroState == 6 && a.walkVx == 0) {
+  if (world.heroState == kHeroDying && a.walkVx == 0) {
     a.facingLeft = world.heroX <= a.x;
   } else if (WithinFloorOverhang(a)) {
     a.walkVx = a.facingLeft ? -32.0f : 32.0f;
@@ -223,7 +224,7 @@ Integer SwordsmanIdleProc(World& world, int slot, ActorRecord& a) {
   // The draw is made whether or not it is needed.
   const bool unlucky = Mod(world.random.Next() * 10, 10) != 0;
   if (!(a.hitPoints > 39 || world.bossRush[slot] != 0 || AreShotsBusy(world, slot) ||
-        (unlucky && world.heroState != 8))) {
+        (unlucky && world.heroState != kHeroStunned))) {
     world.bossRush[slot] = -1;
   }
   return result;
@@ -237,7 +238,7 @@ Integer SwordWavesProc(World& world, int slot, ActorRecord& a) {
     if (shot.phase != 0) continue;
     shot.kind = 7;
     // Over a dying hero the waves vanish at once.
-    shot.phase = world.heroState == 6 ? 25 : 1;
+    shot.phase = world.heroState == kHeroDying ? 25 : 1;
     shot.x = a.x + 160 * d;
     shot.y = n == 0 ? a.y - 500 : a.y;
     shot.vx = 192 * d;
@@ -293,7 +294,7 @@ Integer SwordsmanRushProc(World& world, int slot, ActorRecord& a) {
 
 // In the air or off his floor; he kicks off the walls of the stage.
 Integer SwordsmanAirProc(World& world, int slot, ActorRecord& a) {
-  if ((a.vy == 0 || world.heroState == 6) && a.motion == 1 && a.state != 5) return 0;
+  if ((a.vy == 0 || world.heroState == kHeroDying) && a.motion == 1 && a.state != 5) return 0;
   const bool atWall = (a.facingLeft && a.walkVx < 0 && a.x > world.floorRight[0] - 720) ||
                       (!a.facingLeft && a.walkVx > 0 && a.x < world.floorLeft[0] + 720);
   if (atWall && a.vy > -40) a.vy = -40;

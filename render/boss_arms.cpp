@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "audio/sound_bank.h"
+#include "base/hero_states.h"
 #include "enemies/actor_table.h"
 #include "player/hero_motion.h"
 #include "player/hero_weapons.h"
@@ -16,7 +17,6 @@ namespace {
 
 enum ArmState : Integer { kIdle = 0, kRaising = 1, kSwinging = 2, kDrawingBack = 3, kThrusting = 4 };
 
-constexpr Integer kHeroStunned = 8;
 constexpr int kSegments = 5;    // 0 upper arm, 1 forearm, 2 wrist, 3 blade, 4 tip
 constexpr int kCrossGuard = 5;  // computed from the blade's base, not chained
 
@@ -221,11 +221,11 @@ void HitActorsProc(const Arm& a, int k) {
 
 void HitHeroProc(const Arm& a) {
   World& world = a.world;
-  if (world.heroState == 0 || world.heroState == 6) return;
+  if (world.heroState == kHeroAbsent || world.heroState == kHeroDying) return;
   if (!ArmHitTestProc(world, a.slot, a.arm, 3, world.heroX, world.heroY - HeroLiftProc(world))) return;
   const bool insideFrog = world.riddenFrog != -1 && world.swallowTimer > 0;
   const bool guards =
-      world.heroPose == 9 && world.heroState != kHeroStunned && world.guardFacingLeft != a.boss.facingLeft;
+      world.heroPose == kHeroGuardPose && world.heroState != kHeroStunned && world.guardFacingLeft != a.boss.facingLeft;
   if (insideFrog || guards) {
     PlaySoundProc(world, Sound::NIN_KIN);
     world.heroX += 240 * a.d;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "base/hero_states.h"
 #include "render/raster/primitives.h"
 
 namespace {
@@ -49,7 +50,8 @@ void DrawChaserHeadPiecesProc(World& world) {
 // Pixa's lift: with three jewels and nothing to aim at, a resting Pixa
 // carries a hero standing on her floor.
 void PixaLiftProc(World& world) {
-  if (!(world.heroState == 1 && world.companion2FloorY == world.heroFloorY && world.companion2Vx == 0)) return;
+  const bool standsOnHerFloor = world.heroState == kHeroStanding && world.companion2FloorY == world.heroFloorY;
+  if (!(standsOnHerFloor && world.companion2Vx == 0)) return;
   world.companion2Frame = 3;
   world.companion2FacingLeft = world.companion2X > world.heroX;
   world.heroFacingLeft = !world.companion2FacingLeft;
@@ -62,9 +64,9 @@ void PixaLiftProc(World& world) {
     world.carRideTimer = 0;
     world.heroY -= 360;
   }
-  world.heroState = 1;
-  world.heroPose = 1;
-  world.heroJumpPhase = 3;
+  world.heroState = kHeroStanding;
+  world.heroPose = kHeroNormalPose;
+  world.heroJumpPhase = kHeroAirborne;
   world.heroAirVx = 0;
   const Single hold = world.companion2Y - 400;
   if (world.heroY < hold) {

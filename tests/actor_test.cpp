@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/hero_states.h"
 #include "enemies/actor_table.h"
 #include "enemies/enemy_behaviours.h"
 #include "render/actor_drawing.h"
@@ -26,8 +27,8 @@ class ActorFixture : public ::testing::Test {
     w.pilotTarget = -1;
     // The hero is in the air above floor 0, so actors there neither drop,
     // climb nor turn to him.
-    w.heroState = 1;
-    w.heroJumpPhase = 3;
+    w.heroState = kHeroStanding;
+    w.heroJumpPhase = kHeroAirborne;
     w.heroX = 100;
     w.heroFloorY = w.floorY[0];
     w.attackDelay = 300;
@@ -330,7 +331,7 @@ TEST_F(EnemyStateTest, ActorsOnTheHerosFloorTurnToHimOnlyWhileHeIsGrounded) {
   w.heroX = 1000;
   EnemyActProc(w);  // the hero is in the air
   EXPECT_FALSE(a.facingLeft);
-  w.heroJumpPhase = 1;
+  w.heroJumpPhase = kHeroGrounded;
   EnemyActProc(w);
   EXPECT_TRUE(a.facingLeft);
   EXPECT_EQ(a.walkVx, -32);
@@ -338,8 +339,8 @@ TEST_F(EnemyStateTest, ActorsOnTheHerosFloorTurnToHimOnlyWhileHeIsGrounded) {
 
 TEST_F(EnemyStateTest, ActorHaltsWhenTheHeroDiesOnItsFloorAndStaysHalted) {
   ActorRecord& a = Put(35, 0, 0, 3000);
-  w.heroJumpPhase = 1;
-  w.heroState = 6;
+  w.heroJumpPhase = kHeroGrounded;
+  w.heroState = kHeroDying;
   EnemyActProc(w);
   EXPECT_EQ(a.state, 1);
   EXPECT_EQ(a.walkVx, 0);
@@ -538,7 +539,7 @@ TEST_F(ActorFixture, EnemyJumpChanceFollowsTheKind) {
       w.entities[c.slot + (c.slot < 35 ? 1 : -1)] = a;  // no climb toward the hero
       w.entities[c.slot + (c.slot < 35 ? 1 : -1)].state = 1;
       w.heroFloorY = w.floorY[8];
-      w.heroJumpPhase = 1;
+      w.heroJumpPhase = kHeroGrounded;
       // A seed that tells n apart from its neighbours 2n and n/2.
       const int64_t seed = jumps ? SeedWhere(c.chance, true, c.chance * 2, false, skip)
                                  : SeedWhere(c.chance, false, std::max(c.chance / 2, 1), true, skip);
@@ -584,7 +585,7 @@ TEST_F(ActorFixture, EnemyDropsTowardAHeroBelow) {
       w.entities[c.slot - 1].state = 1;
     }
     w.heroFloorY = w.floorY[0];
-    w.heroJumpPhase = 1;
+    w.heroJumpPhase = kHeroGrounded;
     const Single y = a.y;
     EnemyActProc(w);
     EXPECT_EQ(a.y, c.drops ? y + 80 : y);

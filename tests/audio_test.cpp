@@ -9,9 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "audio/sound_table.h"
+#include "audio/track_names.h"
 #include "platform/music_command.h"
 #include "platform/recording_audio.h"
 #include "platform/riff_wave.h"
@@ -425,34 +428,30 @@ TEST(MpegDuration, CountsFramesAndSkipsTagsAndGarbage) {
 // ---------------------------------------------------------------- committed assets
 
 TEST(Assets, EverySoundHasItsFormat) {
-  struct Expect {
-    const char* name;
-    uint16_t bits;
-    uint32_t rate;
-  };
-  const Expect sounds[] = {
-      {"NIN_FALL", 8, 22050},      {"NIN_GAMEOVER", 8, 22050},  {"NIN_HIT", 8, 22050},
-      {"NIN_ITEMGET", 8, 22050},   {"NIN_TAMAGET", 8, 22050},   {"NIN_JUMP", 8, 22050},
-      {"NIN_KIN", 8, 22050},       {"NIN_OUT", 8, 22050},       {"NIN_STUN", 8, 22050},
-      {"NIN_SYR", 8, 22050},       {"NIN_CLEAR", 8, 22050},     {"NIN_PERFECT", 8, 22050},
-      {"NIN_ed", 8, 22050},        {"FROG_EAT", 8, 22050},      {"FROG_JUMP", 16, 44100},
-      {"FROG_WALK", 8, 22050},     {"NIN_FIRE", 8, 22050},      {"NIN_LASER", 8, 22050},
-      {"NIN_THROW", 8, 22050},     {"NIN_ARROW", 8, 22050},     {"NIN_BOM", 8, 22050},
-      {"NIN_KAMA", 8, 22050},      {"NIN_SWORD", 8, 22050},     {"KAGE_THUNDER1", 8, 22050},
-      {"KAGE_THUNDER2", 8, 22050}, {"BIGD_HIT", 8, 22050},      {"BIGD_OUT", 8, 22050},
-      {"EARTHQUAKE", 8, 22050},    {"WR_JUMP", 8, 22050},       {"DINGA_OH", 8, 22050},
-      {"DINGA_HIT", 8, 22050},     {"DINGA_BAT", 8, 22050},     {"DINGA_PLAYBALL", 8, 22050},
-      {"TOME", 8, 22050},          {"SWORD", 8, 22050},         {"SWORD_ROLL", 8, 22050},
-      {"KELMODO_CLEAR", 8, 22050}, {"KELMODO_BONUS", 8, 22050}, {"PIXA_FLY", 8, 8000},
-  };
-  for (const Expect& e : sounds) {
+  for (const SoundFile& e : kSoundTable) {
     SCOPED_TRACE(e.name);
     const Bytes bytes = ReadFileBytes(kAssets / "sounds" / (std::string(e.name) + ".wav"));
     const auto wave = ParseRiffWave(bytes);
     ASSERT_TRUE(wave.has_value());
     EXPECT_EQ(wave->format.channels, 1);
     EXPECT_EQ(wave->format.bitsPerSample, e.bits);
-    EXPECT_EQ(wave->format.sampleRate, e.rate);
+    EXPECT_EQ(wave->format.sampleRate, uint32_t(e.rate));
+  }
+}
+
+// The executable embeds every file of the two folders, so a file whose sound
+// or track has left the tables (renamed, say) would ship unused.
+TEST(Assets, EverySoundAndTrackFileIsInItsTable) {
+  std::set<std::string> sounds, tracks;
+  for (const SoundFile& e : kSoundTable) sounds.insert(e.name);
+  for (const char* name : kTrackNames) tracks.insert(name);
+  for (const auto& entry : std::filesystem::directory_iterator(kAssets / "sounds")) {
+    if (entry.path().extension() != ".wav") continue;
+    EXPECT_TRUE(sounds.contains(entry.path().stem().string())) << entry.path();
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(kAssets / "music")) {
+    if (entry.path().extension() != ".mp3") continue;
+    EXPECT_TRUE(tracks.contains(entry.path().stem().string())) << entry.path();
   }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "audio/sound_bank.h"
+#include "base/hero_states.h"
 #include "enemies/actor_table.h"
 #include "enemies/bosses.h"
 #include "enemies/enemy_behaviours.h"
@@ -38,9 +39,9 @@ class CollisionFixture : public ::testing::Test {
     w.attackDelay = 300;
     w.layerSwitch[4] = true;
     // The hero stands on floor 0, facing right.
-    w.heroState = 1;
-    w.heroJumpPhase = 1;
-    w.heroPose = 1;
+    w.heroState = kHeroStanding;
+    w.heroJumpPhase = kHeroGrounded;
+    w.heroPose = kHeroNormalPose;
     w.heroSprite = 0;
     StandHeroOn(w, 0, 3000);
     LoadSoundBankProc(w);
@@ -127,9 +128,11 @@ TEST_F(CollisionBodyTest, BossBoxFollowsTheEffectiveLevelAndTheLeaderSlot) {
 
 TEST_F(CollisionBodyTest, NoTouchNorThrowWhileTheHeroShowsAMidAirGuardPictureOrIsDying) {
   const struct {
-    Integer sprite, heroState;
+    Integer sprite;
+    HeroState heroState;
     bool acts;
-  } cases[] = {{0, 1, true}, {11, 1, false}, {12, 1, false}, {13, 1, true}, {0, 6, false}, {0, 0, false}};
+  } cases[] = {{0, kHeroStanding, true},  {11, kHeroStanding, false}, {12, kHeroStanding, false},
+               {13, kHeroStanding, true}, {0, kHeroDying, false},      {0, kHeroAbsent, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "sprite " << c.sprite << " state " << c.heroState);
     w.heroSprite = c.sprite;
@@ -214,14 +217,14 @@ TEST_F(CollisionContactTest, WalkingIntoAnActorPushesBothApartAndTurnsThemBack) 
     EXPECT_EQ(a.x, 3200 + c.actorPush);
     EXPECT_EQ(w.heroWalkVx, -32);
     EXPECT_EQ(a.walkVx, 32);
-    EXPECT_EQ(w.heroState, 1);
+    EXPECT_EQ(w.heroState, kHeroStanding);
     EXPECT_EQ(a.state, 2);
     EXPECT_TRUE(Take().empty());
   }
 }
 
 TEST_F(CollisionContactTest, AGuardFacingTheActorKeepsTheHerosWalk) {
-  w.heroPose = 9;
+  w.heroPose = kHeroGuardPose;
   w.guardFacingLeft = false;
   w.heroWalkVx = 32;
   ActorRecord& a = Put(30, 1, 0, 3200);
@@ -271,7 +274,7 @@ TEST_F(CollisionContactTest, PushedBodiesStayInsideTheWallsOfTheLayout) {
 
 struct StompCase {
   const char* what;
-  Integer heroState;
+  HeroState heroState;
   Single heroVy;
   Single actorDy;  // actor feet relative to the hero's
   bool boss;
@@ -281,17 +284,17 @@ struct StompCase {
 
 TEST_F(CollisionContactTest, LandingOnOrButtingAnActorStunsIt) {
   const StompCase cases[] = {
-      {"falling onto it", 5, 40, 100, false, 2, true, true},
-      {"jumping down onto it", 2, 30, 100, false, 2, true, false},
-      {"butting it from below", 2, -30, -300, false, 2, true, false},
-      {"jumping down onto a falling one", 2, 30, 100, false, 5, false, false},
-      {"falling onto a falling one", 5, 40, 100, false, 5, true, true},
-      {"jumping down onto a boss", 2, 30, 100, true, 2, false, true},
+      {"falling onto it", kHeroFalling, 40, 100, false, 2, true, true},
+      {"jumping down onto it", kHeroWalking, 30, 100, false, 2, true, false},
+      {"butting it from below", kHeroWalking, -30, -300, false, 2, true, false},
+      {"jumping down onto a falling one", kHeroWalking, 30, 100, false, 5, false, false},
+      {"falling onto a falling one", kHeroFalling, 40, 100, false, 5, true, true},
+      {"jumping down onto a boss", kHeroWalking, 30, 100, true, 2, false, true},
   };
   for (const StompCase& c : cases) {
     SCOPED_TRACE(c.what);
     w.heroState = c.heroState;
-    w.heroJumpPhase = 3;
+    w.heroJumpPhase = kHeroAirborne;
     w.heroVy = c.heroVy;
     w.heroFacingLeft = true;
     w.heroX = 3000;
@@ -304,31 +307,31 @@ TEST_F(CollisionContactTest, LandingOnOrButtingAnActorStunsIt) {
     EXPECT_EQ(a.state == 8 && a.timer == 100, c.stunned);
     EXPECT_EQ(w.heroVy == -20, c.rebound);
     if (c.rebound) {
-      EXPECT_EQ(w.heroJumpPhase, 3);
+      EXPECT_EQ(w.heroJumpPhase, kHeroAirborne);
       EXPECT_EQ(w.heroAirVx, 16);  // facing left, he springs back to the right
     }
     if (c.stunned || c.boss) {
       EXPECT_EQ(Take(), Sounds{"NIN_STUN"});
       EXPECT_EQ(w.heroWalkVx, -32) << "both turn back after a stomp";
     }
-    EXPECT_NE(w.heroState, 8) << "the hero is not stunned";
+    EXPECT_NE(w.heroState, kHeroStunned) << "the hero is not stunned";
   }
 }
 
 TEST_F(CollisionContactTest, AnActorJumpingUpIntoTheHeroStunsHimUnlessHeGuardsTowardIt) {
   const struct {
     const char* what;
-    Integer heroPose;
+    HeroPose heroPose;
     bool guardLeft;
     Single walkVx;
     bool parried;
-  } cases[] = {{"no guard", 1, false, 32, false},
-               {"guard toward it", 9, false, 32, true},
-               {"guard away from it", 9, true, 32, false},
-               {"guard away from a standing one", 9, true, 0, true}};
+  } cases[] = {{"no guard", kHeroNormalPose, false, 32, false},
+               {"guard toward it", kHeroGuardPose, false, 32, true},
+               {"guard away from it", kHeroGuardPose, true, 32, false},
+               {"guard away from a standing one", kHeroGuardPose, true, 0, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    w.heroState = 1;
+    w.heroState = kHeroStanding;
     w.heroPose = c.heroPose;
     w.guardFacingLeft = c.guardLeft;
     w.heroX = 3000;
@@ -341,11 +344,11 @@ TEST_F(CollisionContactTest, AnActorJumpingUpIntoTheHeroStunsHimUnlessHeGuardsTo
     ContactProc(w, 30);
     if (c.parried) {
       EXPECT_EQ(Take(), Sounds{"NIN_KIN"});
-      EXPECT_EQ(w.heroState, 1);
+      EXPECT_EQ(w.heroState, kHeroStanding);
       EXPECT_EQ(w.heroX, 2968);
     } else {
       EXPECT_EQ(Take(), Sounds{"NIN_STUN"});
-      EXPECT_EQ(w.heroState, 8);
+      EXPECT_EQ(w.heroState, kHeroStunned);
       EXPECT_EQ(w.heroTimer, 100);
       EXPECT_TRUE(a.facingLeft);  // it faces the hero
       EXPECT_EQ(a.airVx, 16);
@@ -356,15 +359,16 @@ TEST_F(CollisionContactTest, AnActorJumpingUpIntoTheHeroStunsHimUnlessHeGuardsTo
 
 TEST_F(CollisionContactTest, AnActorComingDownOnTheHeroStunsHimUnlessHeGuardsAgainstItsWalk) {
   const struct {
-    Integer heroPose;
+    HeroPose heroPose;
     bool guardLeft;
     Single walkVx;
     bool parried;
-  } cases[] = {{1, false, -32, false}, {9, false, -32, true}, {9, false, 32, false},
-               {9, true, 32, true},    {9, true, -32, false}, {9, true, 8, true}};
+  } cases[] = {{kHeroNormalPose, false, -32, false}, {kHeroGuardPose, false, -32, true},
+               {kHeroGuardPose, false, 32, false},   {kHeroGuardPose, true, 32, true},
+               {kHeroGuardPose, true, -32, false},   {kHeroGuardPose, true, 8, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "pose " << c.heroPose << " left " << c.guardLeft << " vx " << c.walkVx);
-    w.heroState = 1;
+    w.heroState = kHeroStanding;
     w.heroPose = c.heroPose;
     w.guardFacingLeft = c.guardLeft;
     w.heroX = 3000;
@@ -379,10 +383,10 @@ TEST_F(CollisionContactTest, AnActorComingDownOnTheHeroStunsHimUnlessHeGuardsAga
     EXPECT_EQ(w.heroWalkVx, 32) << "no turn back";
     if (c.parried) {
       EXPECT_EQ(Take(), Sounds{"NIN_KIN"});
-      EXPECT_EQ(w.heroState, 1);
+      EXPECT_EQ(w.heroState, kHeroStanding);
     } else {
       EXPECT_EQ(Take(), Sounds{"NIN_STUN"});
-      EXPECT_EQ(w.heroState, 8);
+      EXPECT_EQ(w.heroState, kHeroStunned);
       EXPECT_EQ(w.heroTimer, 50);
       EXPECT_EQ(a.motion, 3) << "the falling actor bounces off";
       EXPECT_EQ(a.vy, -20);
@@ -394,11 +398,11 @@ TEST_F(CollisionContactTest, OnlyABossComingDownFastCrushesTheHero) {
   const struct {
     bool boss;
     Single vy;
-    Integer heroState;
-  } cases[] = {{true, 73, 6}, {true, 72, 8}, {false, 100, 8}};
+    HeroState heroState;
+  } cases[] = {{true, 73, kHeroDying}, {true, 72, kHeroStunned}, {false, 100, kHeroStunned}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "boss " << c.boss << " vy " << c.vy);
-    w.heroState = 1;
+    w.heroState = kHeroStanding;
     ActorRecord& a = c.boss ? PutBoss(30, 0, 3100) : Put(30, 1, 0, 3100);
     a.y = w.heroY - 200;
     a.motion = 3;
@@ -416,16 +420,16 @@ TEST_F(CollisionContactTest, TheChargingSwordsmanStrikesInsteadOfTurning) {
   } cases[] = {{19, false}, {20, true}, {70, true}, {71, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rush);
-    w.heroState = 1;
+    w.heroState = kHeroStanding;
     w.heroWalkVx = 32;
     PutBoss(30, 0, 3100, 40);
     w.bossRush[30] = c.rush;
     ContactProc(w, 30);
-    EXPECT_EQ(w.heroState == 8, c.strikes);
+    EXPECT_EQ(w.heroState == kHeroStunned, c.strikes);
     EXPECT_EQ(w.heroWalkVx == -32, !c.strikes);
   }
   // A charge that has left its floor is over.
-  w.heroState = 1;
+  w.heroState = kHeroStanding;
   ActorRecord& boss = PutBoss(30, 0, 3100, 40);
   boss.y -= 100;
   w.bossRush[30] = 70;
@@ -506,7 +510,7 @@ TEST_F(BossPoundTest, TheHeroReelsLongerTheCloserHisFloor) {
   } cases[] = {{1, true, 25}, {0, true, 16}, {2, true, 16}, {3, true, 8}, {4, true, 0}, {5, false, -1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.heroFloor);
-    w.heroState = 1;
+    w.heroState = kHeroStanding;
     w.heroTimer = -1;
     w.shakeTimer = 0;
     w.heroY = w.heroFloorY = w.floorY[c.heroFloor];
@@ -516,10 +520,10 @@ TEST_F(BossPoundTest, TheHeroReelsLongerTheCloserHisFloor) {
     EXPECT_EQ(w.shakeTimer == 40, c.shakes);
     EXPECT_EQ(Take(), c.shakes ? Sounds{"EARTHQUAKE"} : Sounds{});
     if (c.frames >= 0) {
-      EXPECT_EQ(w.heroState, 8);
+      EXPECT_EQ(w.heroState, kHeroStunned);
       EXPECT_EQ(w.heroTimer, c.frames);
     } else {
-      EXPECT_EQ(w.heroState, 1);
+      EXPECT_EQ(w.heroState, kHeroStanding);
     }
     EXPECT_EQ(boss.state, 8);
   }
@@ -538,7 +542,7 @@ TEST_F(BossPoundTest, AHeroInTheAirOnAFrogOrInTheCarIsNotStunnedButTheStageShake
                {"in the car", 0, 0, -1, 2, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    w.heroState = 1;
+    w.heroState = kHeroStanding;
     w.shakeTimer = 0;
     w.heroY = w.heroFloorY + c.heroDy;
     w.frogPose = c.frogPose;
@@ -546,7 +550,7 @@ TEST_F(BossPoundTest, AHeroInTheAirOnAFrogOrInTheCarIsNotStunnedButTheStageShake
     w.carState = c.carState;
     PutBoss(30, 0, 3000);
     GroundPoundProc(w, 30);
-    EXPECT_EQ(w.heroState == 8, c.stunned);
+    EXPECT_EQ(w.heroState == kHeroStunned, c.stunned);
     EXPECT_EQ(w.shakeTimer, 40);
   }
 }
@@ -818,7 +822,7 @@ TEST_F(BossSwordsmanTest, AWornDownSwordsmanAlwaysThrowsWhileTheHeroIsStunned) {
     SCOPED_TRACE(c.hitPoints);
     ActorRecord& boss = Swordsman(c.hitPoints);
     boss.x = w.floorRight[1] + 300;  // beyond the overhang: he stands
-    w.heroState = 8;
+    w.heroState = kHeroStunned;
     for (int frame = 0; frame < 50; ++frame) {
       w.bossRush[30] = 0;
       EXPECT_EQ(PickActorFrameProc(w, 30), 0);
@@ -858,7 +862,7 @@ TEST_F(BossSwordsmanTest, TheSwordWavesLeaveUpAndDown) {
 
   // Over a dying hero the waves vanish at once.
   w.enemyShots[0][30] = w.enemyShots[1][30] = ShotRecord{};
-  w.heroState = 6;
+  w.heroState = kHeroDying;
   w.bossRush[30] = -1;
   PickActorFrameProc(w, 30);
   EXPECT_EQ(w.enemyShots[0][30].phase, 25);
@@ -956,7 +960,7 @@ TEST_F(BossSwordsmanTest, HeGloatsOverAHeroWhoHasFallenOffTheScreen) {
   boss.x = w.floorRight[1] + 300;
   boss.walkVx = 0;
   w.scrollY = 0;
-  w.heroState = 6;
+  w.heroState = kHeroDying;
   w.heroY = w.screenHeight;  // below the bottom edge
   DrawActorsProc(w, true);
   EXPECT_EQ(boss.sprite, 16);
@@ -1106,7 +1110,7 @@ TEST_F(ArmTest, SegmentsChainFromTheShoulderAndTheSecondArmIsTurnedAQuarter) {
 
 TEST_F(ArmTest, AnIdleArmStrikesAStunnedHeroOnItsFloorAtOnce) {
   Bottom();
-  w.heroState = 8;
+  w.heroState = kHeroStunned;
   w.heroFloorY = boss->floorY;
   BossArmsProc(w, 30, 0);
   EXPECT_EQ(w.armState[0][30], 2);
@@ -1262,20 +1266,22 @@ TEST_F(ArmTest, StruckActorsAreFlungAwayByARaiseOrThrustElseStunned) {
 TEST_F(ArmTest, TheBladeStunsKillsOrIsParriedByTheHero) {
   const struct {
     const char* what;
-    Integer armState, heroState, heroPose;
+    Integer armState;
+    HeroState heroState;
+    HeroPose heroPose;
     bool guardLeft, collisions;
-    Integer heroAfter;
+    HeroState heroAfter;
     Single push;
     Integer armAfter;
     const char* sound;
   } cases[] = {
-      {"struck while swinging", 2, 1, 1, false, true, 8, 240, 0, "NIN_STUN"},
-      {"struck while raised", 1, 1, 1, false, true, 8, 240, 0, "NIN_STUN"},
-      {"guard toward the boss", 1, 1, 9, true, true, 1, 240, 0, "NIN_KIN"},
-      {"guard away from it", 2, 1, 9, false, true, 8, 240, 0, "NIN_STUN"},
-      {"stunned, by a raised arm", 1, 8, 1, false, true, 6, 0, 1, "NIN_OUT"},
-      {"stunned, collisions off", 1, 8, 1, false, false, 8, 240, 0, "NIN_STUN"},
-      {"stunned, by a swing", 2, 8, 1, false, true, 8, 240, 0, "NIN_STUN"},
+      {"struck while swinging", 2, kHeroStanding, kHeroNormalPose, false, true, kHeroStunned, 240, 0, "NIN_STUN"},
+      {"struck while raised", 1, kHeroStanding, kHeroNormalPose, false, true, kHeroStunned, 240, 0, "NIN_STUN"},
+      {"guard toward the boss", 1, kHeroStanding, kHeroGuardPose, true, true, kHeroStanding, 240, 0, "NIN_KIN"},
+      {"guard away from it", 2, kHeroStanding, kHeroGuardPose, false, true, kHeroStunned, 240, 0, "NIN_STUN"},
+      {"stunned, by a raised arm", 1, kHeroStunned, kHeroNormalPose, false, true, kHeroDying, 0, 1, "NIN_OUT"},
+      {"stunned, collisions off", 1, kHeroStunned, kHeroNormalPose, false, false, kHeroStunned, 240, 0, "NIN_STUN"},
+      {"stunned, by a swing", 2, kHeroStunned, kHeroNormalPose, false, true, kHeroStunned, 240, 0, "NIN_STUN"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -1312,10 +1318,10 @@ TEST_F(ArmTest, TheBladeKnocksTheHeroOffHisFrogOrOutOfTheCar) {
   BossArmsProc(w, 30, 0);
   EXPECT_EQ(w.riddenFrog, -1);
   EXPECT_EQ(w.heroY, blade.prevY + 100);
-  EXPECT_EQ(w.heroState, 8);
+  EXPECT_EQ(w.heroState, kHeroStunned);
 
   Hold(2);
-  w.heroState = 1;
+  w.heroState = kHeroStanding;
   w.heroX = blade.prevX;
   w.heroY = blade.prevY + 100 + 360;  // 360 up in the car
   w.carState = 1;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "base/hero_states.h"
 #include "ui/attach_controls.h"
 #include "platform/virtual_keys.h"
 #include "player/hero_motion.h"
@@ -103,22 +104,22 @@ TEST_F(HeroTest, FindFloorBelowEveryFloorGivesTheGroundAndKeepsTheSpan) {
 
 TEST_F(HeroTest, WalkingOffAFloorEndFallsToTheFloorBelow) {
   StandOn(1, 6200 - 32);
-  w.heroState = 2;
+  w.heroState = kHeroWalking;
   w.heroWalkVx = 32;
   Hold(vk::kRight);
   HeroStepProc(w);  // reaches the end exactly: still on the floor
   EXPECT_EQ(w.heroX, 6200);
   EXPECT_EQ(w.heroY, w.floorY[1]);
-  EXPECT_EQ(w.heroState, 2);
+  EXPECT_EQ(w.heroState, kHeroWalking);
 
   HeroStepProc(w);  // one step past the end
   EXPECT_EQ(w.heroFloorY, w.floorY[0]);
-  EXPECT_EQ(w.heroState, 5);
+  EXPECT_EQ(w.heroState, kHeroFalling);
   EXPECT_EQ(w.heroY, w.floorY[1] + 80);
   Release(vk::kRight);
   Steps(18);
   EXPECT_EQ(w.heroY, w.floorY[0]);
-  EXPECT_EQ(w.heroState, 1);
+  EXPECT_EQ(w.heroState, kHeroStanding);
 }
 
 TEST_F(HeroTest, DropFallsThroughToTheNextFloorButNotThroughTheGround) {
@@ -134,7 +135,7 @@ TEST_F(HeroTest, DropFallsThroughToTheNextFloorButNotThroughTheGround) {
   Hold(vk::kDown);
   Steps(3);
   EXPECT_EQ(w.heroY, w.groundY);
-  EXPECT_EQ(w.heroState, 1);
+  EXPECT_EQ(w.heroState, kHeroStanding);
 }
 
 // --- Jumps ---
@@ -190,7 +191,7 @@ TEST_F(HeroTest, TapShorterThanAFrameStartsACharge) {
   HeroStepProc(w);
   EXPECT_GT(w.jumpCharge, 0);
   HeroStepProc(w);  // released: the low hop
-  EXPECT_EQ(w.heroJumpPhase, 3);
+  EXPECT_EQ(w.heroJumpPhase, kHeroAirborne);
   EXPECT_EQ(w.heroVy, -38);
   EXPECT_EQ(w.heroY, w.floorY[0] - 40);
 }
@@ -199,12 +200,12 @@ TEST_F(HeroTest, ChargeHeldWhileWalkingOffAFloorEndsWithoutAJump) {
   StandOn(1, 6200 - 64);
   Keys({{vk::kRight, true}, {vk::kUp, true}});
   Steps(4);  // charging while walking; the fourth step leaves the floor
-  EXPECT_EQ(w.heroState, 5);
+  EXPECT_EQ(w.heroState, kHeroFalling);
   EXPECT_GT(w.jumpCharge, 0);
   Steps(8);
   EXPECT_EQ(w.jumpCharge, 0);
-  EXPECT_EQ(w.heroJumpPhase, 1);
-  EXPECT_EQ(w.heroState, 5);
+  EXPECT_EQ(w.heroJumpPhase, kHeroGrounded);
+  EXPECT_EQ(w.heroState, kHeroFalling);
   EXPECT_GT(w.heroY, w.floorY[1]);
 }
 
@@ -214,11 +215,11 @@ TEST_F(HeroTest, JumpIsRefusedAboveTheStage) {
   w.heroY = w.heroFloorY = -2001;
   w.jumpCharge = 10;
   StartJumpProc(w);
-  EXPECT_EQ(w.heroJumpPhase, 1);
+  EXPECT_EQ(w.heroJumpPhase, kHeroGrounded);
   EXPECT_EQ(w.jumpCharge, 10);  // kept, so a held key retries
   w.heroY = w.heroFloorY = -2000;
   StartJumpProc(w);
-  EXPECT_EQ(w.heroJumpPhase, 3);
+  EXPECT_EQ(w.heroJumpPhase, kHeroAirborne);
   EXPECT_EQ(w.heroVy, -80);
 }
 
@@ -256,10 +257,10 @@ TEST_F(HeroTest, WallKickNeedsMotionFacingTheOppositeKeyAndTheWallWithinReach) {
     w.heroFacingLeft = c.facingLeft;
     if (c.aloft == Aloft::kFalling) {
       w.heroY = w.floorY[0] - 1000;
-      w.heroState = 5;
+      w.heroState = kHeroFalling;
     } else if (c.aloft == Aloft::kJumping) {
       w.heroY = w.floorY[0] - 1000;
-      w.heroJumpPhase = 3;
+      w.heroJumpPhase = kHeroAirborne;
       w.heroVy = -20;
     }
     if (c.onFrog) w.riddenFrog = 35;
@@ -271,7 +272,7 @@ TEST_F(HeroTest, WallKickNeedsMotionFacingTheOppositeKeyAndTheWallWithinReach) {
     EXPECT_EQ(bool(w.kickJump), c.kicks) << c.name;
     if (c.kicks) {
       EXPECT_EQ(w.heroVy, -78) << c.name;  // launched at -80 and one frame of gravity
-      EXPECT_EQ(w.heroJumpPhase, 3) << c.name;
+      EXPECT_EQ(w.heroJumpPhase, kHeroAirborne) << c.name;
       EXPECT_EQ(w.heroX, xBefore + (c.rightWall ? -48 : 48)) << c.name;
     }
     Keys({{c.away, false}, {vk::kUp, false}});
@@ -281,7 +282,7 @@ TEST_F(HeroTest, WallKickNeedsMotionFacingTheOppositeKeyAndTheWallWithinReach) {
 TEST_F(HeroTest, WallKickRisesHighWithOneAndAHalfTimesTheSideSpeed) {
   StandOn(0, w.floorRight[0] - 100);
   w.heroY = w.floorY[0] - 3000;
-  w.heroJumpPhase = 3;
+  w.heroJumpPhase = kHeroAirborne;
   w.heroVy = 0;
   w.heroAirVx = 32;
   Keys({{vk::kLeft, true}, {vk::kUp, true}});
@@ -314,21 +315,21 @@ TEST_F(HeroTest, FloorEndsAreWallsOnlyInTheStorehouses) {
     w.stageLayout = layout;
     w.entities[35].kind = 1;
     StandOn(1, 6200 - 10);
-    w.heroState = 2;
+    w.heroState = kHeroWalking;
     w.heroWalkVx = 32;
     Hold(vk::kRight);
     HeroStepProc(w);
     Release(vk::kRight);
     const bool storehouse = layout >= 4 && layout <= 7;
     EXPECT_EQ(w.heroX, storehouse ? 6200 : 6200 + 22) << layout;
-    EXPECT_EQ(w.heroState == 5, !storehouse) << layout;
+    EXPECT_EQ(w.heroState == kHeroFalling, !storehouse) << layout;
   }
 }
 
 TEST_F(HeroTest, AirborneHeroBouncesOffTheSideWall) {
   StandOn(0, w.floorRight[0] - 10);
   w.heroY = w.floorY[0] - 500;
-  w.heroJumpPhase = 3;
+  w.heroJumpPhase = kHeroAirborne;
   w.heroAirVx = 32;
   HeroStepProc(w);
   EXPECT_EQ(w.heroX, w.floorRight[0]);
@@ -343,20 +344,20 @@ TEST_F(HeroTest, DirectionKeysAndButtons) {
   struct Case {
     const char* name;
     std::vector<int16_t> held;
-    Integer startState;
+    HeroState startState;
     bool startFacingLeft;
-    Integer expectedState;
+    HeroState expectedState;
     bool expectedFacingLeft;
   };
   const Case cases[] = {
-      {"left arrow", {vk::kLeft}, 1, false, 2, true},
-      {"right arrow", {vk::kRight}, 1, true, 2, false},
-      {"left button", {vk::kLButton}, 1, false, 2, true},
-      {"right button", {vk::kRButton}, 1, true, 2, false},
-      {"both arrows keep walking right", {vk::kLeft, vk::kRight}, 2, false, 2, false},
-      {"both arrows keep standing left", {vk::kLeft, vk::kRight}, 1, true, 1, true},
-      {"both buttons keep standing", {vk::kLButton, vk::kRButton}, 1, false, 1, false},
-      {"nothing stands", {}, 2, true, 1, true},
+      {"left arrow", {vk::kLeft}, kHeroStanding, false, kHeroWalking, true},
+      {"right arrow", {vk::kRight}, kHeroStanding, true, kHeroWalking, false},
+      {"left button", {vk::kLButton}, kHeroStanding, false, kHeroWalking, true},
+      {"right button", {vk::kRButton}, kHeroStanding, true, kHeroWalking, false},
+      {"both arrows keep walking right", {vk::kLeft, vk::kRight}, kHeroWalking, false, kHeroWalking, false},
+      {"both arrows keep standing left", {vk::kLeft, vk::kRight}, kHeroStanding, true, kHeroStanding, true},
+      {"both buttons keep standing", {vk::kLButton, vk::kRButton}, kHeroStanding, false, kHeroStanding, false},
+      {"nothing stands", {}, kHeroWalking, true, kHeroStanding, true},
   };
   for (const Case& c : cases) {
     Prepare();
@@ -382,7 +383,7 @@ TEST_F(HeroTest, DirectionTapShorterThanAFrameIsSeenOnlyByTheFirstQuery) {
   // sees it: the hero neither turns nor starts walking.
   Tap(vk::kLeft);
   HeroControlProc(w);
-  EXPECT_EQ(w.heroState, 1);
+  EXPECT_EQ(w.heroState, kHeroStanding);
   EXPECT_FALSE(w.heroFacingLeft);
 }
 
@@ -390,15 +391,15 @@ TEST_F(HeroTest, HeldAttackKeyTurnsToGuardAfterEightFrames) {
   w.heroFacingLeft = true;
   Hold(vk::kLetter('X'));
   Steps(7);
-  EXPECT_EQ(w.heroPose, 1);
+  EXPECT_EQ(w.heroPose, kHeroNormalPose);
   EXPECT_TRUE(w.guardFacingLeft);
   HeroStepProc(w);
   EXPECT_EQ(w.attackHeld, 8);
-  EXPECT_EQ(w.heroPose, 9);
+  EXPECT_EQ(w.heroPose, kHeroGuardPose);
   EXPECT_EQ(w.heroSprite, 9);
   Release(vk::kLetter('X'));
   HeroStepProc(w);
-  EXPECT_EQ(w.heroPose, 1);
+  EXPECT_EQ(w.heroPose, kHeroNormalPose);
   EXPECT_EQ(w.attackHeld, 0);
 }
 
@@ -409,7 +410,7 @@ TEST_F(HeroTest, TestStrokeOnlyInTestMode) {
     Tap(vk::kLetter('S'));
     HeroControlProc(w);
     EXPECT_EQ(w.swordState, testMode ? 1 : 0);
-    EXPECT_EQ(w.heroPose, testMode ? 4 : 1);
+    EXPECT_EQ(w.heroPose, testMode ? kHeroAttackPose : kHeroNormalPose);
   }
 }
 
@@ -420,17 +421,17 @@ TEST_F(HeroTest, KeysTappedDuringAStunAreFlushedWhenItEnds) {
   Steps(3);
   Tap(vk::kUp);
   Steps(6);
-  EXPECT_EQ(w.heroState, 8);
+  EXPECT_EQ(w.heroState, kHeroStunned);
   EXPECT_EQ(w.heroSprite, 6);
   HeroStepProc(w);  // the countdown has run out: the control step stands the hero up
-  EXPECT_EQ(w.heroState, 1);
+  EXPECT_EQ(w.heroState, kHeroStanding);
   EXPECT_EQ(w.jumpCharge, 0);
 }
 
 TEST_F(HeroTest, DyingHeroFallsOffTheScreenAndThePetalsAreThrown) {
   w.lives = 0;
   KillHeroProc(w);
-  EXPECT_EQ(w.heroState, 6);
+  EXPECT_EQ(w.heroState, kHeroDying);
   EXPECT_FLOAT_EQ(w.heroVy, -53.333332f);
   for (int i = 0; i <= 3; ++i) {
     EXPECT_EQ(w.debrisX[i], w.heroX + (i % 2 == 0 ? 100 : -100));
@@ -476,12 +477,12 @@ TEST_F(HeroTest, PetalsSwayAndOnlyTwoFallWithLivesLeft) {
 TEST_F(HeroTest, ResetEmptiesEveryShotSlot) {
   w.heroShots[4].phase = 3;
   w.enemyShots[1][20].phase = 5;
-  w.heroState = 6;
+  w.heroState = kHeroDying;
   w.heroFacingLeft = true;
   ResetHeroProc(w);
   EXPECT_EQ(w.heroShots[4].phase, 0);
   EXPECT_EQ(w.enemyShots[1][20].phase, 0);
-  EXPECT_EQ(w.heroState, 1);
+  EXPECT_EQ(w.heroState, kHeroStanding);
   EXPECT_FALSE(w.heroFacingLeft);
   EXPECT_EQ(w.finalIntroLength, 310);
   EXPECT_EQ(w.musicTrack, -1);
@@ -548,7 +549,7 @@ TEST_F(HeroTest, ScrollFollowsTheCameraWithinEachLayoutsLimits) {
     Prepare();
     w.stageLayout = c.layout;
     w.entities[35].kind = 2;
-    w.heroState = 0;  // absent: only the camera runs
+    w.heroState = kHeroAbsent;  // only the camera runs
     w.heroX = w.cameraX = c.cameraX;
     w.heroY = w.cameraY = c.cameraY;
     HeroStepProc(w);
@@ -562,7 +563,7 @@ TEST_F(HeroTest, FinalBossLastFormIsFramedWithTheHero) {
   w.entities[35].kind = 0;
   w.entities[35].x = 3000;
   w.entities[35].y = 1000;
-  w.heroState = 0;
+  w.heroState = kHeroAbsent;
   w.heroX = w.cameraX = 5000;
   w.heroY = w.cameraY = 2000;
   HeroStepProc(w);

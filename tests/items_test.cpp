@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "audio/sound_bank.h"
+#include "base/hero_states.h"
 #include "core/scene_setup.h"
 #include "core/scoring.h"
 #include "core/title_screen.h"
@@ -376,11 +377,11 @@ TEST(PilotTest, WithNoActorLeftTheHeroStandsWhateverTheKeys) {
   t.platform->SetScript({left});
   t.platform->DispatchEvents();
   w.autoMode = true;
-  w.heroState = 2;
+  w.heroState = kHeroWalking;
   const Single x = w.heroX;
   for (int frame = 0; frame < 10; ++frame) HeroStepProc(w);
   EXPECT_EQ(w.pilotTarget, -1);
-  EXPECT_EQ(w.heroState, 1);
+  EXPECT_EQ(w.heroState, kHeroStanding);
   EXPECT_EQ(w.heroX, x) << "the held Left key is not read";
   w.autoMode = false;
   HeroStepProc(w);
@@ -392,13 +393,13 @@ TEST(PilotTest, AFallingJewelOnScreenComesFirst) {
   const struct {
     const char* name;
     Single jewelDx, jewelY;
-    Integer state;
+    HeroState state;
     bool facingLeft;
     bool dropped;
   } cases[] = {
-      {"walks toward it", -2000, 0, 2, true, false},
-      {"waits under it", 100, 0, 1, false, false},
-      {"drops through the floor when it is below", 2000, 0, 1, false, true},
+      {"walks toward it", -2000, 0, kHeroWalking, true, false},
+      {"waits under it", 100, 0, kHeroStanding, false, false},
+      {"drops through the floor when it is below", 2000, 0, kHeroStanding, false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -410,7 +411,7 @@ TEST(PilotTest, AFallingJewelOnScreenComesFirst) {
     w.heroFloorRight = w.floorRight[2];
     w.scrollY = 0;
     w.heroX = 4000;
-    w.heroState = 1;
+    w.heroState = kHeroStanding;
     PlaceActor(w, 4, w.heroX + 500, 2);  // an actor close by on the same floor
     w.stageTimer = 1200;
     w.jewelX = w.heroX + c.jewelDx;
@@ -436,13 +437,13 @@ TEST(PilotTest, AStunnedHeroOnlyShakesTheStunOffTwiceAsFast) {
     w.stageTimer = 1200;
     w.jewelX = w.heroX + 2000;
     w.jewelY = w.heroY - 2000;
-    w.heroState = 8;
+    w.heroState = kHeroStunned;
     w.heroTimer = timer;
     w.heroFacingLeft = false;
     w.jumpCharge = 0;
     AutoPilotProc(w);
     EXPECT_EQ(w.heroTimer, timer == 10 ? 8 : 1) << "never below 1";
-    EXPECT_EQ(w.heroState, 8);
+    EXPECT_EQ(w.heroState, kHeroStunned);
     EXPECT_FALSE(w.heroFacingLeft);
     EXPECT_EQ(w.jumpCharge, 0);
   }
@@ -616,7 +617,7 @@ void FinalBossGoneProc(World& w) {
 
 // The ending runs until the hero is lost; the tests choose when.
 void KeepHeroAliveProc(World& w) {
-  if (w.heroState == 6) w.heroState = 1;
+  if (w.heroState == kHeroDying) w.heroState = kHeroStanding;
 }
 
 }  // namespace

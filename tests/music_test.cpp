@@ -17,6 +17,7 @@
 #include "assets/embedded.h"
 #include "audio/music_player.h"
 #include "audio/sound_bank.h"
+#include "base/hero_states.h"
 #include "core/startup.h"
 #include "ui/attach_controls.h"
 #include "platform/recording_audio.h"
@@ -307,18 +308,18 @@ TEST_F(MusicTest, TheTrackStopsWhileTheHeroDiesOrIsSwallowedOnFoot) {
     bool stops;
   };
   const Case cases[] = {
-      {"killed", [](World& wd) { KillHeroProc(wd); }, [](World& wd) { wd.heroState = 1; }, true},
+      {"killed", [](World& wd) { KillHeroProc(wd); }, [](World& wd) { wd.heroState = kHeroStanding; }, true},
       {"swallowed on foot", [](World& wd) { wd.swallowTimer = 20; }, [](World& wd) { wd.swallowTimer = 0; }, true},
       {"riding the frog that swallows", [](World& wd) { wd.riddenFrog = 35, wd.swallowTimer = 20; },
        [](World& wd) { wd.riddenFrog = -1, wd.swallowTimer = 0; }, false},
-      {"dying pose outside a game", [](World& wd) { wd.heroState = 6, wd.gameRunning = false; },
-       [](World& wd) { wd.heroState = 1, wd.gameRunning = true; }, false},
+      {"dying pose outside a game", [](World& wd) { wd.heroState = kHeroDying, wd.gameRunning = false; },
+       [](World& wd) { wd.heroState = kHeroStanding, wd.gameRunning = true; }, false},
   };
   LoadAll();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     w().gameRunning = true;
-    w().heroState = 1;
+    w().heroState = kHeroStanding;
     w().riddenFrog = -1;
     w().swallowTimer = 0;
     Play(2, true);

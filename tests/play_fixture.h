@@ -8,17 +8,17 @@
 #include <vector>
 
 #include "base/world.h"
+#include "core/floor_plans.h"
 #include "platform/headless_platform.h"
 
-inline constexpr Single kTowerFloorLeft[9] = {240, 2400, 1700, 1200, 2200, 700, 2800, 1400, 2400};
-inline constexpr Single kTowerFloorRight[9] = {7410, 6200, 5500, 6900, 6700, 5200, 6200, 5300, 5700};
-
-// Layout 1's floors by hand: floor i at groundY - 1440 i.
+// Layout 1's floors from its plan, without the rest of a scene's set-up.
 inline void SetTowerFloors(World& w) {
+  const StageWidths widths{w.screenWidth, w.stageW1, w.stageW2, w.stageW3};
   for (int i = 0; i < 9; ++i) {
-    w.floorY[i] = w.groundY - 1440 * i;
-    w.floorLeft[i] = kTowerFloorLeft[i];
-    w.floorRight[i] = kTowerFloorRight[i];
+    const PlannedFloor floor = PlannedFloorOf(1, i, widths);
+    w.floorY[i] = w.groundY - floor.rise;
+    w.floorLeft[i] = floor.left;
+    w.floorRight[i] = floor.right;
   }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "audio/sound_bank.h"
+#include "base/hero_states.h"
 #include "driver_fixture.h"
 #include "enemies/car.h"
 #include "enemies/chaser.h"
@@ -36,9 +37,9 @@ class SpecialsFixture : public ::testing::Test {
     w.riddenFrog = -1;
     w.carState = -1;
     w.pilotTarget = -1;
-    w.heroState = 1;
-    w.heroJumpPhase = 1;
-    w.heroPose = 1;
+    w.heroState = kHeroStanding;
+    w.heroJumpPhase = kHeroGrounded;
+    w.heroPose = kHeroNormalPose;
     HeroOn(0, 3800);
     LoadSoundBankProc(w);
     soundLog.Attach(*t.platform);
@@ -257,13 +258,17 @@ TEST_F(FrogTest, HerosFrogShowsWhatTheHeroDoesAndCarriesHim) {
   };
   const Case cases[] = {
       {"standing", [] {}, 1, false},
-      {"walking left, frame 1", [this] { w.heroState = 2, w.heroWalkVx = -32, w.heroWalkFrame = 1; }, 3, true},
-      {"airborne, facing by airVx", [this] { w.heroJumpPhase = 3, w.heroWalkVx = -32, w.heroAirVx = 32; }, 3, false},
-      {"attacking while walking", [this] { w.heroState = 2, w.heroPose = 4, w.heroWalkFrame = 1; }, 1, false},
-      {"stunned", [this] { w.heroState = 8; }, 8, false},
+      {"walking left, frame 1",
+       [this] { w.heroState = kHeroWalking, w.heroWalkVx = -32, w.heroWalkFrame = 1; }, 3, true},
+      {"airborne, facing by airVx",
+       [this] { w.heroJumpPhase = kHeroAirborne, w.heroWalkVx = -32, w.heroAirVx = 32; }, 3, false},
+      {"attacking while walking",
+       [this] { w.heroState = kHeroWalking, w.heroPose = kHeroAttackPose, w.heroWalkFrame = 1; }, 1, false},
+      {"stunned", [this] { w.heroState = kHeroStunned; }, 8, false},
   };
   for (const Case& c : cases) {
-    w.heroState = 1, w.heroJumpPhase = 1, w.heroPose = 1, w.heroWalkVx = 0, w.heroAirVx = 0, w.heroWalkFrame = 0;
+    w.heroState = kHeroStanding, w.heroJumpPhase = kHeroGrounded, w.heroPose = kHeroNormalPose;
+    w.heroWalkVx = 0, w.heroAirVx = 0, w.heroWalkFrame = 0;
     w.heroFacingLeft = false;
     HeroOn(2, 2500);
     c.make();
@@ -307,7 +312,7 @@ TEST_F(FrogTest, KnockedOutFrogFallsLiesOnAFloorAndIsCapturedOnTouch) {
     w.frogY = w.floorY[3] - 1;
     w.heroX = w.frogX + c.dx;
     w.heroY = w.frogY + c.dy;
-    w.heroState = 1;
+    w.heroState = kHeroStanding;
     FrogProc(w);
     EXPECT_EQ(w.riddenFrog == 35, c.mounts) << c.dx << " " << c.dy;
   }
@@ -404,8 +409,8 @@ TEST_F(ChaserTest, HeadGrabsTheHeroOnHisSideAndCarriesHimToTheTop) {
     w.chaserVx = 0;
     w.chaserVy = 0;
     HeroOn(1, 4000);
-    w.heroState = 5;
-    w.heroJumpPhase = 3;
+    w.heroState = kHeroFalling;
+    w.heroJumpPhase = kHeroAirborne;
     w.heroVy = 10;
     // The head ends this frame dx left of the hero and 200 above him, after
     // turning one unit toward him from a standstill.
@@ -418,8 +423,8 @@ TEST_F(ChaserTest, HeadGrabsTheHeroOnHisSideAndCarriesHimToTheTop) {
     EXPECT_EQ(w.chaserState, 2) << c.dx;
     EXPECT_EQ(w.heroX, headX + c.expectX) << c.dx;
     EXPECT_EQ(w.heroY, headY - 80) << c.dx;
-    EXPECT_EQ(w.heroState, 2);
-    EXPECT_EQ(w.heroJumpPhase, 1);
+    EXPECT_EQ(w.heroState, kHeroWalking);
+    EXPECT_EQ(w.heroJumpPhase, kHeroGrounded);
     EXPECT_EQ(w.heroFloorY, w.floorY[1]);
   }
   // Holding, it steers for the middle of the top floor, and holds on.
@@ -566,7 +571,7 @@ TEST_F(CompanionTest, LowSwingHopsTheHeroOrWhiffs) {
        {Case{3700 + 320 - 360 + 479, true}, Case{3700 + 320 - 360 - 479, true}, Case{3700 + 320 - 360 + 480, false}}) {
     sounds.clear();
     HeroOn(2, c.heroX);
-    w.heroJumpPhase = 1;
+    w.heroJumpPhase = kHeroGrounded;
     GorrOn(2, 3700, false);
     w.companion1Vx = 0;
     w.companion1State = 8;
@@ -588,13 +593,13 @@ TEST_F(CompanionTest, LowSwingHopsTheHeroOrWhiffs) {
     EXPECT_EQ(w.companion1State, 2) << "back to walking after the fourth step";
     if (c.hit) {
       EXPECT_EQ(sounds.front(), "BIGD_HIT");
-      EXPECT_EQ(w.heroJumpPhase, 3);
-      EXPECT_EQ(w.heroState, 1);
+      EXPECT_EQ(w.heroJumpPhase, kHeroAirborne);
+      EXPECT_EQ(w.heroState, kHeroStanding);
       EXPECT_FLOAT_EQ(w.heroVy, -53.333332f);
       EXPECT_EQ(w.heroAirVx, 8);
     } else {
       EXPECT_EQ(sounds.front(), "DINGA_BAT");
-      EXPECT_EQ(w.heroJumpPhase, 1);
+      EXPECT_EQ(w.heroJumpPhase, kHeroGrounded);
     }
   }
 }
@@ -628,7 +633,7 @@ TEST_F(CompanionTest, HighSwingLaunchesTheHeroOffHisFrogAndCar) {
     EXPECT_EQ(w.companion1LegFrame, 9);
     EXPECT_EQ(w.heroVy, -160);
     EXPECT_EQ(w.heroAirVx, -64);
-    EXPECT_EQ(w.heroJumpPhase, 3);
+    EXPECT_EQ(w.heroJumpPhase, kHeroAirborne);
     EXPECT_EQ(w.riddenFrog, -1);
     EXPECT_EQ(w.carState, -1);
     EXPECT_EQ(w.heroY, y0 - c.drop);
@@ -731,8 +736,8 @@ TEST_F(CompanionTest, PixaLiftsAStandingHeroWithThreeJewelsOffFrogAndCar) {
   HeroOn(2, 4000);
   w.heroFacingLeft = true;
   DrawCompanion2Proc(w);
-  EXPECT_EQ(w.heroJumpPhase, 3);
-  EXPECT_EQ(w.heroState, 1);
+  EXPECT_EQ(w.heroJumpPhase, kHeroAirborne);
+  EXPECT_EQ(w.heroState, kHeroStanding);
   EXPECT_EQ(w.heroVy, -40) << "below her carrying height he rises";
   EXPECT_TRUE(w.companion2FacingLeft);
   EXPECT_FALSE(w.heroFacingLeft);
@@ -756,15 +761,16 @@ TEST_F(CompanionTest, PixaLiftsAStandingHeroWithThreeJewelsOffFrogAndCar) {
   // Only with exactly three jewels, a resting Pixa and a standing hero.
   for (const auto& change :
        std::vector<std::function<void()>>{[this] { w.jewels = 2; }, [this] { w.companion2Vx = 32; },
-                                          [this] { w.heroState = 2; }, [this] { w.companion2FloorY = w.floorY[1]; }}) {
+                                          [this] { w.heroState = kHeroWalking; },
+                                          [this] { w.companion2FloorY = w.floorY[1]; }}) {
     PixaOn(2, 4400);
     w.jewels = 3;
     HeroOn(2, 4000);
-    w.heroState = 1;
-    w.heroJumpPhase = 1;
+    w.heroState = kHeroStanding;
+    w.heroJumpPhase = kHeroGrounded;
     change();
     DrawCompanion2Proc(w);
-    EXPECT_EQ(w.heroJumpPhase, 1);
+    EXPECT_EQ(w.heroJumpPhase, kHeroGrounded);
   }
 }
 
@@ -801,11 +807,11 @@ TEST_F(CarTest, RideLastsItsFramesAndEndsAtOnceForFrogDeathHoldOrSwallow) {
     std::function<void()> make;
   };
   const Case cases[] = {{"frog", [this] { w.riddenFrog = 35; }},
-                        {"dying", [this] { w.heroState = 6; }},
+                        {"dying", [this] { w.heroState = kHeroDying; }},
                         {"held by the chaser", [this] { w.chaserState = 2; }},
                         {"swallowed", [this] { w.swallowTimer = 3; }}};
   for (const Case& c : cases) {
-    w.riddenFrog = -1, w.heroState = 1, w.chaserState = 0, w.swallowTimer = 0;
+    w.riddenFrog = -1, w.heroState = kHeroStanding, w.chaserState = 0, w.swallowTimer = 0;
     Drive(3000, 64, 500);
     c.make();
     CarProc(w);
@@ -851,14 +857,14 @@ TEST_F(CarTest, ACarStartingNearAFloorEndTurnsInItsFirstFrame) {
 
 TEST_F(CarTest, JumpsAndDropsWithItsRider) {
   Drive(3000, 64, 500);
-  w.heroJumpPhase = 3;
+  w.heroJumpPhase = kHeroAirborne;
   CarProc(w);
   EXPECT_EQ(w.carPhase, 3);
   EXPECT_EQ(w.carVy, -80);
 
   Drive(3000, 64, 500);
-  w.heroJumpPhase = 1;
-  w.heroState = 5;
+  w.heroJumpPhase = kHeroGrounded;
+  w.heroState = kHeroFalling;
   const Single y = w.carY;
   CarProc(w);
   EXPECT_EQ(w.carPhase, 3);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audio/sound_bank.h"
+#include "base/hero_states.h"
 #include "driver_fixture.h"
 #include "enemies/enemy_weapons.h"
 #include "player/hero_motion.h"
@@ -74,7 +75,7 @@ class WeaponFixture : public ::testing::Test {
   // One command of the attack key, as on the first frame of a press.
   void Press() {
     w.shotLatch = false;
-    w.heroPose = 1;
+    w.heroPose = kHeroNormalPose;
     FireProc(w, w.weaponKind);
   }
 
@@ -169,7 +170,7 @@ TEST_F(WeaponTest, TheLevelSetsHowManyShotsFlyAndWhenTheThrowPoseShows) {
     Arm(0, c.level);
     for (bool pose : c.poses) {
       Press();
-      EXPECT_EQ(w.heroPose == 4, pose);
+      EXPECT_EQ(w.heroPose == kHeroAttackPose, pose);
     }
     int flying = 0;
     for (const ShotRecord& s : w.heroShots) flying += s.phase != 0;
@@ -229,7 +230,7 @@ TEST_F(WeaponTest, LevelsFiveAndEightAddTheSecondAndThirdShotsOfEachKind) {
       EXPECT_EQ(w.heroShots[6].phase, 0);
     }
     EXPECT_EQ(sounds.size(), 1u) << "one launch sound per command";
-    EXPECT_EQ(w.heroPose, 4);
+    EXPECT_EQ(w.heroPose, kHeroAttackPose);
   }
 }
 
@@ -237,7 +238,7 @@ TEST_F(WeaponTest, LevelEightShowsTheThrowPoseWithEverySlotBusy) {
   Arm(0, 8);
   for (ShotRecord& s : w.heroShots) s.phase = 5;
   Press();
-  EXPECT_EQ(w.heroPose, 4);
+  EXPECT_EQ(w.heroPose, kHeroAttackPose);
   EXPECT_TRUE(sounds.empty());
 }
 
@@ -269,7 +270,7 @@ TEST_F(WeaponTest, AnEnemyWithinReachGetsTheSwordInsteadOfAThrow) {
       if (c.stroke) {
         EXPECT_EQ(w.swordKind, 5);
         EXPECT_EQ(w.swordX, w.heroX);
-        EXPECT_EQ(w.heroPose, 4);
+        EXPECT_EQ(w.heroPose, kHeroAttackPose);
       }
       a = ActorRecord{};
     }
@@ -897,7 +898,7 @@ TEST_F(EnemyWeaponTest, AShurikenIsHarmfulFor23FramesThenSparksForTwo) {
     ResetHeroProc(w);
     s = ShotRecord{64, 0, w.heroX - 64, w.heroY, 0, 0, 0, phase, 0, 0};
     EnemyShotProc(w);
-    EXPECT_EQ(w.heroState == 6, phase == 23) << phase;
+    EXPECT_EQ(w.heroState == kHeroDying, phase == 23) << phase;
   }
 }
 
@@ -906,26 +907,27 @@ TEST_F(EnemyWeaponTest, AShotReachingTheHeroIsParriedOnlyAsTheGuardRulesSay) {
     const char* what;
     Integer kind, phase;
     Single vx;
-    Integer pose;
+    HeroPose pose;
     bool guardLeft;
-    Integer carState, heroState;
+    Integer carState;
+    HeroState heroState;
     bool parried;
     Integer phaseAfter;  // when it gets through
   };
   const Case cases[] = {
-      {"guard facing it", 0, 5, -64, 9, false, -1, 1, true, 0},
-      {"guard facing away", 0, 5, -64, 9, true, -1, 1, false, 24},
-      {"guard facing it from the left", 4, 1, 192, 9, true, -1, 1, true, 0},
-      {"no guard", 0, 5, -64, 1, false, -1, 1, false, 24},
-      {"a slow shot, any guard", 5, 1, 16, 9, false, -1, 1, true, 0},
-      {"a dropped bomb, any guard", 6, 1, -1, 9, false, -1, 1, true, 0},
-      {"thunder against a guard", 3, 5, -64, 9, false, -1, 1, false, 7},
-      {"thunder against the car", 3, 5, -64, 1, false, 0, 1, false, 7},
-      {"an exploding bomb", 2, 5, -1, 9, false, -1, 1, false, 2},
-      {"a flying bomb, no guard", 5, 1, -32, 1, false, -1, 1, false, 2},
-      {"the car", 0, 5, -64, 1, false, 0, 1, true, 0},
-      {"a stunned guard", 0, 5, -64, 9, false, -1, 8, false, 24},
-      {"the sword wave", 7, 5, -64, 1, false, -1, 1, false, 7},
+      {"guard facing it", 0, 5, -64, kHeroGuardPose, false, -1, kHeroStanding, true, 0},
+      {"guard facing away", 0, 5, -64, kHeroGuardPose, true, -1, kHeroStanding, false, 24},
+      {"guard facing it from the left", 4, 1, 192, kHeroGuardPose, true, -1, kHeroStanding, true, 0},
+      {"no guard", 0, 5, -64, kHeroNormalPose, false, -1, kHeroStanding, false, 24},
+      {"a slow shot, any guard", 5, 1, 16, kHeroGuardPose, false, -1, kHeroStanding, true, 0},
+      {"a dropped bomb, any guard", 6, 1, -1, kHeroGuardPose, false, -1, kHeroStanding, true, 0},
+      {"thunder against a guard", 3, 5, -64, kHeroGuardPose, false, -1, kHeroStanding, false, 7},
+      {"thunder against the car", 3, 5, -64, kHeroNormalPose, false, 0, kHeroStanding, false, 7},
+      {"an exploding bomb", 2, 5, -1, kHeroGuardPose, false, -1, kHeroStanding, false, 2},
+      {"a flying bomb, no guard", 5, 1, -32, kHeroNormalPose, false, -1, kHeroStanding, false, 2},
+      {"the car", 0, 5, -64, kHeroNormalPose, false, 0, kHeroStanding, true, 0},
+      {"a stunned guard", 0, 5, -64, kHeroGuardPose, false, -1, kHeroStunned, false, 24},
+      {"the sword wave", 7, 5, -64, kHeroNormalPose, false, -1, kHeroStanding, false, 7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -944,11 +946,11 @@ TEST_F(EnemyWeaponTest, AShotReachingTheHeroIsParriedOnlyAsTheGuardRulesSay) {
     EnemyShotProc(w);
     if (c.parried) {
       EXPECT_EQ(s.phase, 24);
-      EXPECT_NE(w.heroState, 6);
+      EXPECT_NE(w.heroState, kHeroDying);
       EXPECT_EQ(w.heroX, c.carState == -1 ? 3800 + Single(IntDiv(c.vx, 2)) : 3800);
       EXPECT_EQ(sounds, Sounds{"NIN_KIN"});
     } else {
-      EXPECT_EQ(w.heroState, 6);
+      EXPECT_EQ(w.heroState, kHeroDying);
       if (c.phaseAfter == 7) {
         EXPECT_EQ(s.phase, c.phase + 1) << "it flies on";
       } else {
@@ -968,7 +970,7 @@ TEST_F(EnemyWeaponTest, AFrogSwallowingParriesForTheHero) {
   s = ShotRecord{-64, 0, w.heroX + 64, w.heroY - 600, 0, 0, 0, 5, 0, 0};
   EnemyShotProc(w);
   EXPECT_EQ(s.phase, 24);
-  EXPECT_NE(w.heroState, 6);
+  EXPECT_NE(w.heroState, kHeroDying);
 }
 
 TEST_F(EnemyWeaponTest, NoShotHurtsOnceTheFinalBossIsDestroyedOrInAGuardSomersault) {
@@ -985,13 +987,13 @@ TEST_F(EnemyWeaponTest, NoShotHurtsOnceTheFinalBossIsDestroyedOrInAGuardSomersau
     PlaceBoss(35, 1000, c.bossHitPoints);
     w.enemyShots[0][35] = ShotRecord{-64, 0, w.heroX + 64, w.heroY, 0, 0, 0, 5, 0, 0};
     EnemyShotProc(w);
-    EXPECT_EQ(w.heroState == 6, c.killed) << c.scene << " " << c.bossHitPoints << " " << c.heroSprite;
+    EXPECT_EQ(w.heroState == kHeroDying, c.killed) << c.scene << " " << c.bossHitPoints << " " << c.heroSprite;
   }
 }
 
 TEST_F(EnemyWeaponTest, AfterOneRecordMeetsTheHeroTheOtherWaitsAFrame) {
   Place(7, 1000);
-  w.heroPose = 9;
+  w.heroPose = kHeroGuardPose;
   w.enemyShots[0][7] = ShotRecord{-64, 0, w.heroX + 64, w.heroY, 0, 0, 0, 5, 0, 0};
   w.enemyShots[1][7] = ShotRecord{-64, 0, w.heroX + 100, w.heroY, 0, 0, 0, 5, 0, 0};
   const Single waiting = w.heroX + 100;

@@ -8,6 +8,7 @@
 #include "base/numeric.h"
 #include "platform/virtual_keys.h"
 #include "player/hero_motion.h"
+#include "player/items.h"
 #include "render/raster/catalogue.h"
 #include "ui/controls.h"
 #include "ui/key_commands.h"
@@ -40,7 +41,6 @@ constexpr Single kWeaponButtonLeft[5] = {120, 540, 960, 1380, 1800};
 constexpr Single kWeaponButtonTop = 2440;
 constexpr Single kWeaponButtonWidth = 375;
 constexpr Single kWeaponButtonHeight = 300;
-constexpr int kWeaponIcon[5] = {1, 6, 3, 10, 9};
 constexpr ControlRect kWeaponPriceLabel{2340, 2520, 900, 180};
 constexpr ControlRect kImage1{1320, 2880, 960, 960};
 
@@ -162,7 +162,7 @@ void DrawShopProc(World& world) {
     DrawLabelProc(world, canvas, kPurchases[i].label, world.label1Caption[i], white, true);
   }
   for (int w = 0; w < 5; ++w) {
-    DrawPictureButtonProc(world, canvas, ButtonRect(6 + w), Pic(Img::img_syr, kWeaponIcon[w]),
+    DrawPictureButtonProc(world, canvas, ButtonRect(6 + w), Pic(Img::img_syr, kWeaponPicture[w]),
                           world.command1Enabled[6 + w]);
   }
   DrawLabelProc(world, canvas, kWeaponPriceLabel, world.label1Caption[6], white, true);

@@ -54,16 +54,11 @@
 #include <iterator>
 #include <string>
 
+#include "audio/track_names.h"
 #include "tools/musicgen/score.h"
 #include "tools/sfxgen/wav_file.h"
 
 namespace {
-
-// The game's tracks in order; each is a file of the same name.
-constexpr const char* kTracks[] = {
-    "Title_Theme",       "Game_Start", "Stage_Theme", "Stage_Theme2", "Stage_Theme3",
-    "Pirate_Bonus",      "Frog_Bonus", "Wheelrun",    "Velmor_Boss",  "Velmor_Bonusstart",
-    "Velmor_Bonusstage", "Dinga_Op",   "Dinga_Next",  "Kelmodo_Boss"};
 
 constexpr int kRate = 22050;
 
@@ -178,7 +173,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path out = argv[2];
   std::filesystem::create_directories(out);
   int failures = 0;
-  for (const char* name : kTracks) {
+  for (const char* name : kTrackNames) {
     if (!notesOf.empty() && notesOf != name) continue;
     if (!voicesOf.empty() && voicesOf != name) continue;
     const std::filesystem::path scorePath = src / (std::string(name) + ".score");

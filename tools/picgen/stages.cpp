@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "core/floor_plans.h"
 #include "tools/picgen/paint.h"
 #include "tools/picgen/picgen.h"
 
@@ -26,9 +27,11 @@ namespace {
 // Actors are drawn hanging down from their y, 480 units tall, so a floor's
 // walkable surface is the line floorY + 480. The tables below give, per floor,
 // the picture row that holds that line (the row the top edge is drawn on) and
-// the picture columns that hold floorLeft and floorRight.
+// the picture columns that hold floorLeft and floorRight, of the game's floor
+// plans laid out for this screen and the catalogue's picture sizes.
 constexpr double kGroundY = 3987;  // screenHeight / 5 * 3
-constexpr double kScreenWidth = 7770;
+constexpr StageWidths kWidths{7770, PictureSize(Img::img_tarupon_stage, 0).width,
+                              PictureSize(Img::img_kelmodo_stage, 0).width, PictureSize(Img::img_mirokan_stage, 0).width};
 constexpr double kUnitsPerPixel = 30;
 constexpr double kFeet = 480;
 
@@ -60,15 +63,6 @@ constexpr std::array<FloorSpan, 9> kTowerFloors = {{
     {176, 46, 176},  // 1400 .. 5300
     {128, 80, 190},  // 2400 .. 5700
 }};
-constexpr std::array<std::array<double, 2>, 9> kTowerPlan = {{{240, kScreenWidth - 360},
-                                                              {2400, 6200},
-                                                              {1700, 5500},
-                                                              {1200, 6900},
-                                                              {2200, 6700},
-                                                              {700, 5200},
-                                                              {2800, 6200},
-                                                              {1400, 5300},
-                                                              {2400, 5700}}};
 
 // Layout 3 (and the bonus stage): floors 0..5 from wall to wall, then three
 // narrowing tiers.
@@ -83,15 +77,6 @@ constexpr std::array<FloorSpan, 9> kPagodaFloors = {{
     {176, 62, 192},  // 1880 .. 5780
     {128, 64, 191},  // 1920 .. 5740
 }};
-constexpr std::array<std::array<double, 2>, 9> kPagodaPlan = {{{240, kScreenWidth - 360},
-                                                              {240, kScreenWidth - 360},
-                                                              {240, kScreenWidth - 360},
-                                                              {240, kScreenWidth - 360},
-                                                              {240, kScreenWidth - 360},
-                                                              {240, kScreenWidth - 360},
-                                                              {1120, 6540},
-                                                              {1880, 5780},
-                                                              {1920, 5740}}};
 
 // Layouts 4..7: floorY(i) = groundY - 1200 min(i, 3), every floor from
 // -(15 * 492) / 2 + 240 = -3450 to 22.5 * 492 - 480 = 10590; four distinct lines.
@@ -117,8 +102,6 @@ constexpr std::array<FloorSpan, 2> kCliffFloors = {{
 // Floor 8 (groundY - 24000) lies far above the picture and is not drawn.
 constexpr double kFinalCornerX = -3832.5;
 constexpr double kFinalCornerY = -1607;
-constexpr double kFinalL = -3592.5;
-constexpr double kFinalR = 11257.5;
 constexpr std::array<FloorSpan, 8> kFinalFloors = {{
     {202, 8, 503},   // groundY,        L3 .. R3
     {170, 8, 99},    // groundY - 960,  L3 .. -850
@@ -129,56 +112,25 @@ constexpr std::array<FloorSpan, 8> kFinalFloors = {{
     {90, 397, 503},   // groundY - 3360, 8100 .. R3
     {58, 421, 503},   // groundY - 4320, 8800 .. R3
 }};
-constexpr std::array<std::array<double, 3>, 8> kFinalPlan = {{{0, kFinalL, kFinalR},
-                                                              {960, kFinalL, -850},
-                                                              {1440, 1800, 5400},
-                                                              {1920, 7650, kFinalR},
-                                                              {2400, -3450, -1850},
-                                                              {2880, 2750, 4900},
-                                                              {3360, 8100, kFinalR},
-                                                              {4320, 8800, kFinalR}}};
 
 // The tables are kept as literal numbers to read against the pictures; these
 // checks tie every entry back to the floor plans.
-constexpr bool TowerTableMatches(const std::array<FloorSpan, 9>& table,
-                                 const std::array<std::array<double, 2>, 9>& plan) {
-  for (int i = 0; i < 9; ++i) {
+template <size_t N>
+constexpr bool TableMatches(const std::array<FloorSpan, N>& table, int layout, double cornerX, double cornerY) {
+  for (size_t i = 0; i < N; ++i) {
     const FloorSpan& f = table[i];
-    if (f.top != RowOfFloor(kGroundY - 1440 * i, kTowerCornerY)) return false;
-    if (f.left != ColumnOf(plan[i][0], 0) || f.right != ColumnOf(plan[i][1], 0)) return false;
+    const PlannedFloor plan = PlannedFloorOf(layout, static_cast<int>(i), kWidths);
+    if (f.top != RowOfFloor(kGroundY - plan.rise, cornerY)) return false;
+    if (f.left != ColumnOf(plan.left, cornerX) || f.right != ColumnOf(plan.right, cornerX)) return false;
   }
   return true;
 }
-static_assert(TowerTableMatches(kTowerFloors, kTowerPlan));
-static_assert(TowerTableMatches(kPagodaFloors, kPagodaPlan));
-
-constexpr bool StoreTableMatches() {
-  for (int i = 0; i < 4; ++i) {
-    const FloorSpan& f = kStoreFloors[i];
-    if (f.top != RowOfFloor(kGroundY - 1200 * i, kStoreCornerY)) return false;
-    if (f.left != ColumnOf(-(15.0 * 492) / 2 + 240, kStoreCornerX)) return false;
-    if (f.right != ColumnOf(22.5 * 492 - 480, kStoreCornerX)) return false;
-  }
-  return true;
-}
-static_assert(StoreTableMatches());
-
-static_assert(kCliffFloors[0].top == RowOfFloor(kGroundY, kCliffCornerY));
-static_assert(kCliffFloors[1].top == RowOfFloor(kGroundY - 12480, kCliffCornerY));
-static_assert(kCliffFloors[0].left == ColumnOf(-10 * 560 - 960, kCliffCornerX));
-static_assert(kCliffFloors[0].right == ColumnOf(17.5 * 560, kCliffCornerX));
-static_assert(kCliffFloors[1].left == kCliffFloors[0].left && kCliffFloors[1].right == kCliffFloors[0].right);
-
-constexpr bool FinalTableMatches() {
-  for (int i = 0; i < 8; ++i) {
-    const FloorSpan& f = kFinalFloors[i];
-    if (f.top != RowOfFloor(kGroundY - kFinalPlan[i][0], kFinalCornerY)) return false;
-    if (f.left != ColumnOf(kFinalPlan[i][1], kFinalCornerX)) return false;
-    if (f.right != ColumnOf(kFinalPlan[i][2], kFinalCornerX)) return false;
-  }
-  return true;
-}
-static_assert(FinalTableMatches());
+static_assert(TableMatches(kTowerFloors, 1, 0, kTowerCornerY));
+static_assert(TableMatches(kTowerFloors, 2, 0, kTowerCornerY));
+static_assert(TableMatches(kPagodaFloors, 3, 0, kTowerCornerY));
+static_assert(TableMatches(kStoreFloors, 4, kStoreCornerX, kStoreCornerY));  // floors 3..8 share the top line
+static_assert(TableMatches(kCliffFloors, 8, kCliffCornerX, kCliffCornerY));  // floors 1..8 share one line
+static_assert(TableMatches(kFinalFloors, 11, kFinalCornerX, kFinalCornerY));
 
 // ---------------------------------------------------------------------------
 // Colours. Ramps run from the outline colour to the highlight; light comes

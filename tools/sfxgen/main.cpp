@@ -31,7 +31,7 @@
 //     notes NOTE:LEN ...       a little tune: each note ("-" rests) gets its own
 //                     envelope and the layer's other settings; start is where it begins
 //
-// The sample format of each sound is fixed by the table below, not by the recipe.
+// The sample format of each sound is fixed by the game's sound table, not by the recipe.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -42,33 +42,11 @@
 #include <set>
 #include <string>
 
+#include "audio/sound_table.h"
 #include "tools/sfxgen/sfx_synth.h"
 #include "tools/sfxgen/wav_file.h"
 
 namespace {
-
-struct SoundFormat {
-  const char* name;
-  int bits;
-  int rate;
-};
-
-// The game's sound bank in load order; all mono.
-constexpr SoundFormat kSounds[] = {
-    {"NIN_FALL", 8, 22050},      {"NIN_GAMEOVER", 8, 22050},  {"NIN_HIT", 8, 22050},
-    {"NIN_ITEMGET", 8, 22050},   {"NIN_TAMAGET", 8, 22050},   {"NIN_JUMP", 8, 22050},
-    {"NIN_KIN", 8, 22050},       {"NIN_OUT", 8, 22050},       {"NIN_STUN", 8, 22050},
-    {"NIN_SYR", 8, 22050},       {"NIN_CLEAR", 8, 22050},     {"NIN_PERFECT", 8, 22050},
-    {"NIN_ed", 8, 22050},        {"FROG_EAT", 8, 22050},      {"FROG_JUMP", 16, 44100},
-    {"FROG_WALK", 8, 22050},     {"NIN_FIRE", 8, 22050},      {"NIN_LASER", 8, 22050},
-    {"NIN_THROW", 8, 22050},     {"NIN_ARROW", 8, 22050},     {"NIN_BOM", 8, 22050},
-    {"NIN_KAMA", 8, 22050},      {"NIN_SWORD", 8, 22050},     {"KAGE_THUNDER1", 8, 22050},
-    {"KAGE_THUNDER2", 8, 22050}, {"BIGD_HIT", 8, 22050},      {"BIGD_OUT", 8, 22050},
-    {"EARTHQUAKE", 8, 22050},    {"WR_JUMP", 8, 22050},       {"DINGA_OH", 8, 22050},
-    {"DINGA_HIT", 8, 22050},     {"DINGA_BAT", 8, 22050},     {"DINGA_PLAYBALL", 8, 22050},
-    {"TOME", 8, 22050},          {"SWORD", 8, 22050},         {"SWORD_ROLL", 8, 22050},
-    {"KELMODO_CLEAR", 8, 22050}, {"KELMODO_BONUS", 8, 22050}, {"PIXA_FLY", 8, 8000},
-};
 
 std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -89,7 +67,7 @@ int main(int argc, char** argv) {
 
   int failures = 0;
   std::set<std::string> known;
-  for (const SoundFormat& sound : kSounds) {
+  for (const SoundFile& sound : kSoundTable) {
     known.insert(sound.name);
     const std::filesystem::path recipePath = src / (std::string(sound.name) + ".sfx");
     const auto text = audiotools::ReadTextFile(recipePath.string());
@@ -134,6 +112,6 @@ int main(int argc, char** argv) {
     }
   }
   if (check && failures == 0)
-    std::printf("sfxgen: %zu sounds match their recipes\n", std::size(kSounds));
+    std::printf("sfxgen: %zu sounds match their recipes\n", kSoundTable.size());
   return failures == 0 ? 0 : 1;
 }
