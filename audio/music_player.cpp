@@ -14,7 +14,6 @@
 #include "assets/embedded.h"
 #include "audio/sound_bank.h"
 #include "platform/platform.h"
-#include "render/primitives.h"
 
 namespace {
 
@@ -96,10 +95,6 @@ bool TrackFileExists(const std::string& path) {
   return !path.empty() && ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
 }
 
-void DrawLoadingTextProc(World& world, const std::string& text) {
-  DrawTextProc(world, text, Rgb(255, 255, 0), Rgb(255, 0, 0), 0, 0);
-}
-
 }  // namespace
 
 std::string MusicFolderPath(const std::string& tempFolder) {
@@ -142,20 +137,14 @@ void DeleteMusicProc(World& world) {
 
 void LoadMusicStepProc(World& world) {
   if (world.musicLoadStep >= kTrackCount || !world.soundOn) return;
-  SetDrawModeProc(world, DrawMode::MaskPenNot);
-  FillBoxProc(world, 0, 20, world.screenWidth, 340, Rgb(0, 0, 255));
-  SetDrawModeProc(world, DrawMode::Copy);
   const Integer step = world.musicLoadStep;
   if (step == -2) {
-    DrawLoadingTextProc(world, "MUSIC INITIALING...");
     // A folder that cannot be trusted leaves every track without a file.
     const std::string folder = ExtractMusicProc(world);
     for (int i = 0; i < kTrackCount; ++i) world.trackPaths[i] = folder.empty() ? "" : folder + "/" + TrackFileName(i);
   } else if (step == -1) {
-    DrawLoadingTextProc(world, "MUSIC INITIALING...");
     LoadSoundBankPartProc(world, 0, kSoundBankParts);
   } else if (step >= 0) {
-    DrawLoadingTextProc(world, "MUSIC " + std::to_string(step + 1) + "/" + std::to_string(kTrackCount) + " LOADING...");
     // Each step writes the one track it opens, so that no frame waits for all of them.
     if (!world.trackPaths[step].empty()) ExtractTrackProc(world, step);
     if (TrackFileExists(world.trackPaths[step])) {

@@ -31,7 +31,7 @@ void DeleteMusicProc(World& world);
 
 // One step of the loading: extract, open the sound kit, then open track n;
 // the sound bank's buffers are created a share per step alongside. Runs only
-// while sound is on and draws the loading band over the frame.
+// while sound is on; the caller draws the loading band over the frame first.
 void LoadMusicStepProc(World& world);
 
 void OpenTrackProc(World& world, const std::string& path);

@@ -6,6 +6,7 @@
 
 #include "audio/music_player.h"
 #include "audio/sound_bank.h"
+#include "core/music_loading.h"
 #include "core/scene_setup.h"
 #include "core/scoring.h"
 #include "core/settings_file.h"
@@ -366,6 +367,7 @@ void MainLoopProc(World& world) {
     } else {
       SceneFrameProc(world);
     }
+    DrawMusicLoadingProc(world);
     LoadMusicStepProc(world);
     MusicStepProc(world);
   }

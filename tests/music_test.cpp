@@ -17,6 +17,7 @@
 #include "assets/embedded.h"
 #include "audio/music_player.h"
 #include "audio/sound_bank.h"
+#include "core/music_loading.h"
 #include "core/startup.h"
 #include "platform/recording_audio.h"
 #include "platform/virtual_keys.h"
@@ -59,8 +60,9 @@ class MusicTest : public ::testing::Test {
   fs::path Folder() const { return MusicFolderPath(t.dir.string()); }
   // The lines logged since the last call.
   Lines Take() { return std::exchange(lines, {}); }
-  // One frame's music: the loading step, then the decision.
+  // One frame's music: the loading band and step, then the decision.
   Lines Frame() {
+    DrawMusicLoadingProc(w());
     LoadMusicStepProc(w());
     MusicStepProc(w());
     return Take();
@@ -132,6 +134,7 @@ TEST_F(MusicTest, EveryLoadingStepDrawsTheBandOverTheFrame) {
   constexpr uint32_t kBand = Rgb(0, 0, 255) & ~kOld & 0xFFFFFF;  // pen AND NOT screen
   for (int step = -2; step <= 14; ++step) {
     w().screen.back.Resize(kBackBufferWidth, kBackBufferHeight, kOld);
+    DrawMusicLoadingProc(w());
     LoadMusicStepProc(w());
     const Surface& back = w().screen.back;
     const bool drawn = step < 14;
