@@ -8,7 +8,8 @@
 #include <string_view>
 #include <vector>
 
-constexpr int kReplayFormatVersion = 1;
+// Format 2: the world record no longer holds the music folder's descriptor.
+constexpr int kReplayFormatVersion = 2;
 
 struct ReplayFile {
   std::string gameVersion;     // the game's version text

@@ -1,5 +1,6 @@
-// The music player: the 14 tracks written out as files, opened one per frame
-// under numbered aliases, polled to loop, and stopped, closed and deleted at the end.
+// The music player: the 14 tracks written out as files through the platform's
+// track store, opened one per frame under numbered aliases, polled to loop, and
+// stopped, closed and deleted at the end.
 #pragma once
 
 #include <array>
@@ -15,14 +16,11 @@ inline constexpr std::array<std::string_view, 14> kTrackNames{
     "Velmor_Bonusstage", "Dinga_Op", "Dinga_Next",      "Kelmodo_Boss",
 };
 
-// The folder of the extracted tracks inside a temporary folder: one of this user's own.
-std::string MusicFolderPath(const std::string& tempFolder);
+// Holds the tracks' folder for this run. False when it cannot be trusted
+// (then no track is written into it).
+bool ExtractMusicProc(World& world);
 
-// Holds the music folder for this run. Returns the folder, or "" when it
-// cannot be trusted (then no track is written into it).
-std::string ExtractMusicProc(World& world);
-
-// Writes track n into the held music folder, keeping a file already there.
+// Writes track n into the held folder, keeping a file already there.
 void ExtractTrackProc(World& world, int track);
 
 // Deletes the extracted tracks and their folder, unless another copy of the
@@ -43,6 +41,7 @@ void KeepTrackPlayingProc(World& world);
 void SelectTrackProc(World& world, Long alias);
 // Keeps the current track playing, or stops it while the hero dies or is swallowed.
 void UpdateMusicProc(World& world);
+// Closes every track that was opened (trackPaths holds the file name of each, "" for none).
 void CloseAllTracksProc(World& world);
 
 // The music decision of each frame, once every track is open: the wanted
