@@ -68,10 +68,15 @@ bool WriteText(const std::string& path, const std::string& text) {
   return static_cast<bool>(out);
 }
 
-RgbaImage ToImage(const Surface& s) {
+// A frame as an opaque PNG file; false when the file cannot be written.
+bool WriteFramePng(const std::string& path, const Surface& s) {
   RgbaImage image{s.width, s.height, std::vector<uint32_t>(s.pixels.size())};
   for (size_t i = 0; i < s.pixels.size(); ++i) image.pixels[i] = 0xFF000000u | s.pixels[i];
-  return image;
+  const std::vector<uint8_t> bytes = EncodePng(image, false);
+  if (bytes.empty()) return false;
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
 }
 
 // The outcome of --play: 0 when every recorded hash matched, 3 when the game
@@ -220,7 +225,7 @@ int main(int argc, char** argv) {
       c.done = true;
       const Surface* frame = platform.LastPresented();
       const Surface& source = frame != nullptr ? *frame : world->screen.back;
-      if (!WritePngFile(c.file, ToImage(source), false)) {
+      if (!WriteFramePng(c.file, source)) {
         std::fprintf(stderr, "zenkubo-vs-tarupon-headless: cannot write %s\n", c.file.c_str());
         ++failures;
       }
@@ -244,7 +249,7 @@ int main(int argc, char** argv) {
     for (Checkpoint& c : frameShots) {
       if (c.done || frame != c.ms) continue;
       c.done = true;
-      if (!WritePngFile(c.file, ToImage(*presented), false)) {
+      if (!WriteFramePng(c.file, *presented)) {
         std::fprintf(stderr, "zenkubo-vs-tarupon-headless: cannot write %s\n", c.file.c_str());
         ++failures;
       }

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+// Format 2: the world record holds the zoom surfaces' visibility (there is no
+// zoom line) and no longer the music folder's descriptor.
 constexpr int kReplayFormatVersion = 2;
 
 struct ReplayFile {

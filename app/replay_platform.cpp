@@ -164,14 +164,11 @@ uint64_t ReplayPlatform::ReplayHash(World& world) {
   std::copy(std::begin(world.soundHandles), std::end(world.soundHandles), handles.begin());
   std::array<String, 14> paths;
   std::move(std::begin(world.trackPaths), std::end(world.trackPaths), paths.begin());
-  const Integer lock = world.musicFolderLock;
   std::fill(std::begin(world.soundHandles), std::end(world.soundHandles), 0);
   for (String& p : world.trackPaths) p.clear();
-  world.musicFolderLock = 0;
   const uint64_t hash = WorldHash(world);
   std::copy(handles.begin(), handles.end(), std::begin(world.soundHandles));
   std::move(paths.begin(), paths.end(), std::begin(world.trackPaths));
-  world.musicFolderLock = lock;
   return hash;
 }
 
@@ -255,11 +252,9 @@ void ReplayPlatform::StartPlaying() {
   std::copy(std::begin(world_.soundHandles), std::end(world_.soundHandles), handles.begin());
   std::array<String, 14> paths;
   std::move(std::begin(world_.trackPaths), std::end(world_.trackPaths), paths.begin());
-  const Integer lock = world_.musicFolderLock;
   WorldFromBytes(world_, replay_.snapshot.data(), replay_.snapshot.size());
   std::copy(handles.begin(), handles.end(), std::begin(world_.soundHandles));
   std::move(paths.begin(), paths.end(), std::begin(world_.trackPaths));
-  world_.musicFolderLock = lock;
   world_.random.SetState(replay_.randomState);
   reader_ = ReplayStreamReader(&replay_.stream);
   lastTime_ = 0;

@@ -74,7 +74,7 @@ class ReplayPlatform : public Platform {
   std::string SettingsPath() const override { return settingsPath_.empty() ? inner_.SettingsPath() : settingsPath_; }
   // Points the game at another settings file (a playback's copy).
   void SetSettingsPath(std::string path) { settingsPath_ = std::move(path); }
-  std::string TempFolder() const override { return inner_.TempFolder(); }
+  TrackStore& Tracks() override { return inner_.Tracks(); }
   SoundKit& Sound() override { return inner_.Sound(); }
   MusicDevice& Music() override { return *music_; }
 

@@ -1,5 +1,6 @@
-// The music player: the 14 tracks written out as files, opened one per frame
-// under numbered aliases, polled to loop, and stopped, closed and deleted at the end.
+// The music player: the 14 tracks written out as files through the platform's
+// track store, opened one per frame under numbered aliases, polled to loop, and
+// stopped, closed and deleted at the end.
 #pragma once
 
 #include <string>
@@ -7,14 +8,11 @@
 #include "audio/track_names.h"
 #include "base/world.h"
 
-// The folder of the extracted tracks inside a temporary folder: one of this user's own.
-std::string MusicFolderPath(const std::string& tempFolder);
+// Holds the tracks' folder for this run. False when it cannot be trusted
+// (then no track is written into it).
+bool ExtractMusicProc(World& world);
 
-// Holds the music folder for this run. Returns the folder, or "" when it
-// cannot be trusted (then no track is written into it).
-std::string ExtractMusicProc(World& world);
-
-// Writes track n into the held music folder, keeping a file already there.
+// Writes track n into the held folder, keeping a file already there.
 void ExtractTrackProc(World& world, int track);
 
 // Deletes the extracted tracks and their folder, unless another copy of the
@@ -23,7 +21,7 @@ void DeleteMusicProc(World& world);
 
 // One step of the loading: extract, open the sound kit, then open track n;
 // the sound bank's buffers are created a share per step alongside. Runs only
-// while sound is on and draws the loading band over the frame.
+// while sound is on; the caller draws the loading band over the frame first.
 void LoadMusicStepProc(World& world);
 
 void OpenTrackProc(World& world, const std::string& path);
@@ -35,6 +33,7 @@ void KeepTrackPlayingProc(World& world);
 void SelectTrackProc(World& world, Long alias);
 // Keeps the current track playing, or stops it while the hero dies or is swallowed.
 void UpdateMusicProc(World& world);
+// Closes every track that was opened (trackPaths holds the file name of each, "" for none).
 void CloseAllTracksProc(World& world);
 
 // The music decision of each frame, once every track is open: the wanted

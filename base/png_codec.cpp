@@ -3,9 +3,7 @@
 
 #include <png.h>
 
-#include <cstdio>
 #include <cstring>
-#include <fstream>
 
 namespace {
 
@@ -113,13 +111,4 @@ std::vector<uint8_t> EncodePng(const RgbaImage& image, bool withAlpha) {
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   return out;
-}
-
-bool WritePngFile(const std::string& path, const RgbaImage& image, bool withAlpha) {
-  const std::vector<uint8_t> bytes = EncodePng(image, withAlpha);
-  if (bytes.empty()) return false;
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file) return false;
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(file);
 }

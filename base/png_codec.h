@@ -1,11 +1,10 @@
-// PNG reading and writing for the picture catalogue, the asset tools and the
-// headless driver's screenshots. Pixels are 0xAARRGGBB.
+// PNG decoding and encoding in memory for the picture catalogue, the asset
+// tools and the headless driver's screenshots. Pixels are 0xAARRGGBB.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
 struct RgbaImage {
@@ -22,6 +21,3 @@ std::optional<RgbaImage> DecodePng(const uint8_t* bytes, size_t size);
 
 // Encodes to PNG bytes. With withAlpha false the alpha channel is dropped.
 std::vector<uint8_t> EncodePng(const RgbaImage& image, bool withAlpha);
-
-// Writes an encoded PNG to a file; false when the file cannot be written.
-bool WritePngFile(const std::string& path, const RgbaImage& image, bool withAlpha);

@@ -240,7 +240,9 @@ class Platform;
   F(Single, carFloorLeft)      \
   F(Single, carFloorRight)
 
-// Sound and music. soundHandles follows the sound bank's load order.
+// Sound and music. soundHandles follows the sound bank's load order;
+// trackPaths hold the tracks' file names as the platform's track store knows
+// them ("" for a track without a file), never a path of the host.
 #define ZK_WORLD_AUDIO_FIELDS(F)  \
   F(Boolean, soundOn)             \
   F(Boolean, enemySoundOn)        \
@@ -251,8 +253,7 @@ class Platform;
   F(Integer, currentAlias)        \
   F(Integer, musicLoadStep)       \
   F(String, trackPaths, [14])     \
-  F(Long, trackAliases, [14])     \
-  F(Integer, musicFolderLock)  /* descriptor + 1 of the locked music folder, 0 none */
+  F(Long, trackAliases, [14])
 
 // Operator panels: the two frames' visibility and the values their controls
 // hold (a check box's value is 0 or 1; the controls keep them between syncs).

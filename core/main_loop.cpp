@@ -7,6 +7,7 @@
 #include "audio/music_player.h"
 #include "audio/sound_bank.h"
 #include "base/hero_states.h"
+#include "core/music_loading.h"
 #include "core/scene_setup.h"
 #include "core/scoring.h"
 #include "core/settings_file.h"
@@ -349,6 +350,7 @@ void MainLoopProc(World& world) {
     } else {
       SceneFrameProc(world);
     }
+    DrawMusicLoadingProc(world);
     LoadMusicStepProc(world);
     MusicStepProc(world);
   }

@@ -9,6 +9,7 @@
 #include "audio/music_player.h"
 #include "audio/sound_bank.h"
 #include "core/main_loop.h"
+#include "core/music_loading.h"
 #include "core/scene_setup.h"
 #include "core/scoring.h"
 #include "base/version.h"
@@ -340,6 +341,7 @@ void TitleScreenProc(World& world, Boolean& endingMode) {
     const double frameMs = ending ? world.loopInterval : 2.0 * world.loopInterval;
     FpsStepProc(world, RoundHalfEven(1000.0 / frameMs));
     if (world.showFps) DrawTextProc(world, world.fpsText, kRed, Rgb(0, 0, 0), 370, 360);
+    DrawMusicLoadingProc(world);
     LoadMusicStepProc(world);
     if (world.windowMode == 2) world.zoompictitleVisible = true;
     PresentFrame(world);

@@ -9,6 +9,7 @@
 
 #include "platform/recording_audio.h"
 #include "platform/sdl_key_map.h"
+#include "platform/track_folder.h"
 
 namespace {
 
@@ -96,11 +97,14 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>& events, std:
 }
 
 HeadlessPlatform::HeadlessPlatform(int64_t clockStartMs, std::string settingsPath, std::string tempFolder)
-    : clock_(clockStartMs), settingsPath_(std::move(settingsPath)), tempFolder_(std::move(tempFolder)) {
+    : clock_(clockStartMs), settingsPath_(std::move(settingsPath)), tracks_(std::make_unique<TrackFolder>(tempFolder)) {
   glyphs_ = std::make_unique<GlyphCache>();
   auto log = [this](std::string_view what, std::string_view detail) { Log(what, detail); };
   sound_ = std::make_unique<RecordingSoundKit>(log);
-  music_ = std::make_unique<RecordingMusicDevice>(log, [this]() { return clock_; });
+  // The log shows the tracks as the game names them; their lengths come from the files.
+  music_ = std::make_unique<RecordingMusicDevice>(log, [this]() { return clock_; }, [this](const std::string& path) {
+    return MpegFileDurationMs(tracks_->Resolve(path));
+  });
 }
 
 HeadlessPlatform::~HeadlessPlatform() = default;

@@ -79,7 +79,7 @@ class HeadlessPlatform : public Platform {
                    std::vector<GlyphInk>& out) override;
   void NoteText(std::string_view utf8) override;
   std::string SettingsPath() const override { return settingsPath_; }
-  std::string TempFolder() const override { return tempFolder_; }
+  TrackStore& Tracks() override { return *tracks_; }
   SoundKit& Sound() override { return *sound_; }
   MusicDevice& Music() override { return *music_; }
   void SetAudio(std::unique_ptr<SoundKit> sound, std::unique_ptr<MusicDevice> music);
@@ -96,7 +96,7 @@ class HeadlessPlatform : public Platform {
   int64_t untilMs_ = -1;
   bool closing_ = false;
   std::string settingsPath_;
-  std::string tempFolder_;
+  std::unique_ptr<TrackStore> tracks_;
   std::string caption_;
   bool shown_ = false;
   bool maximized_ = false;

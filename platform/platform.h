@@ -1,5 +1,5 @@
 // The platform interface: everything the game reaches outside itself (time,
-// window, input, text glyphs, settings file, files, sound and music). The SDL
+// window, input, text glyphs, settings file, music files, sound and music). The SDL
 // build and the headless build each implement it.
 #pragma once
 
@@ -11,6 +11,7 @@
 
 #include "platform/audio_device.h"
 #include "platform/pause_gate.h"
+#include "platform/track_store.h"
 #include "base/screen.h"
 
 // The two faces of the game's text: the play picture's large outlined texts,
@@ -91,8 +92,8 @@ class Platform {
   // Settings file.
   virtual std::string SettingsPath() const = 0;
 
-  // Folders and files.
-  virtual std::string TempFolder() const = 0;
+  // The music tracks' files.
+  virtual TrackStore& Tracks() = 0;
 
   // Sound and music.
   virtual SoundKit& Sound() = 0;

@@ -192,8 +192,8 @@ void SdlMusicDevice::SendCommand(std::string_view text, std::string* reply) {
     if (found != tracks_.end()) return;  // an alias in use stays as it is
     // A file that does not load leaves the alias open but silent.
     auto track = std::make_unique<Track>();
-    if (OpenMixer())
-      track->decoder = OpenDecoder(command->path, track->rate, track->channels, track->frames);
+    const std::string path = trackStore_ != nullptr ? trackStore_->Resolve(command->path) : command->path;
+    if (OpenMixer()) track->decoder = OpenDecoder(path, track->rate, track->channels, track->frames);
     std::lock_guard lock(mutex_);
     tracks_[alias] = std::move(track);
     return;

@@ -10,13 +10,15 @@
 #include <vector>
 
 #include "platform/audio_device.h"
+#include "platform/track_store.h"
 
 typedef struct mpg123_handle_struct mpg123_handle;
 typedef struct _SDL_AudioStream SDL_AudioStream;
 
 class SdlMusicDevice : public MusicDevice {
  public:
-  SdlMusicDevice() = default;
+  // Tracks named in open commands are found through the store, when one is given.
+  explicit SdlMusicDevice(const TrackStore* tracks = nullptr) : trackStore_(tracks) {}
   SdlMusicDevice(const SdlMusicDevice&) = delete;
   SdlMusicDevice& operator=(const SdlMusicDevice&) = delete;
   ~SdlMusicDevice() override;
@@ -51,6 +53,7 @@ class SdlMusicDevice : public MusicDevice {
   void Halt();
   bool OpenMixer();
 
+  const TrackStore* trackStore_ = nullptr;
   bool mixerTried_ = false;
   bool mixerOpen_ = false;
   int outRate_ = 0, outChannels_ = 0, outFrameBytes_ = 0;

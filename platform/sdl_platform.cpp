@@ -11,6 +11,7 @@
 #include "platform/sdl_key_map.h"
 #include "platform/sdl_music_device.h"
 #include "platform/sdl_sound_kit.h"
+#include "platform/track_folder.h"
 #include "platform/window_icon.h"
 
 namespace {
@@ -42,7 +43,8 @@ int MixerVolume(int percent) { return (percent * 128 + 50) / 100; }
 
 }  // namespace
 
-SdlPlatform::SdlPlatform(const PortSettings& port) : port_(port) {
+SdlPlatform::SdlPlatform(const PortSettings& port)
+    : port_(port), tracks_(std::make_unique<TrackFolder>(TempFolderFromEnvironment())) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   // Alt+Tab away from full screen leaves the window where it is.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
@@ -87,7 +89,7 @@ SdlPlatform::SdlPlatform(const PortSettings& port) : port_(port) {
                                       GamepadMappingFile(settingsPath_));
   sound_ = std::make_unique<SdlSoundKit>();
   sound_->SetVolume(MixerVolume(port.soundVolume));
-  music_ = std::make_unique<SdlMusicDevice>();
+  music_ = std::make_unique<SdlMusicDevice>(tracks_.get());
   music_->SetVolume(MixerVolume(port.musicVolume));
 }
 
@@ -376,4 +378,3 @@ void SdlPlatform::TraceGlyphs(const Surface& target, std::string_view utf8, int 
   glyphs_->Trace(target, utf8, left, top, right, bottom, TextFace::kPlay, out);
 }
 
-std::string SdlPlatform::TempFolder() const { return TempFolderFromEnvironment(); }

@@ -54,7 +54,7 @@ class SdlPlatform : public Platform {
   void TraceGlyphs(const Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
                    std::vector<GlyphInk>& out) override;
   std::string SettingsPath() const override { return settingsPath_; }
-  std::string TempFolder() const override;
+  TrackStore& Tracks() override { return *tracks_; }
   SoundKit& Sound() override;
   MusicDevice& Music() override;
 
@@ -85,6 +85,7 @@ class SdlPlatform : public Platform {
   ZoomCopy lastZoom_;
   Surface pausedFrame_;
   std::unique_ptr<GlyphCache> glyphs_;
+  std::unique_ptr<TrackStore> tracks_;  // before the music device, which resolves tracks through it
   std::unique_ptr<SdlSoundKit> sound_;
   std::unique_ptr<SdlMusicDevice> music_;
 };

@@ -346,6 +346,33 @@ TEST(SdlMusicDevice, PlaysOneAliasAtATime) {
   music.SendCommand("flip MIDI_2", nullptr);
 }
 
+TEST(SdlMusicDevice, OpensATrackByTheNameItsStoreKnows) {
+  // A store holding the committed tracks: bare names are found in their folder.
+  struct CommittedTracks : TrackStore {
+    bool Hold() override { return true; }
+    void Write(std::string_view, std::span<const uint8_t>) override {}
+    bool Usable(std::string_view) const override { return true; }
+    void Delete(std::span<const std::string>) override {}
+    std::string Resolve(std::string_view path) const override {
+      return path.find('/') == std::string_view::npos ? (kAssets / "music" / path).string() : std::string(path);
+    }
+  } store;
+  AudioDriver use("dummy");
+  SdlMusicDevice music(&store);
+  SdlMusicDevice alone;
+  for (SdlMusicDevice* device : {&music, &alone}) {
+    device->SendCommand("open \"Title_Theme.mp3\" alias MIDI_1", nullptr);
+    device->SendCommand("open \"" + (kAssets / "music" / "Game_Start.mp3").string() + "\" alias MIDI_2", nullptr);
+  }
+  std::string length;
+  music.SendCommand("status MIDI_1 length", &length);
+  EXPECT_GT(std::atol(length.c_str()), 1000) << "found in the store's folder";
+  music.SendCommand("status MIDI_2 length", &length);
+  EXPECT_GT(std::atol(length.c_str()), 1000) << "a full path is taken as it is";
+  alone.SendCommand("status MIDI_1 length", &length);
+  EXPECT_EQ(length, "") << "without a store the name is a file of the working folder";
+}
+
 // ---------------------------------------------------------------- recording pair
 
 struct LogLines {

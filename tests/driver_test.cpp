@@ -87,6 +87,24 @@ TEST_F(DriverTest, TwoRunsWithTheSameOptionsGiveTheSameHashes) {
   ASSERT_EQ(Run(options + Path("c.txt").string() + " --clock 2000000"), 0);
 }
 
+// The hashed record holds only the game: descriptors the process was handed,
+// its temporary folder and its home leave every hash line as it was.
+TEST_F(DriverTest, TheHashesDoNotDependOnTheProcessItRunsIn) {
+  Write("keys.txt", "1002000 key Space down\n1002050 key Space up\n1003000 key X down\n1003050 key X up\n");
+  const std::string options = "--input " + Path("keys.txt").string() + " --until 1005000 --hash ";
+  ASSERT_EQ(Run(options + Path("a.txt").string()), 0);
+  fs::remove(Path("game.ini"));
+  fs::create_directories(Path("other temp"));
+  const std::string elsewhere = "'" + Path("other temp").string() + "'";
+  const std::string process = "TEMP=" + elsewhere + " TMPDIR=" + elsewhere + " HOME=" + elsewhere +
+                              " 3</dev/null 4</dev/null 5</dev/null 6</dev/null 7</dev/null 8</dev/null ";
+  ASSERT_EQ(Run(options + Path("b.txt").string(), process), 0) << Read("err.txt");
+  const std::string a = Read("a.txt");
+  EXPECT_GT(std::count(a.begin(), a.end(), '\n'), 80);
+  EXPECT_EQ(a, Read("b.txt"));
+  EXPECT_TRUE(fs::is_empty(Path("other temp"))) << "its tracks were deleted at the close";
+}
+
 // --costs: one line per presented frame "<frame> <kind> <layout> <draw_us>
 // <copy_us>", then one summary line per kind; --frames hashes each frame.
 TEST_F(DriverTest, CostsAndFrameHashesDescribeEveryPresentedFrame) {

@@ -18,9 +18,11 @@
 #include "audio/music_player.h"
 #include "audio/sound_bank.h"
 #include "base/hero_states.h"
+#include "core/music_loading.h"
 #include "core/startup.h"
 #include "ui/attach_controls.h"
 #include "platform/recording_audio.h"
+#include "platform/track_folder.h"
 #include "platform/virtual_keys.h"
 #include "player/hero_motion.h"
 #include "tests/test_world.h"
@@ -61,8 +63,9 @@ class MusicTest : public ::testing::Test {
   fs::path Folder() const { return MusicFolderPath(t.dir.string()); }
   // The lines logged since the last call.
   Lines Take() { return std::exchange(lines, {}); }
-  // One frame's music: the loading step, then the decision.
+  // One frame's music: the loading band and step, then the decision.
   Lines Frame() {
+    DrawMusicLoadingProc(w());
     LoadMusicStepProc(w());
     MusicStepProc(w());
     return Take();
@@ -79,7 +82,9 @@ class MusicTest : public ::testing::Test {
     MusicStepProc(w());
     Take();
   }
-  Long TrackLengthMs(int track) { return static_cast<Long>(MpegFileDurationMs(w().trackPaths[track]).value_or(0)); }
+  Long TrackLengthMs(int track) {
+    return static_cast<Long>(MpegFileDurationMs((Folder() / w().trackPaths[track]).string()).value_or(0));
+  }
 
   TestWorld t;
   Lines lines;
@@ -97,7 +102,7 @@ TEST_F(MusicTest, StartUpExtractsThenLoadsTheBankThenOpensOneTrackPerFrame) {
   EXPECT_EQ(st.st_mode & 0777, 0700u);
   for (size_t i = 0; i < kTrackNames.size(); ++i) {
     const std::string name = std::string(kTrackNames[i]) + ".mp3";
-    EXPECT_EQ(w().trackPaths[i], (Folder() / name).string());
+    EXPECT_EQ(w().trackPaths[i], name) << "the file's name, which the platform finds";
     EXPECT_FALSE(fs::exists(Folder() / name)) << "each track is written on the step that opens it";
   }
   for (Long handle : w().soundHandles) EXPECT_EQ(handle, 0);
@@ -116,7 +121,7 @@ TEST_F(MusicTest, StartUpExtractsThenLoadsTheBankThenOpensOneTrackPerFrame) {
     ASSERT_FALSE(bytes.empty()) << name;
     EXPECT_EQ(ReadFile(Folder() / name), std::string(bytes.begin(), bytes.end())) << name;
     if (n + 1 < 14) {
-      EXPECT_FALSE(fs::exists(w().trackPaths[n + 1])) << "not before its own step";
+      EXPECT_FALSE(fs::exists(Folder() / w().trackPaths[n + 1])) << "not before its own step";
     }
   }
   EXPECT_EQ(w().musicLoadStep, 14);
@@ -134,6 +139,7 @@ TEST_F(MusicTest, EveryLoadingStepDrawsTheBandOverTheFrame) {
   constexpr uint32_t kBand = Rgb(0, 0, 255) & ~kOld & 0xFFFFFF;  // pen AND NOT screen
   for (int step = -2; step <= 14; ++step) {
     w().screen.back.Resize(kBackBufferWidth, kBackBufferHeight, kOld);
+    DrawMusicLoadingProc(w());
     LoadMusicStepProc(w());
     const Surface& back = w().screen.back;
     const bool drawn = step < 14;
@@ -158,7 +164,7 @@ TEST_F(MusicTest, MissingFilesAreSkippedAndTheAliasesCountOnlyTheOpenedOnes) {
     });
     LoadMusicStepProc(world);
     // Something that is not a track file under the track's name: it cannot be written or opened.
-    for (int n : missing) fs::create_directory(world.trackPaths[n]);
+    for (int n : missing) fs::create_directory(fs::path(MusicFolderPath(local.dir.string())) / world.trackPaths[n]);
     const auto paths = world.trackPaths;
     for (int i = 0; i < 15; ++i) LoadMusicStepProc(world);
     Lines expected;
@@ -224,7 +230,7 @@ TEST(MusicFolder, AFolderThatCannotBeTrustedLeavesTheGameSilentButRunning) {
     }
     WriteFile(inside / "Title_Theme.mp3", "kept");
 
-    EXPECT_EQ(ExtractMusicProc(world), "");
+    EXPECT_FALSE(ExtractMusicProc(world));
     for (int i = 0; i < 16; ++i) LoadMusicStepProc(world);
     EXPECT_EQ(world.musicLoadStep, 14);
     for (const std::string& path : world.trackPaths) EXPECT_EQ(path, "");
@@ -248,7 +254,7 @@ TEST(MusicFolder, TwoCopiesShareTheTracksAndTheLastToCloseDeletesThem) {
   const fs::path track = fs::path(MusicFolderPath(a.dir.string())) / "Title_Theme.mp3";
   for (int step = 0; step < 3; ++step) LoadMusicStepProc(*a);  // the folder, the bank, track 0
   LoadMusicStepProc(*b);
-  EXPECT_EQ(b->trackPaths[0], track.string());
+  EXPECT_EQ(b->trackPaths[0], "Title_Theme.mp3");
   ASSERT_TRUE(fs::exists(track));
   EXPECT_THROW(ShutDownProc(*a), ProcessEnd);
   EXPECT_TRUE(fs::exists(track)) << "still held by the other copy";
@@ -288,7 +294,7 @@ TEST_F(MusicTest, ANonLoopingTrackIsStartedOnceAndNeverRestarted) {
 
 TEST_F(MusicTest, NoTrackWantedStopsEveryFrameAndATrackWithoutFileStaysSilent) {
   LoadMusicStepProc(w());
-  fs::create_directory(w().trackPaths[5]);  // in the way of the track's file
+  fs::create_directory(Folder() / w().trackPaths[5]);  // in the way of the track's file
   for (int i = 0; i < 15; ++i) LoadMusicStepProc(w());
   Take();
   Play(2, true);
@@ -474,8 +480,9 @@ TEST_F(MusicDriver, ATitleVisitLogsTheOpensThenPlaysTheTitleThemeOnce) {
   const Lines log = RunDriver(dir, "", "", 1005000);
   const std::string folder = MusicFolderPath(dir.string());
   Lines expected;
+  // The tracks by their names: the log shows no path of the machine.
   for (size_t i = 0; i < kTrackNames.size(); ++i)
-    expected.push_back(OpenLine(folder + "/" + std::string(kTrackNames[i]) + ".mp3", static_cast<int>(i) + 1));
+    expected.push_back(OpenLine(std::string(kTrackNames[i]) + ".mp3", static_cast<int>(i) + 1));
   for (const char* line : {"music stop MIDI_14 ", "music status MIDI_1 mode", "music play MIDI_1 from 0 notify"})
     expected.push_back(line);
   for (int a = 1; a <= 14; ++a) {

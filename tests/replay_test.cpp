@@ -157,6 +157,9 @@ TEST_F(ReplayTest, DamagedForeignAndMissingFilesAreRefusedWithAMessage) {
   layout.replace(layout.find("layout ") + 7, 4, "zzzz");
   std::string flipped = good;
   flipped[flipped.size() / 2] ^= 0x55;
+  // Format 1 records held the music folder's descriptor in the world record.
+  std::string older = good;
+  older.replace(older.find(" replay ") + 8, 1, "1");
   struct Case {
     std::string name, bytes, message;
   };
@@ -164,6 +167,7 @@ TEST_F(ReplayTest, DamagedForeignAndMissingFilesAreRefusedWithAMessage) {
       {"empty", "", "not a replay file"},
       {"text", "hello\n", "not a replay file"},
       {"format", "zenkubo-vs-tarupon replay 99\n", "format '99' is not supported"},
+      {"older", older, "format '1' is not supported (this game reads format 2)"},
       {"foreign", foreign, "made by another version of the game"},
       {"layout", layout, "made by another version of the game"},
       {"truncated", good.substr(0, good.size() * 2 / 3), "damaged replay"},

@@ -51,7 +51,11 @@ int main(int argc, char** argv) {
       }
       return true;
     }
-    if (WritePngFile(path.string(), image, alpha)) return true;
+    if (const std::vector<uint8_t> bytes = EncodePng(image, alpha); !bytes.empty()) {
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      if (out) return true;
+    }
     std::fprintf(stderr, "picgen: cannot write %s\n", path.c_str());
     return false;
   };
