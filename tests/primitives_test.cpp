@@ -24,17 +24,45 @@ std::pair<int, int> PaintedSpan(const Surface& s, int y) {
   return {first, last};
 }
 
+// Rows of the back buffer's column x that are not black.
+std::pair<int, int> PaintedRows(const Surface& s, int x) {
+  int first = -1, last = -1;
+  for (int y = 0; y < s.height; ++y) {
+    if (s.At(x, y) != 0) {
+      if (first < 0) first = y;
+      last = y;
+    }
+  }
+  return {first, last};
+}
+
 }  // namespace
 
+// A sprite spans x - 225 .. x + 255 units, mirrored x - 240 .. x + 240, 15
+// units to a pixel; an edge on a half pixel rounds to the even pixel.
 TEST(Primitives, PlainAndMirroredSpritesSitFifteenUnitsApart) {
   TestWorld t;
   const RgbaImage red = Solid(16, 16, 0xFFFF0000u);
-  ClearBackBufferProc(*t);
-  DrawPicProc(*t, red, 3000, 3000, true);  // x - 225 .. x + 255
-  EXPECT_EQ(PaintedSpan(t->screen.back, 210), std::make_pair(185, 216));
-  ClearBackBufferProc(*t);
-  DrawPicProc(*t, red, 3000, 3000, false);  // x - 240 .. x + 240
-  EXPECT_EQ(PaintedSpan(t->screen.back, 210), std::make_pair(184, 215));
+  const struct {
+    Single x, y;
+    bool piclr;
+    std::pair<int, int> columns, rows;
+  } cases[] = {
+      {3000, 3000, true, {185, 216}, {200, 231}},
+      {3000, 3000, false, {184, 215}, {200, 231}},
+      {3007.5f, 3000, false, {184, 215}, {200, 231}},    // 184.5 .. 216.5 pixels
+      {3022.5f, 3000, false, {186, 217}, {200, 231}},    // 185.5 .. 217.5
+      {2992.5f, 3000, true, {184, 215}, {200, 231}},     // plain, 184.5 .. 216.5
+      {3000, 3007.5f, false, {184, 215}, {200, 231}},    // rows 200.5 .. 232.5
+      {3000, 3022.5f, false, {184, 215}, {202, 233}},    // rows 201.5 .. 233.5
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + (c.piclr ? " plain" : " mirrored"));
+    ClearBackBufferProc(*t);
+    DrawPicProc(*t, red, c.x, c.y, c.piclr);
+    EXPECT_EQ(PaintedSpan(t->screen.back, c.rows.first + 5), c.columns);
+    EXPECT_EQ(PaintedRows(t->screen.back, c.columns.first + 5), c.rows);
+  }
 }
 
 TEST(Primitives, SpritesAreCulledJustPastTheirBox) {
