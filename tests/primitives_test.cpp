@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/png_codec.h"
 #include "render/primitives.h"
 #include "test_world.h"
 
@@ -226,6 +227,30 @@ TEST(Primitives, OutlinedTextFromItsCachedPictureMatchesThreeDirectPasses) {
     DrawTextProc(*t, c.text, colour, shadow, c.left, c.top);  // cached
     EXPECT_TRUE(back.pixels == direct.pixels);
   }
+}
+
+// One outlined text as the game draws it ("READY! " after a lost life), cut
+// out of the back buffer and compared pixel for pixel with its picture: the
+// shadow two pixels down and right, the cyan outline one up and left. On a
+// difference the picture drawn is written beside the expected one.
+TEST(Primitives, AnOutlinedTextMatchesItsPicture) {
+  const std::string expectedPath = ZK_SOURCE_DIR "/tests/golden/outlined-text.png";
+  const std::string actualPath = ZK_SOURCE_DIR "/tests/golden/outlined-text.actual.png";
+  TestWorld t;
+  SetBackColourProc(*t, Rgb(79, 79, 79));
+  ClearBackBufferProc(*t);
+  DrawTextProc(*t, "READY! ", Rgb(255, 0, 255), Rgb(0, 0, 0), 220, 180);
+  constexpr int kLeft = 210, kTop = 172, kWidth = 120, kHeight = 44;
+  RgbaImage actual{kWidth, kHeight, std::vector<uint32_t>(static_cast<size_t>(kWidth) * kHeight)};
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) actual.At(x, y) = 0xFF000000u | t->screen.back.At(kLeft + x, kTop + y);
+  }
+  const std::string bytes = ReadAll(expectedPath);
+  const auto expected = DecodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  const bool same = expected.has_value() && expected->width == kWidth && expected->height == kHeight &&
+                    expected->pixels == actual.pixels;
+  if (!same) WritePngFile(actualPath, actual, false);
+  EXPECT_TRUE(same) << "the text drawn differs from " << expectedPath << "; it is written to " << actualPath;
 }
 
 TEST(Primitives, TextAtTheEdgesIsClippedLikeTheSameTextDrawnFurtherIn) {
