@@ -11,8 +11,9 @@
 #include <sstream>
 #include <string>
 
-namespace fs = std::filesystem;
+#include "json_value.h"
 
+namespace fs = std::filesystem;
 
 class DriverFixture : public ::testing::Test {
  protected:
@@ -51,14 +52,3 @@ class DriverFixture : public ::testing::Test {
 
 
 using DriverTest = DriverFixture;
-
-// The text of a top-level scalar field of a state file ("" when absent).
-inline std::string JsonField(const std::string& json, const std::string& name) {
-  const std::string key = "\"" + name + "\":";
-  const size_t at = json.find(key);
-  if (at == std::string::npos) return "";
-  size_t end = at + key.size();
-  if (end < json.size() && json[end] == '"') return json.substr(end + 1, json.find('"', end + 1) - end - 1);
-  const size_t stop = json.find_first_of(",}]", end);
-  return json.substr(end, stop - end);
-}

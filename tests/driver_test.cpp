@@ -50,11 +50,11 @@ TEST_F(DriverTest, TitleKeysChangeTheStateAndEscapeEndsTheProgram) {
                 " --until 1100000"),
             0);
   const std::string state = Read("s.json");
-  EXPECT_NE(state.find("\"continueSelected\":true"), std::string::npos);
-  EXPECT_NE(state.find("\"showFps\":true"), std::string::npos);
-  EXPECT_NE(state.find("\"soundOn\":false"), std::string::npos);
-  EXPECT_NE(state.find("\"messageText\":\"MUSIC/SOUND DISABLE.\""), std::string::npos);
-  EXPECT_NE(state.find("\"caption\":\"ゼンクボvsタルポン（＾＾） v1.0.0\""), std::string::npos);
+  EXPECT_EQ(JsonField(state, "continueSelected"), "true");
+  EXPECT_EQ(JsonField(state, "showFps"), "true");
+  EXPECT_EQ(JsonField(state, "soundOn"), "false");
+  EXPECT_EQ(JsonField(state, "messageText"), "MUSIC/SOUND DISABLE.");
+  EXPECT_EQ(JsonField(state, "caption"), "ゼンクボvsタルポン（＾＾） v1.0.0");
   // Escape on the title closed the window long before --until.
   EXPECT_NE(Read("out.txt").find("virtual_ms 30"), std::string::npos);
   EXPECT_NE(Read("game.ini").find("SOUND=False"), std::string::npos);
@@ -66,9 +66,9 @@ TEST_F(DriverTest, ZoomTogglesTheTitleSurfaceAndTheShotIsTheBackBuffer) {
                 " --shot 1001000:" + Path("z.png").string() + " --until 1001100"),
             0);
   const std::string state = Read("z.json");
-  EXPECT_NE(state.find("\"windowMode\":2"), std::string::npos);
-  EXPECT_NE(state.find("\"zoompictitleVisible\":true"), std::string::npos);
-  EXPECT_NE(state.find("\"zoomHeight\":16516"), std::string::npos);  // 1080 px high, first overscan 316
+  EXPECT_EQ(JsonField(state, "windowMode"), "2");
+  EXPECT_EQ(JsonField(state, "zoompictitleVisible"), "true");
+  EXPECT_EQ(JsonField(state, "zoomHeight"), "16516");  // 1080 px high, first overscan 316
   const std::string png = Read("z.png");
   const auto image = DecodePng(reinterpret_cast<const uint8_t*>(png.data()), png.size());
   ASSERT_TRUE(image.has_value());
