@@ -40,6 +40,9 @@ TEST(JsonValue, ReadsEveryKindAndFindsFieldsByPath) {
   for (const char* path : {"q", "a.q", "a.b.2", "a.b.x", "a.b.-1", "t.x", "a.b.0.c", "", "a."}) {
     EXPECT_EQ(v.Find(path), nullptr) << path;
   }
+  // A field is found where its path leads, not where its name first shows.
+  EXPECT_EQ(JsonField("{\"a\":{\"x\":1},\"x\":2}", "x"), "2");
+  EXPECT_EQ(JsonField("{\"a\":{\"x\":1},\"x\":2}", "a.x"), "1");
   // Only a scalar has a field text.
   EXPECT_EQ(JsonField("{\"a\":[1],\"b\":\"c\"}", "a"), "");
   EXPECT_EQ(JsonField("{\"a\":[1],\"b\":\"c\"}", "b"), "c");
