@@ -27,6 +27,13 @@ class DriverFixture : public ::testing::Test {
     fs::remove_all(dir_, ec);
   }
   fs::path Path(const std::string& name) const { return dir_ / name; }
+  // The i-th state file of a run: s0.json, s1.json...
+  static std::string StateFileName(size_t i) {
+    std::string name = "s";
+    name += std::to_string(i);
+    name += ".json";
+    return name;
+  }
   void Write(const std::string& name, const std::string& text) const {
     std::ofstream out(Path(name), std::ios::binary);
     out << text;
