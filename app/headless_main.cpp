@@ -208,7 +208,8 @@ int main(int argc, char** argv) {
     for (Checkpoint& c : states) {
       if (c.done || now < c.ms) continue;
       c.done = true;
-      std::string json = "{" + WorldJsonMembers(*world);
+      std::string json = "{";
+      json += WorldJsonMembers(*world);
       json += ",\"clockMs\":" + std::to_string(now);
       json += ",\"framesPresented\":" + std::to_string(platform.FramesPresented());
       json += ",\"caption\":\"" + platform.Caption() + "\"";

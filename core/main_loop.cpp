@@ -8,6 +8,7 @@
 #include "audio/sound_bank.h"
 #include "base/hero_states.h"
 #include "core/music_loading.h"
+#include "core/music_choice.h"
 #include "core/scene_setup.h"
 #include "core/scoring.h"
 #include "core/settings_file.h"
@@ -38,50 +39,30 @@ Long Now(World& world) { return world.platform != nullptr ? world.platform->Time
 
 bool PanelShown(const World& world) { return world.frameConfigVisible || world.frameCheatVisible; }
 
-// The music wanted on a play frame.
+// The music wanted on a play frame, and the final boss's entry that goes with it.
 void ChooseMusicTrackProc(World& world) {
-  Long track = world.musicTrack;
-  if (world.bonusStage) {
-    track = world.sceneNo > 10 ? 13 : 5;
-  } else if (world.jewels == 3 && world.sceneNo >= 11 && world.sceneNo <= 19) {
-    track = world.hadThreeJewels ? 12 : 11;
-  } else if (world.sceneNo <= 19 && world.carState != -1) {
-    track = 7;
-  } else if (world.sceneNo <= 19 && world.riddenFrog != -1) {
-    track = 6;
-  } else if (world.stageLayout <= 3) {
-    track = 2;
-  } else if (world.stageLayout <= 7) {
-    track = 3;
-  } else if (world.stageLayout <= 10) {
-    track = 4;
-  } else {
-    int firstLive = -1;
-    for (int s = 0; s <= 34; ++s) {
-      if (world.entities[s].state != 0) {
-        firstLive = s;
-        break;
-      }
-    }
-    ActorRecord& boss = world.entities[35];
-    if (firstLive >= 0) {
+  const MusicChoice choice = ChooseMusic(world);
+  switch (choice.finalIntro) {
+    case FinalIntroStep::None:
+      break;
+    case FinalIntroStep::RestartCount:
       world.finalIntroTimer = world.finalIntroLength;
-      track = 8;
-    } else if (boss.y <= world.floorY[8]) {
+      break;
+    case FinalIntroStep::BossEnters: {
       // The final boss enters from above.
+      ActorRecord& boss = world.entities[35];
       world.attackDelay = 0;
       boss.y += 80;
       boss.floorY = FindFloorProc(world, boss.y, boss.floorLeft, boss.floorRight);
       world.finalIntroTimer = 310;
-      track = 9;
-    } else if (world.finalIntroTimer < 1) {
-      track = 10;
-    } else {
-      world.finalIntroTimer -= 1;
+      break;
     }
+    case FinalIntroStep::CountDown:
+      world.finalIntroTimer -= 1;
+      break;
   }
-  world.musicTrack = track;
-  world.musicLoop = track != 9;
+  world.musicTrack = choice.track;
+  world.musicLoop = choice.loops;
 }
 
 // The chaser's floor clock, kept while the chaser itself does not run.

@@ -11,8 +11,9 @@
 #include <sstream>
 #include <string>
 
-namespace fs = std::filesystem;
+#include "json_value.h"
 
+namespace fs = std::filesystem;
 
 class DriverFixture : public ::testing::Test {
  protected:
@@ -26,6 +27,13 @@ class DriverFixture : public ::testing::Test {
     fs::remove_all(dir_, ec);
   }
   fs::path Path(const std::string& name) const { return dir_ / name; }
+  // The i-th state file of a run: s0.json, s1.json...
+  static std::string StateFileName(size_t i) {
+    std::string name = "s";
+    name += std::to_string(i);
+    name += ".json";
+    return name;
+  }
   void Write(const std::string& name, const std::string& text) const {
     std::ofstream out(Path(name), std::ios::binary);
     out << text;
@@ -51,14 +59,3 @@ class DriverFixture : public ::testing::Test {
 
 
 using DriverTest = DriverFixture;
-
-// The text of a top-level scalar field of a state file ("" when absent).
-inline std::string JsonField(const std::string& json, const std::string& name) {
-  const std::string key = "\"" + name + "\":";
-  const size_t at = json.find(key);
-  if (at == std::string::npos) return "";
-  size_t end = at + key.size();
-  if (end < json.size() && json[end] == '"') return json.substr(end + 1, json.find('"', end + 1) - end - 1);
-  const size_t stop = json.find_first_of(",}]", end);
-  return json.substr(end, stop - end);
-}

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
+#include <utility>
+#include <vector>
 
 #include "driver_fixture.h"
 #include "base/png_codec.h"
@@ -47,11 +50,11 @@ TEST_F(DriverTest, TitleKeysChangeTheStateAndEscapeEndsTheProgram) {
                 " --until 1100000"),
             0);
   const std::string state = Read("s.json");
-  EXPECT_NE(state.find("\"continueSelected\":true"), std::string::npos);
-  EXPECT_NE(state.find("\"showFps\":true"), std::string::npos);
-  EXPECT_NE(state.find("\"soundOn\":false"), std::string::npos);
-  EXPECT_NE(state.find("\"messageText\":\"MUSIC/SOUND DISABLE.\""), std::string::npos);
-  EXPECT_NE(state.find("\"caption\":\"ゼンクボvsタルポン（＾＾） v1.0.0\""), std::string::npos);
+  EXPECT_EQ(JsonField(state, "continueSelected"), "true");
+  EXPECT_EQ(JsonField(state, "showFps"), "true");
+  EXPECT_EQ(JsonField(state, "soundOn"), "false");
+  EXPECT_EQ(JsonField(state, "messageText"), "MUSIC/SOUND DISABLE.");
+  EXPECT_EQ(JsonField(state, "caption"), "ゼンクボvsタルポン（＾＾） v1.0.0");
   // Escape on the title closed the window long before --until.
   EXPECT_NE(Read("out.txt").find("virtual_ms 30"), std::string::npos);
   EXPECT_NE(Read("game.ini").find("SOUND=False"), std::string::npos);
@@ -63,9 +66,9 @@ TEST_F(DriverTest, ZoomTogglesTheTitleSurfaceAndTheShotIsTheBackBuffer) {
                 " --shot 1001000:" + Path("z.png").string() + " --until 1001100"),
             0);
   const std::string state = Read("z.json");
-  EXPECT_NE(state.find("\"windowMode\":2"), std::string::npos);
-  EXPECT_NE(state.find("\"zoompictitleVisible\":true"), std::string::npos);
-  EXPECT_NE(state.find("\"zoomHeight\":16516"), std::string::npos);  // 1080 px high, first overscan 316
+  EXPECT_EQ(JsonField(state, "windowMode"), "2");
+  EXPECT_EQ(JsonField(state, "zoompictitleVisible"), "true");
+  EXPECT_EQ(JsonField(state, "zoomHeight"), "16516");  // 1080 px high, first overscan 316
   const std::string png = Read("z.png");
   const auto image = DecodePng(reinterpret_cast<const uint8_t*>(png.data()), png.size());
   ASSERT_TRUE(image.has_value());
@@ -73,18 +76,46 @@ TEST_F(DriverTest, ZoomTogglesTheTitleSurfaceAndTheShotIsTheBackBuffer) {
   EXPECT_EQ(image->height, 443);
 }
 
+namespace {
+
+// The pictures of a run's --frames file: each frame's kind, layout and pixel
+// hash, without the time it was presented at.
+std::vector<std::string> Pictures(const std::string& frames) {
+  std::vector<std::string> pictures;
+  std::istringstream lines(frames);
+  std::string frame, ms, rest;
+  while (lines >> frame >> ms && std::getline(lines, rest)) pictures.push_back(rest);
+  return pictures;
+}
+
+}  // namespace
+
 TEST_F(DriverTest, TwoRunsWithTheSameOptionsGiveTheSameHashes) {
-  Write("keys.txt", "1000300 key Down down\n1000400 key Down up\n1000800 key Up down\n1000900 key Up up\n");
-  const std::string options = "--input " + Path("keys.txt").string() + " --until 1004000 --hash ";
-  ASSERT_EQ(Run(options + Path("a.txt").string()), 0);
-  fs::remove(Path("game.ini"));
-  ASSERT_EQ(Run(options + Path("b.txt").string()), 0);
+  // The same keys at the same times after the clock's start, for 4 seconds.
+  const auto run = [&](int64_t clock, const std::string& name) {
+    std::string keys;
+    for (const auto& [ms, line] : std::vector<std::pair<int64_t, const char*>>{
+             {300, "Down down"}, {400, "Down up"}, {800, "Up down"}, {900, "Up up"}}) {
+      keys += std::to_string(clock + ms) + " key " + line + "\n";
+    }
+    Write("keys.txt", keys);
+    fs::remove(Path("game.ini"));
+    return Run("--clock " + std::to_string(clock) + " --input " + Path("keys.txt").string() + " --until " +
+               std::to_string(clock + 4000) + " --hash " + Path(name + ".txt").string() + " --frames " +
+               Path(name + "-frames.txt").string());
+  };
+  ASSERT_EQ(run(1000000, "a"), 0);
+  ASSERT_EQ(run(1000000, "b"), 0);
   const std::string a = Read("a.txt");
   EXPECT_GT(std::count(a.begin(), a.end(), '\n'), 40);
   EXPECT_EQ(a, Read("b.txt"));
-  // A different start clock seeds another title.
-  fs::remove(Path("game.ini"));
-  ASSERT_EQ(Run(options + Path("c.txt").string() + " --clock 2000000"), 0);
+  EXPECT_EQ(Read("a-frames.txt"), Read("b-frames.txt"));
+  // A different start clock seeds another title: as many frames, other pictures.
+  ASSERT_EQ(run(2000000, "c"), 0);
+  const std::vector<std::string> first = Pictures(Read("a-frames.txt")), other = Pictures(Read("c-frames.txt"));
+  EXPECT_GT(first.size(), 40u);
+  EXPECT_EQ(other.size(), first.size());
+  EXPECT_TRUE(other != first) << "another start clock drew the same title";
 }
 
 // The hashed record holds only the game: descriptors the process was handed,

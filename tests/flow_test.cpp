@@ -30,11 +30,11 @@ class FlowTest : public DriverFixture {
     std::string options = "--input " + Path("script.txt").string() + " --until " + std::to_string(kStart + ms) +
                           " --log " + Path("log.txt").string();
     for (size_t i = 0; i < stateTimes.size(); ++i) {
-      options += " --state " + std::to_string(kStart + stateTimes[i]) + ":" + Path("s" + std::to_string(i) + ".json").string();
+      options += " --state " + std::to_string(kStart + stateTimes[i]) + ":" + Path(StateFileName(i)).string();
     }
     ASSERT_EQ(Run(options), 0) << Read("err.txt");
   }
-  std::string State(size_t i, const std::string& field) const { return JsonField(Read("s" + std::to_string(i) + ".json"), field); }
+  std::string State(size_t i, const std::string& field) const { return JsonField(Read(StateFileName(i)), field); }
 
   std::string script_;
 };

@@ -167,33 +167,46 @@ void BM_BusyPlayFrame(benchmark::State& state) {
   const int scene = sceneOf.at(layout);
   const std::string save = "STAGE=" + std::to_string(scene - 1) + "\nNINJAS=9\nWEAPON=0\nWEAPON0LVL=8\n";
   std::optional<World> held;
+  int32_t heldMs = 0;
   TestWorld owner;  // keeps a platform alive for the held world
   int playFrames = 0;
-  RunGame(save, Continue({{400, "A", "shift"}, {500, "B"}}), 1000000, 60000, [&](World& w, HeadlessPlatform&) {
+  RunGame(save, Continue({{400, "A", "shift"}, {500, "B"}}), 1000000, 60000, [&](World& w, HeadlessPlatform& p) {
     if (!w.gameRunning || w.sceneCardTimer < 160 || w.stageLayout != layout) return true;
     if (++playFrames < 45) return true;
     held.emplace(w);
+    heldMs = p.TimeMs();
     return false;
   });
   if (!held || held->heroLost || held->sceneOver) {
     state.SkipWithError("the scene did not reach a busy frame");
     return;
   }
+  // Every iteration draws the frame after the held one from the same world:
+  // the held state is copied back, with its two clock fields moved on as far
+  // as the platform's clock has, so that each frame finds the same time gone
+  // since the last wait and the FPS window. The screen, its pictures and
+  // caches stay, as they do from frame to frame.
+  Platform& platform = *owner.platform;
   World& live = *held;
-  live.platform = owner.platform.get();
-  // The game state goes back to the held frame before each iteration; the
-  // screen, its pictures and caches stay, as they do from frame to frame.
-  World state0 = live;
-  state0.screen = Screen{};
+  live.platform = &platform;
+  World prepared = live;
+  prepared.screen = Screen{};
   auto restore = [&] {
     Screen screen = std::move(live.screen);
-    live = state0;
+    live = prepared;
     live.screen = std::move(screen);
+    const int32_t since = ElapsedMs(platform.TimeMs(), heldMs);
+    live.lastWaitEnd = LaterMs(prepared.lastWaitEnd, since);
+    live.fpsWindowStart = LaterMs(prepared.fpsWindowStart, since);
   };
+  // One frame untimed first, so that the screen holds what this frame draws
+  // (texts composed on this platform) before the first timed one.
+  restore();
+  SceneFrameProc(live);
   int actors = 0, heroShots = 0, enemyShots = 0;
-  for (const ActorRecord& a : live.entities) actors += a.state != 0;
-  for (const ShotRecord& s : live.heroShots) heroShots += s.phase != 0;
-  for (const auto& slot : live.enemyShots) {
+  for (const ActorRecord& a : prepared.entities) actors += a.state != 0;
+  for (const ShotRecord& s : prepared.heroShots) heroShots += s.phase != 0;
+  for (const auto& slot : prepared.enemyShots) {
     for (const ShotRecord& s : slot) enemyShots += s.phase != 0;
   }
   Measure(state, [&] { SceneFrameProc(live); }, restore);

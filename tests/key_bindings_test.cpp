@@ -132,13 +132,13 @@ class RemapDriverTest : public DriverFixture {
     std::string options =
         "--input " + Path("script.txt").string() + " --until " + std::to_string(kStart + times.back());
     for (size_t i = 0; i < times.size(); ++i) {
-      const std::string file = Path("s" + std::to_string(i) + ".json").string();
+      const std::string file = Path(StateFileName(i)).string();
       options += " --state " + std::to_string(kStart + times[i]) + ":" + file;
     }
     ASSERT_EQ(Run(options), 0) << Read("err.txt");
   }
   double Field(size_t state, const std::string& name) const {
-    return std::stod(JsonField(Read("s" + std::to_string(state) + ".json"), name));
+    return std::stod(JsonField(Read(StateFileName(state)), name));
   }
   std::string script_;
 };

@@ -704,7 +704,9 @@ TEST_F(PanelDriverTest, ScriptControlEventsReachThePanelsInPlay) {
   EXPECT_EQ(JsonField(state, "loopInterval"), "10");
   EXPECT_EQ(JsonField(state, "labelLoopIntCaption"), "ウェイト 10(FPS:100)");
   EXPECT_EQ(JsonField(state, "weaponKind"), "4");
-  EXPECT_NE(state.find("\"layerSwitch\":[true,true,false,"), std::string::npos);
+  EXPECT_EQ(JsonField(state, "layerSwitch.0"), "true");
+  EXPECT_EQ(JsonField(state, "layerSwitch.1"), "true");
+  EXPECT_EQ(JsonField(state, "layerSwitch.2"), "false");
   EXPECT_NE(Read("err.txt").find("no control named NoSuchControl"), std::string::npos);
   const std::string png = Read("s.png");
   const auto image = DecodePng(reinterpret_cast<const uint8_t*>(png.data()), png.size());

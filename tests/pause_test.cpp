@@ -25,15 +25,14 @@ class PauseTest : public DriverFixture {
     std::string options = "--input " + Path("script.txt").string() + " --until " + std::to_string(kStart + ms) +
                           " --log " + Path("log.txt").string() + " " + more;
     for (size_t i = 0; i < stateTimes.size(); ++i) {
-      options += " --state " + std::to_string(kStart + stateTimes[i]) + ":" + Path(StateName(i)).string();
+      options += " --state " + std::to_string(kStart + stateTimes[i]) + ":" + Path(StateFileName(i)).string();
     }
     ASSERT_EQ(Run(options), 0) << Read("err.txt");
   }
-  static std::string StateName(size_t i) { return "s" + std::to_string(i) + ".json"; }
-  std::string State(size_t i, const std::string& field) const { return JsonField(Read(StateName(i)), field); }
+  std::string State(size_t i, const std::string& field) const { return JsonField(Read(StateFileName(i)), field); }
   // The whole state but the real clock.
   std::string StateWithoutClock(size_t i) const {
-    return std::regex_replace(Read(StateName(i)), std::regex("\"clockMs\":[0-9]+"), "");
+    return std::regex_replace(Read(StateFileName(i)), std::regex("\"clockMs\":[0-9]+"), "");
   }
   // Starts a game and skips its card.
   void StartPlay() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "base/png_codec.h"
 #include "render/raster/primitives.h"
 #include "test_world.h"
 
@@ -24,17 +25,45 @@ std::pair<int, int> PaintedSpan(const Surface& s, int y) {
   return {first, last};
 }
 
+// Rows of the back buffer's column x that are not black.
+std::pair<int, int> PaintedRows(const Surface& s, int x) {
+  int first = -1, last = -1;
+  for (int y = 0; y < s.height; ++y) {
+    if (s.At(x, y) != 0) {
+      if (first < 0) first = y;
+      last = y;
+    }
+  }
+  return {first, last};
+}
+
 }  // namespace
 
+// A sprite spans x - 225 .. x + 255 units, mirrored x - 240 .. x + 240, 15
+// units to a pixel; an edge on a half pixel rounds to the even pixel.
 TEST(Primitives, PlainAndMirroredSpritesSitFifteenUnitsApart) {
   TestWorld t;
   const RgbaImage red = Solid(16, 16, 0xFFFF0000u);
-  ClearBackBufferProc(*t);
-  DrawPicProc(*t, red, 3000, 3000, true);  // x - 225 .. x + 255
-  EXPECT_EQ(PaintedSpan(t->screen.back, 210), std::make_pair(185, 216));
-  ClearBackBufferProc(*t);
-  DrawPicProc(*t, red, 3000, 3000, false);  // x - 240 .. x + 240
-  EXPECT_EQ(PaintedSpan(t->screen.back, 210), std::make_pair(184, 215));
+  const struct {
+    Single x, y;
+    bool piclr;
+    std::pair<int, int> columns, rows;
+  } cases[] = {
+      {3000, 3000, true, {185, 216}, {200, 231}},
+      {3000, 3000, false, {184, 215}, {200, 231}},
+      {3007.5f, 3000, false, {184, 215}, {200, 231}},    // 184.5 .. 216.5 pixels
+      {3022.5f, 3000, false, {186, 217}, {200, 231}},    // 185.5 .. 217.5
+      {2992.5f, 3000, true, {184, 215}, {200, 231}},     // plain, 184.5 .. 216.5
+      {3000, 3007.5f, false, {184, 215}, {200, 231}},    // rows 200.5 .. 232.5
+      {3000, 3022.5f, false, {184, 215}, {202, 233}},    // rows 201.5 .. 233.5
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + (c.piclr ? " plain" : " mirrored"));
+    ClearBackBufferProc(*t);
+    DrawPicProc(*t, red, c.x, c.y, c.piclr);
+    EXPECT_EQ(PaintedSpan(t->screen.back, c.rows.first + 5), c.columns);
+    EXPECT_EQ(PaintedRows(t->screen.back, c.columns.first + 5), c.rows);
+  }
 }
 
 TEST(Primitives, SpritesAreCulledJustPastTheirBox) {
@@ -198,6 +227,33 @@ TEST(Primitives, OutlinedTextFromItsCachedPictureMatchesThreeDirectPasses) {
     DrawTextProc(*t, c.text, colour, shadow, c.left, c.top);  // cached
     EXPECT_TRUE(back.pixels == direct.pixels);
   }
+}
+
+// One outlined text as the game draws it ("READY! " after a lost life), cut
+// out of the back buffer and compared pixel for pixel with its picture: the
+// shadow two pixels down and right, the cyan outline one up and left. On a
+// difference the picture drawn is written beside the expected one.
+TEST(Primitives, AnOutlinedTextMatchesItsPicture) {
+  const std::string expectedPath = ZK_SOURCE_DIR "/tests/golden/outlined-text.png";
+  const std::string actualPath = ZK_SOURCE_DIR "/tests/golden/outlined-text.actual.png";
+  TestWorld t;
+  SetBackColourProc(*t, Rgb(79, 79, 79));
+  ClearBackBufferProc(*t);
+  DrawTextProc(*t, "READY! ", Rgb(255, 0, 255), Rgb(0, 0, 0), 220, 180);
+  constexpr int kLeft = 210, kTop = 172, kWidth = 120, kHeight = 44;
+  RgbaImage actual{kWidth, kHeight, std::vector<uint32_t>(static_cast<size_t>(kWidth) * kHeight)};
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) actual.At(x, y) = 0xFF000000u | t->screen.back.At(kLeft + x, kTop + y);
+  }
+  const std::string bytes = ReadAll(expectedPath);
+  const auto expected = DecodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  const bool same = expected.has_value() && expected->width == kWidth && expected->height == kHeight &&
+                    expected->pixels == actual.pixels;
+  if (!same) {
+    const std::vector<uint8_t> png = EncodePng(actual, false);
+    WriteAll(actualPath, std::string(png.begin(), png.end()));
+  }
+  EXPECT_TRUE(same) << "the text drawn differs from " << expectedPath << "; it is written to " << actualPath;
 }
 
 TEST(Primitives, TextAtTheEdgesIsClippedLikeTheSameTextDrawnFurtherIn) {

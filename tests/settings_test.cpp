@@ -67,8 +67,8 @@ TEST(ProfileStrings, EntriesWrittenAtOnceLeaveWhatTheSameWritesOneByOneLeave) {
   TestWorld t;
   const std::vector<ProfileEntry> entries{{"SAVE", "STAGE", "5"}, {"save", "score", "''"}, {"GAME", "SOUND", "False"},
                                           {"SAVE", "STAGE", "6"}, {"NEW", "K", "v"},       {"SAVE", "TAMA", "3"}};
-  for (const std::string before : {""s, "[GAME]\nHISCORE=10\n; note\n\n[SAVE]\nStage=2"s,
-                                   "\xEF\xBB\xBF[SAVE]\r\nTAMA=1\r\n\r\n[OTHER]\r\nx=y\r\n"s}) {
+  for (const std::string& before : {""s, "[GAME]\nHISCORE=10\n; note\n\n[SAVE]\nStage=2"s,
+                                    "\xEF\xBB\xBF[SAVE]\r\nTAMA=1\r\n\r\n[OTHER]\r\nx=y\r\n"s}) {
     SCOPED_TRACE(before);
     const fs::path one = t.dir / "one.ini", all = t.dir / "all.ini";
     WriteAll(one, before);

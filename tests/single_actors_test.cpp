@@ -1235,13 +1235,12 @@ class SpecialsDriverTest : public DriverFixture {
     Write("script.txt", script_);
     std::string options = "--input " + Path("script.txt").string() + " --until " + std::to_string(kStart + ms);
     for (size_t i = 0; i < stateTimes.size(); ++i) {
-      options +=
-          " --state " + std::to_string(kStart + stateTimes[i]) + ":" + Path("s" + std::to_string(i) + ".json").string();
+      options += " --state " + std::to_string(kStart + stateTimes[i]) + ":" + Path(StateFileName(i)).string();
     }
     ASSERT_EQ(Run(options), 0) << Read("err.txt");
   }
   std::string State(size_t i, const std::string& field) const {
-    return JsonField(Read("s" + std::to_string(i) + ".json"), field);
+    return JsonField(Read(StateFileName(i)), field);
   }
   std::string script_;
 };

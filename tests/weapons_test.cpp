@@ -1287,12 +1287,12 @@ TEST_F(WeaponDriverTest, TheAttackKeyThrowsAShurikenThatKnocksOutAnEnemy) {
             0)
       << Read("err.txt");
   const std::string state = Read("s.json");
-  const size_t shots = state.find("\"heroShots\":");
-  ASSERT_NE(shots, std::string::npos);
-  const int phase = std::stoi(JsonField(state.substr(shots), "phase"));
+  const std::string phaseText = JsonField(state, "heroShots.0.phase");
+  ASSERT_FALSE(phaseText.empty());
+  const int phase = std::stoi(phaseText);
   EXPECT_GE(phase, 2) << "in flight";
   EXPECT_LE(phase, 5);
-  EXPECT_EQ(JsonField(state.substr(shots), "kind"), "0");
+  EXPECT_EQ(JsonField(state, "heroShots.0.kind"), "0");
   const std::string log = Read("log.txt");
   const size_t thrown = log.find("sound NIN_SYR");
   ASSERT_NE(thrown, std::string::npos);
