@@ -11,13 +11,13 @@ cd "$(dirname "$0")/.."
 zk_install_packages
 zk_install_packages $ZK_TEST_PACKAGES
 zk_install_packages $ZK_CLANG_PACKAGES
-zk_build build -DCMAKE_BUILD_TYPE=Release -DZK_BUILD_TESTS=ON
+zk_build build -DCMAKE_BUILD_TYPE=Release -DZK_BUILD_TESTS=ON -DZK_WERROR=ON
 (cd build && ctest --output-on-failure -j"$(zk_jobs)")
-zk_build build-asan -DCMAKE_BUILD_TYPE=Debug -DZK_BUILD_TESTS=ON -DZK_SANITIZE=ON
+zk_build build-asan -DCMAKE_BUILD_TYPE=Debug -DZK_BUILD_TESTS=ON -DZK_WERROR=ON -DZK_SANITIZE=ON
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j"$(zk_jobs)" -LE window)
 if zk_have_clang; then
-  CC=clang CXX=clang++ zk_build build-ubsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZK_BUILD_TESTS=ON -DZK_UBSAN=ON
+  CC=clang CXX=clang++ zk_build build-ubsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZK_BUILD_TESTS=ON -DZK_WERROR=ON -DZK_UBSAN=ON
   (cd build-ubsan && UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$(zk_jobs)" -LE window)
 fi
 ./build/frame_benchmark --benchmark_min_time=0.05 --benchmark_filter=-BM_PresentSdlWindow
