@@ -113,9 +113,20 @@ void FillSpan(uint32_t* row, int x0, int x1, DrawMode mode, uint32_t colour) {
 }
 
 // Paints the held-back boxes, in order.
+void FlushFillsOnRow(Screen& screen, int y, const std::vector<std::pair<int, int>>& covered);
+
 void FlushFills(Screen& screen) {
   if (screen.pendingFills.empty()) return;
   Surface& s = screen.back;
+  if (screen.pendingFills.size() > 1) {
+    // Boxes over boxes: row by row, each pixel painted once.
+    static const std::vector<std::pair<int, int>> kNone;
+    int y0 = s.height, y1 = -1;
+    for (const Screen::PendingFill& f : screen.pendingFills) y0 = std::min(y0, f.y0), y1 = std::max(y1, f.y1);
+    for (int y = y0; y <= y1; ++y) FlushFillsOnRow(screen, y, kNone);
+    screen.pendingFills.clear();
+    return;
+  }
   for (const Screen::PendingFill& f : screen.pendingFills) {
     for (int y = f.y0; y <= f.y1; ++y) {
       std::fill(&s.pixels[static_cast<size_t>(y) * s.width + f.x0], &s.pixels[static_cast<size_t>(y) * s.width + f.x1] + 1,
@@ -126,19 +137,54 @@ void FlushFills(Screen& screen) {
 }
 
 // Paints the held-back boxes on row y, except on the sorted, disjoint screen
-// intervals [begin, end) of `covered`.
+// intervals [begin, end) of `covered`. Each pixel is written once, with the
+// colour of the last box over it: the boxes are walked from the last one
+// down, each painting only what neither the picture nor a later box hides.
 void FlushFillsOnRow(Screen& screen, int y, const std::vector<std::pair<int, int>>& covered) {
   uint32_t* row = &screen.back.pixels[static_cast<size_t>(y) * screen.back.width];
-  for (const Screen::PendingFill& f : screen.pendingFills) {
+  // The intervals hidden so far, sorted and disjoint; kept between calls.
+  static thread_local std::vector<std::pair<int, int>> hidden, merged;
+  hidden.assign(covered.begin(), covered.end());
+  const auto& fills = screen.pendingFills;
+  for (size_t k = fills.size(); k-- > 0;) {
+    const Screen::PendingFill& f = fills[k];
     if (y < f.y0 || y > f.y1) continue;
-    int x = f.x0;
-    for (const auto& [begin, end] : covered) {
-      if (end <= x) continue;
-      if (begin > f.x1) break;
+    // Paint [f.x0, f.x1] outside `hidden`, then merge the box into it.
+    merged.clear();
+    const int b0 = f.x0, b1 = f.x1 + 1;
+    bool placed = false;
+    int x = b0;
+    for (const auto& [begin, end] : hidden) {
+      if (end < b0 || begin > b1) {
+        if (begin > b1 && !placed) {
+          if (x < b1) std::fill(row + x, row + b1, f.colour);
+          x = b1;
+          merged.emplace_back(b0, b1);
+          placed = true;
+        }
+        merged.emplace_back(begin, end);
+        continue;
+      }
+      // Touches or overlaps the box: paint the gap before it and absorb it.
       if (begin > x) std::fill(row + x, row + begin, f.colour);
       x = std::max(x, end);
+      if (!placed) {
+        merged.emplace_back(std::min(begin, b0), std::max(end, b1));
+        placed = true;
+      } else {
+        merged.back().first = std::min(merged.back().first, begin);
+        merged.back().second = std::max(merged.back().second, end);
+      }
     }
-    if (x <= f.x1) std::fill(row + x, row + f.x1 + 1, f.colour);
+    if (!placed) {
+      if (x < b1) std::fill(row + x, row + b1, f.colour);
+      merged.emplace_back(b0, b1);
+    } else if (x < b1) {
+      std::fill(row + x, row + b1, f.colour);
+    }
+    hidden.swap(merged);
+    // A box over the whole row hides every box under it.
+    if (hidden.size() == 1 && hidden[0].first <= 0 && hidden[0].second >= screen.back.width) break;
   }
 }
 
