@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // An RGB surface, one 0x00RRGGBB word per pixel.
@@ -128,6 +129,36 @@ struct LaidOutCaption {
   LaidOutText laidOut;
 };
 
+// A sprite picture scaled once to a size and facing: the opaque pixels of
+// each row as runs of their colours, and a copy of the picture it was scaled
+// from, so that a picture changed in place is scaled again.
+struct ScaledSprite {
+  struct Key {
+    const uint32_t* source = nullptr;
+    int sourceWidth = 0, sourceHeight = 0, width = 0, height = 0;
+    bool mirror = false;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const {
+      size_t h = reinterpret_cast<size_t>(k.source);
+      for (const int v : {k.sourceWidth, k.sourceHeight, k.width, k.height, static_cast<int>(k.mirror)}) {
+        h = (h ^ static_cast<size_t>(v)) * 0x100000001B3ull;
+      }
+      return h;
+    }
+  };
+  struct Run {
+    uint16_t begin, end;  // columns of the scaled picture
+    uint32_t at;          // index of the first colour in `colours`
+  };
+  std::vector<uint32_t> sourcePixels;
+  std::vector<uint32_t> colours;
+  std::vector<Run> runs;
+  std::vector<uint32_t> rowStart;  // runs of row y: [rowStart[y], rowStart[y + 1])
+  uint64_t lastUse = 0;
+};
+
 struct Screen {
   Surface back;
   Surface composed;  // the frame with the panels over it, when a panel is shown
@@ -151,6 +182,9 @@ struct Screen {
   std::vector<PendingFill> pendingFills;
   std::vector<TextPicture> textPictures;  // the most recently drawn outlined texts
   uint64_t textUses = 0;
+  std::unordered_map<ScaledSprite::Key, ScaledSprite, ScaledSprite::KeyHash> sprites;  // the most recently drawn
+  size_t spritePixels = 0;  // picture and scaled pixels the sprites hold
+  uint64_t spriteUses = 0;
   std::vector<LaidOutCaption> captions;  // the most recently drawn control captions
   uint64_t captionUses = 0;
   int penWidth = 1;

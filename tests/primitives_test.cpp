@@ -63,6 +63,44 @@ TEST(Primitives, MirroredBoxOfTheSecondSpritePrimitiveEndsOneUnitLeftOfX) {
   EXPECT_EQ(PaintedSpan(t->screen.back, 210), std::make_pair(136, 199));
 }
 
+// Sprites are kept scaled per picture, size and facing: a picture drawn at
+// two sizes and both facings, partly off screen, and then changed in place,
+// shows each time what a world drawing it for the first time shows.
+TEST(Primitives, KeptScaledSpritesShowWhatAFirstDrawShows) {
+  RgbaImage picture = Solid(12, 10, 0x00000000u);
+  for (int i = 0; i < 120; ++i) {
+    if ((i % 12) * 2 + i / 12 < 18 && i % 5 != 3) picture.pixels[i] = 0xFF000000u | (i * 0x020305u);
+  }
+  const struct {
+    Single x, y, size;  // size 0: the 480-unit sprite
+    bool piclr;
+  } draws[] = {{3000, 3000, 0, true}, {3000, 3000, 0, false}, {-200, 6400, 0, true}, {2000, 1000, 900, false},
+               {7600, -300, 900, true}, {2000, 1000, 900, true}};
+  auto draw = [&](World& w, const auto& d) {
+    if (d.size == 0) {
+      DrawPicProc(w, picture, d.x, d.y, d.piclr);
+    } else {
+      DrawPicProc2(w, picture, d.x, d.y, d.piclr, 0, 0, d.size, d.size);
+    }
+  };
+  TestWorld kept;
+  for (int change = 0; change < 2; ++change) {
+    if (change == 1) {
+      // In place: the same pixels, the same size, another picture.
+      for (uint32_t& p : picture.pixels) p = p >= 0x80000000u ? 0x00000000u : 0xFF00FF00u;
+    }
+    for (const auto& d : draws) {
+      SCOPED_TRACE(testing::Message() << change << " " << d.x << "," << d.y << " " << d.size << " " << d.piclr);
+      TestWorld first;
+      for (World* w : {&*kept, &*first}) {
+        SetBackColourProc(*w, Rgb(7, 8, 9));
+        draw(*w, d);
+      }
+      EXPECT_TRUE(kept->screen.back.pixels == first->screen.back.pixels);
+    }
+  }
+}
+
 TEST(Primitives, MaskedCopyThroughAWhiteMaskLeavesTheBufferUnchanged) {
   TestWorld t;
   SetBackColourProc(*t, Rgb(10, 20, 30));

@@ -14,7 +14,7 @@ int ToPx(double units) { return RoundHalfEven(units / kUnitsPerPixel); }
 
 // Draws img scaled into the pixel columns [x0, x1) and rows [y0, y1) of the
 // back buffer, mirrored when asked; only opaque pixels are copied.
-void StretchSprite(Surface& dst, const RgbaImage& img, int x0, int y0, int x1, int y1, bool mirror) {
+void StretchSpriteDirect(Surface& dst, const RgbaImage& img, int x0, int y0, int x1, int y1, bool mirror) {
   const int w = x1 - x0;
   const int h = y1 - y0;
   if (w <= 0 || h <= 0 || img.width <= 0 || img.height <= 0) return;
@@ -36,6 +36,102 @@ void StretchSprite(Surface& dst, const RgbaImage& img, int x0, int y0, int x1, i
     for (int i = 0; i < visible; ++i) {
       const uint32_t p = srcRow[columns[i]];
       if (p >= 0x80000000u) dstRow[i] = p & 0xFFFFFFu;
+    }
+  }
+}
+
+// Sprites larger than this, or beyond this many, are not kept scaled.
+constexpr int kMaxScaledSide = 4096;
+constexpr size_t kMaxScaledSpritePixels = 1u << 18;
+constexpr size_t kMaxSprites = 512;
+constexpr size_t kMaxSpritePixels = 1u << 22;
+
+// The picture scaled to w x h pixels in a facing, from the cache or scaled now.
+const ScaledSprite& ScaledSpriteOf(Screen& screen, const RgbaImage& img, int w, int h, bool mirror) {
+  const ScaledSprite::Key key{img.pixels.data(), img.width, img.height, w, h, mirror};
+  const size_t sourceSize = img.pixels.size();
+  ++screen.spriteUses;
+  auto it = screen.sprites.find(key);
+  if (it != screen.sprites.end()) {
+    ScaledSprite& s = it->second;
+    if (s.sourcePixels.size() == sourceSize &&
+        std::equal(s.sourcePixels.begin(), s.sourcePixels.end(), img.pixels.begin())) {
+      s.lastUse = screen.spriteUses;
+      return s;
+    }
+    screen.spritePixels -= s.sourcePixels.size() + s.colours.size();
+    screen.sprites.erase(it);
+  }
+  // Room for one more: the least recently drawn go first.
+  while (!screen.sprites.empty() && (screen.sprites.size() >= kMaxSprites || screen.spritePixels > kMaxSpritePixels)) {
+    auto oldest = screen.sprites.begin();
+    for (auto e = screen.sprites.begin(); e != screen.sprites.end(); ++e) {
+      if (e->second.lastUse < oldest->second.lastUse) oldest = e;
+    }
+    screen.spritePixels -= oldest->second.sourcePixels.size() + oldest->second.colours.size();
+    screen.sprites.erase(oldest);
+  }
+  ScaledSprite& s = screen.sprites[key];
+  s.lastUse = screen.spriteUses;
+  s.sourcePixels = img.pixels;
+  s.rowStart.assign(1, 0);
+  std::vector<int> columns(static_cast<size_t>(w));
+  for (int c = 0; c < w; ++c) {
+    const int sx = static_cast<int>((static_cast<int64_t>(c) * img.width) / w);
+    columns[static_cast<size_t>(c)] = mirror ? img.width - 1 - sx : sx;
+  }
+  for (int r = 0; r < h; ++r) {
+    const int sy = static_cast<int>((static_cast<int64_t>(r) * img.height) / h);
+    const uint32_t* srcRow = &img.pixels[static_cast<size_t>(sy) * img.width];
+    for (int c = 0; c < w;) {
+      if (srcRow[columns[static_cast<size_t>(c)]] < 0x80000000u) {
+        ++c;
+        continue;
+      }
+      const int begin = c;
+      const uint32_t at = static_cast<uint32_t>(s.colours.size());
+      for (; c < w; ++c) {
+        const uint32_t p = srcRow[columns[static_cast<size_t>(c)]];
+        if (p < 0x80000000u) break;
+        s.colours.push_back(p & 0xFFFFFFu);
+      }
+      s.runs.push_back({static_cast<uint16_t>(begin), static_cast<uint16_t>(c), at});
+    }
+    s.rowStart.push_back(static_cast<uint32_t>(s.runs.size()));
+  }
+  screen.spritePixels += s.sourcePixels.size() + s.colours.size();
+  return s;
+}
+
+// Draws img scaled into the pixel columns [x0, x1) and rows [y0, y1) of the
+// back buffer, mirrored when asked; only opaque pixels are copied, from the
+// picture kept scaled at that size and facing.
+void StretchSprite(Screen& screen, const RgbaImage& img, int x0, int y0, int x1, int y1, bool mirror) {
+  Surface& dst = screen.back;
+  const int w = x1 - x0;
+  const int h = y1 - y0;
+  if (w <= 0 || h <= 0 || img.width <= 0 || img.height <= 0) return;
+  const int cx0 = std::max(x0, 0), cx1 = std::min(x1, dst.width);
+  const int cy0 = std::max(y0, 0), cy1 = std::min(y1, dst.height);
+  if (cx0 >= cx1 || cy0 >= cy1) return;
+  if (w > kMaxScaledSide || h > kMaxScaledSide || static_cast<size_t>(w) * h > kMaxScaledSpritePixels ||
+      dst.width > 1024) {
+    StretchSpriteDirect(dst, img, x0, y0, x1, y1, mirror);
+    return;
+  }
+  const ScaledSprite& s = ScaledSpriteOf(screen, img, w, h, mirror);
+  // Visible columns of the scaled picture: [c0, c1).
+  const int c0 = cx0 - x0, c1 = cx1 - x0;
+  for (int y = cy0; y < cy1; ++y) {
+    const int r = y - y0;
+    uint32_t* const dstRow = &dst.pixels[static_cast<size_t>(y) * dst.width];
+    const ScaledSprite::Run* run = s.runs.data() + s.rowStart[static_cast<size_t>(r)];
+    const ScaledSprite::Run* const end = s.runs.data() + s.rowStart[static_cast<size_t>(r) + 1];
+    for (; run != end; ++run) {
+      const int a = std::max<int>(run->begin, c0), b = std::min<int>(run->end, c1);
+      if (a >= b) continue;
+      const uint32_t* colours = s.colours.data() + run->at + (a - run->begin);
+      std::copy(colours, colours + (b - a), dstRow + x0 + a);
     }
   }
 }
@@ -341,7 +437,7 @@ void DrawPicProc(World& world, const RgbaImage& img, Single x, Single y, Boolean
   if (SpriteCulledProc(world, x, y)) return;
   FlushFills(world.screen);
   const double left = piclr ? x - 225.0 : x - 240.0;
-  StretchSprite(world.screen.back, img, ToPx(left), ToPx(y), ToPx(left + 480.0), ToPx(y + 480.0), !piclr);
+  StretchSprite(world.screen, img, ToPx(left), ToPx(y), ToPx(left + 480.0), ToPx(y + 480.0), !piclr);
 }
 
 void DrawPicProc2(World& world, const RgbaImage& img, Single x, Single y, Boolean piclr, Single xsize, Single,
@@ -356,7 +452,7 @@ void DrawPicProc2(World& world, const RgbaImage& img, Single x, Single y, Boolea
     const double r = x + (xsize - 1.0) + 2.0 * xsize;
     left = r - xsize2;
   }
-  StretchSprite(world.screen.back, img, ToPx(left), ToPx(y), ToPx(left + xsize2), ToPx(y + ysize2), !piclr);
+  StretchSprite(world.screen, img, ToPx(left), ToPx(y), ToPx(left + xsize2), ToPx(y + ysize2), !piclr);
 }
 
 void BuildMaskPairProc(World& world, Single widthPx, Single heightPx, const RgbaImage& image,
