@@ -234,53 +234,50 @@ void FlushFills(Screen& screen) {
 
 // Paints the held-back boxes on row y, except on the sorted, disjoint screen
 // intervals [begin, end) of `covered`. Each pixel is written once, with the
-// colour of the last box over it: the boxes are walked from the last one
-// down, each painting only what neither the picture nor a later box hides.
+// colour of the last box over it: the row is first cut into pieces of one
+// box each, from the last box down, then each piece is painted around the
+// covered intervals.
 void FlushFillsOnRow(Screen& screen, int y, const std::vector<std::pair<int, int>>& covered) {
-  uint32_t* row = &screen.back.pixels[static_cast<size_t>(y) * screen.back.width];
-  // The intervals hidden so far, sorted and disjoint; kept between calls.
-  static thread_local std::vector<std::pair<int, int>> hidden, merged;
-  hidden.assign(covered.begin(), covered.end());
+  struct Piece {
+    int begin, end;  // [begin, end)
+    uint32_t colour;
+  };
+  // The pieces so far, sorted and disjoint; kept between calls.
+  static thread_local std::vector<Piece> pieces, merged;
+  pieces.clear();
   const auto& fills = screen.pendingFills;
+  const int width = screen.back.width;
   for (size_t k = fills.size(); k-- > 0;) {
     const Screen::PendingFill& f = fills[k];
     if (y < f.y0 || y > f.y1) continue;
-    // Paint [f.x0, f.x1] outside `hidden`, then merge the box into it.
+    // The parts of [f.x0, f.x1] no later box holds, in order among the pieces.
     merged.clear();
-    const int b0 = f.x0, b1 = f.x1 + 1;
-    bool placed = false;
-    int x = b0;
-    for (const auto& [begin, end] : hidden) {
-      if (end < b0 || begin > b1) {
-        if (begin > b1 && !placed) {
-          if (x < b1) std::fill(row + x, row + b1, f.colour);
-          x = b1;
-          merged.emplace_back(b0, b1);
-          placed = true;
-        }
-        merged.emplace_back(begin, end);
-        continue;
-      }
-      // Touches or overlaps the box: paint the gap before it and absorb it.
-      if (begin > x) std::fill(row + x, row + begin, f.colour);
-      x = std::max(x, end);
-      if (!placed) {
-        merged.emplace_back(std::min(begin, b0), std::max(end, b1));
-        placed = true;
-      } else {
-        merged.back().first = std::min(merged.back().first, begin);
-        merged.back().second = std::max(merged.back().second, end);
-      }
+    int x = f.x0;
+    const int b1 = f.x1 + 1;
+    for (const Piece& p : pieces) {
+      if (p.begin > x && x < b1) merged.push_back({x, std::min(p.begin, b1), f.colour});
+      merged.push_back(p);
+      x = std::max(x, p.end);
     }
-    if (!placed) {
-      if (x < b1) std::fill(row + x, row + b1, f.colour);
-      merged.emplace_back(b0, b1);
-    } else if (x < b1) {
-      std::fill(row + x, row + b1, f.colour);
+    if (x < b1) merged.push_back({x, b1, f.colour});
+    pieces.swap(merged);
+    // A row held whole hides every box under it.
+    if (pieces.front().begin <= 0 && pieces.back().end >= width) {
+      bool whole = true;
+      for (size_t i = 1; i < pieces.size(); ++i) whole = whole && pieces[i].begin == pieces[i - 1].end;
+      if (whole) break;
     }
-    hidden.swap(merged);
-    // A box over the whole row hides every box under it.
-    if (hidden.size() == 1 && hidden[0].first <= 0 && hidden[0].second >= screen.back.width) break;
+  }
+  uint32_t* row = &screen.back.pixels[static_cast<size_t>(y) * width];
+  auto c = covered.begin();
+  for (const Piece& p : pieces) {
+    int x = p.begin;
+    while (c != covered.end() && c->second <= x) ++c;
+    for (auto d = c; x < p.end && d != covered.end() && d->first < p.end; ++d) {
+      if (d->first > x) std::fill(row + x, row + d->first, p.colour);
+      x = std::max(x, d->second);
+    }
+    if (x < p.end) std::fill(row + x, row + p.end, p.colour);
   }
 }
 
