@@ -27,15 +27,19 @@ struct GlyphInk {
   uint8_t alpha;
 };
 
-// A glyph pixel of coverage a (1..255) in colour over the screen pixel d.
+// A glyph pixel of coverage a (1..255) in colour over the screen pixel d:
+// each channel (c a + d (255 - a)) / 255, rounded down. The three channels
+// are worked in 16-bit lanes of one word, where v / 255 is
+// (v + 1 + v / 256) / 256 for every v up to 255 * 255.
 inline uint32_t BlendGlyphPixel(uint32_t d, uint32_t colour, uint32_t a) {
   if (a == 255) return colour & 0xFFFFFFu;
-  const uint32_t cr = (colour >> 16) & 0xFF, cg = (colour >> 8) & 0xFF, cb = colour & 0xFF;
-  const uint32_t dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
-  const uint32_t r = (cr * a + dr * (255 - a)) / 255;
-  const uint32_t g = (cg * a + dg * (255 - a)) / 255;
-  const uint32_t b = (cb * a + db * (255 - a)) / 255;
-  return (r << 16) | (g << 8) | b;
+  auto lanes = [](uint32_t c) {
+    return (static_cast<uint64_t>(c & 0xFF0000u) << 16) | (static_cast<uint64_t>(c & 0xFF00u) << 8) | (c & 0xFFu);
+  };
+  constexpr uint64_t kLow = 0x00FF00FF00FFull;
+  const uint64_t v = lanes(colour) * a + lanes(d) * (255 - a);
+  const uint64_t q = ((v + 0x000100010001ull + ((v >> 8) & kLow)) >> 8) & kLow;
+  return static_cast<uint32_t>(((q >> 16) & 0xFF0000u) | ((q >> 8) & 0xFF00u) | (q & 0xFFu));
 }
 
 // Raster modes of boxes and lines.
@@ -107,7 +111,9 @@ struct TextPicture {
   const void* face = nullptr;
   int width = 0, height = 0;
   uint64_t lastUse = 0;
-  std::vector<uint32_t> solidAt, solidValue;
+  // Runs of fixed pixels: run i covers solidRunAt[i] onwards, its values in
+  // solidValue from solidRunStart[i] to solidRunStart[i + 1].
+  std::vector<uint32_t> solidRunAt, solidRunStart, solidValue;
   std::vector<uint32_t> blendAt;
   std::vector<uint32_t> blendLayersEnd;  // layers of blend i: [end of i - 1, blendLayersEnd[i])
   std::vector<Layer> layers;

@@ -187,6 +187,26 @@ TEST(Primitives, FlippedFillIsTheMirrorImageOnePixelWider) {
   EXPECT_EQ(whites, 2);
 }
 
+// The glyph blend works its channels side by side in one word: every
+// coverage and every pair of channel values gives the per-channel quotient,
+// in each of the three channels, with the other two channels busy.
+TEST(Primitives, GlyphBlendIsTheRoundedDownMixOfEachChannel) {
+  int wrong = 0;
+  for (uint32_t a = 1; a <= 255; ++a) {
+    for (uint32_t c = 0; c < 256; ++c) {
+      for (uint32_t d = 0; d < 256; ++d) {
+        const uint32_t mix = (c * a + d * (255 - a)) / 255;
+        const uint32_t e = 255 - c, f = 255 - d, other = (e * a + f * (255 - a)) / 255;
+        wrong += BlendGlyphPixel((d << 16) | (f << 8) | f, (c << 16) | (e << 8) | e, a) != ((mix << 16) | (other << 8) | other);
+        wrong += BlendGlyphPixel((f << 16) | (d << 8) | f, (e << 16) | (c << 8) | e, a) != ((other << 16) | (mix << 8) | other);
+        wrong += BlendGlyphPixel(0xFF000000u | (f << 16) | (f << 8) | d, (e << 16) | (e << 8) | c, a) !=
+                 ((other << 16) | (other << 8) | mix);
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
 TEST(Primitives, TextRectanglesCountDoubleByteCharactersTwice) {
   TestWorld t;
   DrawTextProc(*t, "ABCD", Rgb(255, 255, 255), 0, 100, 50);

@@ -757,7 +757,8 @@ void ComposeText(Platform& platform, const Surface& target, std::string_view tex
     for (const GlyphInk& g : traced) inks.push_back({g.at, static_cast<uint32_t>(inks.size()), pass.colour, g.alpha});
   }
   std::sort(inks.begin(), inks.end(), [](const Ink& a, const Ink& b) { return a.at != b.at ? a.at < b.at : a.order < b.order; });
-  picture.solidAt.clear();
+  picture.solidRunAt.clear();
+  picture.solidRunStart.clear();
   picture.solidValue.clear();
   picture.blendAt.clear();
   picture.blendLayersEnd.clear();
@@ -773,7 +774,12 @@ void ComposeText(Platform& platform, const Surface& target, std::string_view tex
     if (inks[first].alpha == 255) {
       uint32_t value = inks[first].colour & 0xFFFFFFu;
       for (size_t k = first + 1; k < end; ++k) value = BlendGlyphPixel(value, inks[k].colour, inks[k].alpha);
-      picture.solidAt.push_back(inks[i].at);
+      // The inks are in screen order, so neighbours on a row join one run.
+      const uint32_t n = static_cast<uint32_t>(picture.solidValue.size());
+      if (picture.solidRunAt.empty() || picture.solidRunAt.back() + (n - picture.solidRunStart.back()) != inks[i].at) {
+        picture.solidRunAt.push_back(inks[i].at);
+        picture.solidRunStart.push_back(n);
+      }
       picture.solidValue.push_back(value);
     } else {
       picture.blendAt.push_back(inks[i].at);
@@ -782,6 +788,7 @@ void ComposeText(Platform& platform, const Surface& target, std::string_view tex
     }
     i = end;
   }
+  picture.solidRunStart.push_back(static_cast<uint32_t>(picture.solidValue.size()));
 }
 
 // The composed picture of a text, from the cache or composed now.
@@ -829,7 +836,10 @@ void DrawTextProc(World& world, std::string_view text, uint32_t colour, uint32_t
   for (size_t k = 0; k < passes.size(); ++k) world.platform->NoteText(text);
   const TextPicture& picture = TextPictureOf(world, text, colour, shadowColour, leftPx, topPx, passes);
   uint32_t* const pixels = world.screen.back.pixels.data();
-  for (size_t i = 0; i < picture.solidAt.size(); ++i) pixels[picture.solidAt[i]] = picture.solidValue[i];
+  const uint32_t* const values = picture.solidValue.data();
+  for (size_t i = 0; i < picture.solidRunAt.size(); ++i) {
+    std::copy(values + picture.solidRunStart[i], values + picture.solidRunStart[i + 1], pixels + picture.solidRunAt[i]);
+  }
   uint32_t layer = 0;
   for (size_t i = 0; i < picture.blendAt.size(); ++i) {
     uint32_t d = pixels[picture.blendAt[i]];
