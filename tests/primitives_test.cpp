@@ -160,12 +160,21 @@ TEST(Primitives, ScaledMaskedCopyMatchesAFilledPairCopied) {
                {60, 33, 7000, 6000, true, true}, {7, 5, 150, 150, false, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.w);
-    TestWorld viaPair, direct;
+    TestWorld viaPair, direct, held;
     for (World* w : {&*viaPair, &*direct}) SetBackColourProc(*w, Rgb(50, 100, 150));
     BuildMaskPairProc(*viaPair, c.w, c.h, image, mask, c.flipX, c.flipY, 0);
     MaskBlitProc(*viaPair, c.x, c.y, 0, 0, c.w, c.h, 0, 0, 0);
     MaskBlitScaledProc(*direct, c.w, c.h, image, mask, c.flipX, c.flipY, c.x, c.y);
     EXPECT_TRUE(viaPair->screen.back.pixels == direct->screen.back.pixels);
+    // With the clear and a box held back, painted around the picture.
+    for (World* w : {&*direct, &*held}) {
+      if (w == &*held) BeginBackdropProc(*w);
+      SetBackColourProc(*w, Rgb(5, 10, 15));
+      FillBoxProc(*w, 0, 1000, 7770, 1900, Rgb(200, 0, 100));
+      MaskBlitScaledProc(*w, c.w, c.h, image, mask, c.flipX, c.flipY, c.x, c.y);
+      if (w == &*held) EndBackdropProc(*w);
+    }
+    EXPECT_TRUE(held->screen.back.pixels == direct->screen.back.pixels);
   }
 }
 

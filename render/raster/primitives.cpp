@@ -645,17 +645,20 @@ void MaskBlitScaledProc(World& world, Single widthPx, Single heightPx, const Rgb
   const int left = RoundHalfEven(x / 15.0), top = RoundHalfEven(y / 15.0);
   const int w = std::min(RoundHalfEven(2.0 * widthPx), wPx), h = std::min(RoundHalfEven(2.0 * heightPx), hPx);
   Screen& screen = world.screen;
-  FlushFills(screen);
   Surface& back = screen.back;
   if (image.width != mask.width || image.height != mask.height) {
     // Pictures of two sizes scale apart: go through the pair.
+    FlushFills(screen);
     BuildMaskPairProc(world, widthPx, heightPx, image, mask, flipX, flipY, 0);
     MaskBlitProc(world, x, y, 0, 0, widthPx, heightPx, 0, 0, 0);
     return;
   }
   const int i0 = std::max(0, -left), i1 = std::min(w, back.width - left);
   const int j0 = std::max(0, -top), j1 = std::min(h, back.height - top);
-  if (i0 >= i1 || j0 >= j1) return;
+  if (i0 >= i1 || j0 >= j1) {
+    FlushFills(screen);
+    return;
+  }
   const std::vector<int> columns = StretchMap(i1, originX, spanX, image.width);
   const std::vector<int> rows = StretchMap(j1, originY, spanY, image.height);
   // The visible columns that show the picture, [v0, v1): the map runs one
@@ -667,34 +670,76 @@ void MaskBlitScaledProc(World& world, Single widthPx, Single heightPx, const Rgb
   const bool mirrored = spanX < 0;
   const int* const col = columns.data();
   // The first visible column in [v0, v1) whose source column is at or past s
-  // (the other way round when mirrored).
-  auto firstAt = [&](int s) {
-    return static_cast<int>(std::partition_point(col + v0, col + v1, [&](int c) { return mirrored ? c >= s : c < s; }) -
-                            col);
-  };
+  // (before s when mirrored), for every source column s and the end.
+  std::vector<int> firstAtColumn(static_cast<size_t>(image.width) + 1);
+  if (mirrored) {
+    for (int s = image.width, i = v0; s >= 0; --s) {
+      while (i < v1 && col[i] >= s) ++i;
+      firstAtColumn[static_cast<size_t>(s)] = i;
+    }
+  } else {
+    for (int s = 0, i = v0; s <= image.width; ++s) {
+      while (i < v1 && col[i] < s) ++i;
+      firstAtColumn[static_cast<size_t>(s)] = i;
+    }
+  }
+  auto firstAt = [&](int s) { return firstAtColumn[static_cast<size_t>(s)]; };
   PairRuns& runs = screen.pictureRuns;
   if (runs.mask != mask.pixels.data() || runs.image != image.pixels.data() || runs.width != image.width ||
       runs.height != image.height) {
     ReadRuns(runs, mask.pixels.data(), mask.width, image.pixels.data(), image.width, image.width, image.height);
   }
-  for (int j = j0; j < j1; ++j) {
-    const int sy = rows[static_cast<size_t>(j)];
-    if (sy < 0) continue;
+  // Held-back boxes: painted around the picture's opaque spans, row by row.
+  const bool backdrop = !screen.pendingFills.empty();
+  static const std::vector<std::pair<int, int>> kNone;
+  std::vector<std::pair<int, int>> covered;
+  auto screenSpan = [&](const PairRuns::Span& span) {
+    return mirrored ? std::pair<int, int>{firstAt(span.end), firstAt(span.begin)}
+                    : std::pair<int, int>{firstAt(span.begin), firstAt(span.end)};
+  };
+  // The screen row last drawn and its picture row: an enlarged picture
+  // repeats rows, whose opaque spans are then copied from the row above.
+  int lastSy = -1;
+  const uint32_t* lastRow = nullptr;
+  for (int y = 0; y < back.height; ++y) {
+    const int j = y - top;
+    const int sy = j >= j0 && j < j1 ? rows[static_cast<size_t>(j)] : -1;
+    if (sy < 0) {
+      if (backdrop) FlushFillsOnRow(screen, y, kNone);
+      continue;
+    }
     const uint32_t* m = &mask.pixels[static_cast<size_t>(sy) * mask.width];
     const uint32_t* p = &image.pixels[static_cast<size_t>(sy) * image.width];
-    uint32_t* const row = &back.pixels[static_cast<size_t>(top + j) * back.width];
-    const PairRuns::Span* span = runs.spans.data() + runs.rowStart[static_cast<size_t>(sy)];
+    uint32_t* const row = &back.pixels[static_cast<size_t>(y) * back.width];
+    const PairRuns::Span* const spansBegin = runs.spans.data() + runs.rowStart[static_cast<size_t>(sy)];
     const PairRuns::Span* const spansEnd = runs.spans.data() + runs.rowStart[static_cast<size_t>(sy) + 1];
-    for (; span != spansEnd; ++span) {
-      const int a = mirrored ? firstAt(span->end) : firstAt(span->begin);
-      const int b = mirrored ? firstAt(span->begin) : firstAt(span->end);
+    if (backdrop) {
+      covered.clear();
+      for (const PairRuns::Span* span = spansBegin; span != spansEnd; ++span) {
+        if (span->kind != PairRuns::kCopy) continue;
+        const auto [a, b] = screenSpan(*span);
+        if (a < b) covered.emplace_back(left + a, left + b);
+      }
+      if (mirrored) std::reverse(covered.begin(), covered.end());
+      FlushFillsOnRow(screen, y, covered);
+    }
+    const bool repeat = sy == lastSy;
+    for (const PairRuns::Span* span = spansBegin; span != spansEnd; ++span) {
+      const auto [a, b] = screenSpan(*span);
       if (span->kind == PairRuns::kCopy) {
-        for (int i = a; i < b; ++i) row[left + i] = p[col[i]] & 0xFFFFFFu;
+        if (repeat) {
+          std::copy(lastRow + left + a, lastRow + left + b, row + left + a);
+        } else {
+          for (int i = a; i < b; ++i) row[left + i] = p[col[i]] & 0xFFFFFFu;
+        }
       } else {
         for (int i = a; i < b; ++i) row[left + i] = (row[left + i] & m[col[i]] & 0xFFFFFFu) ^ (p[col[i]] & 0xFFFFFFu);
       }
     }
+    lastSy = sy;
+    lastRow = row;
   }
+  screen.pendingFills.clear();
 }
 
 int AnsiLength(std::string_view utf8) {
