@@ -383,6 +383,12 @@ void Narrow(int64_t coef, int64_t constant, int64_t lo, int64_t hi, int64_t& x0,
 // an end cap when 4 |q|^2 <= width^2, in the band when 0 <= q.d <= |d|^2 and
 // 4 (q x d)^2 <= width^2 |d|^2.
 void PlotCapsule(Surface& s, DrawMode mode, int ax, int ay, int bx, int by, int width, uint32_t colour) {
+  // Rows and columns beyond width / 2 of both ends hold nothing.
+  const int reach = width / 2 + 1;
+  if (std::max(ay, by) + reach < 0 || std::min(ay, by) - reach >= s.height || std::max(ax, bx) + reach < 0 ||
+      std::min(ax, bx) - reach >= s.width) {
+    return;
+  }
   const int64_t w2 = static_cast<int64_t>(width) * width;
   const int64_t dx = bx - ax, dy = by - ay;
   const int64_t len2 = dx * dx + dy * dy;
@@ -391,8 +397,6 @@ void PlotCapsule(Surface& s, DrawMode mode, int ax, int ay, int bx, int by, int 
     PlotCapsuleReal(s, mode, ax, ay, bx, by, width, colour);
     return;
   }
-  // Rows beyond width / 2 of both ends hold nothing.
-  const int reach = width / 2 + 1;
   const int yTop = std::max(std::min(ay, by) - reach, 0);
   const int yBottom = std::min(std::max(ay, by) + reach, s.height - 1);
   for (int y = yTop; y <= yBottom; ++y) {
