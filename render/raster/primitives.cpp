@@ -805,7 +805,18 @@ void ComposeText(Platform& platform, const Surface& target, std::string_view tex
     platform.TraceGlyphs(target, text, pass.left, pass.top, pass.right, pass.bottom, traced);
     for (const GlyphInk& g : traced) inks.push_back({g.at, static_cast<uint32_t>(inks.size()), pass.colour, g.alpha});
   }
-  std::sort(inks.begin(), inks.end(), [](const Ink& a, const Ink& b) { return a.at != b.at ? a.at < b.at : a.order < b.order; });
+  // In screen order, and in drawing order on each pixel: a counting sort
+  // over the pixels the text spans, which keeps the drawing order.
+  if (!inks.empty()) {
+    uint32_t lowest = UINT32_MAX, highest = 0;
+    for (const Ink& k : inks) lowest = std::min(lowest, k.at), highest = std::max(highest, k.at);
+    std::vector<uint32_t> slot(static_cast<size_t>(highest - lowest) + 2, 0);
+    for (const Ink& k : inks) ++slot[k.at - lowest + 1];
+    for (size_t i = 1; i < slot.size(); ++i) slot[i] += slot[i - 1];
+    std::vector<Ink> sorted(inks.size());
+    for (const Ink& k : inks) sorted[slot[k.at - lowest]++] = k;
+    inks.swap(sorted);
+  }
   picture.solidRunAt.clear();
   picture.solidRunStart.clear();
   picture.solidValue.clear();
