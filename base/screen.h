@@ -31,15 +31,18 @@ struct GlyphInk {
 // each channel (c a + d (255 - a)) / 255, rounded down. The three channels
 // are worked in 16-bit lanes of one word, where v / 255 is
 // (v + 1 + v / 256) / 256 for every v up to 255 * 255.
-inline uint32_t BlendGlyphPixel(uint32_t d, uint32_t colour, uint32_t a) {
-  if (a == 255) return colour & 0xFFFFFFu;
-  auto lanes = [](uint32_t c) {
-    return (static_cast<uint64_t>(c & 0xFF0000u) << 16) | (static_cast<uint64_t>(c & 0xFF00u) << 8) | (c & 0xFFu);
-  };
+inline uint64_t GlyphLanes(uint32_t c) {
+  return (static_cast<uint64_t>(c & 0xFF0000u) << 16) | (static_cast<uint64_t>(c & 0xFF00u) << 8) | (c & 0xFFu);
+}
+// The colour of lanes each holding c a + d (255 - a).
+inline uint32_t GlyphLanesColour(uint64_t v) {
   constexpr uint64_t kLow = 0x00FF00FF00FFull;
-  const uint64_t v = lanes(colour) * a + lanes(d) * (255 - a);
   const uint64_t q = ((v + 0x000100010001ull + ((v >> 8) & kLow)) >> 8) & kLow;
   return static_cast<uint32_t>(((q >> 16) & 0xFF0000u) | ((q >> 8) & 0xFF00u) | (q & 0xFFu));
+}
+inline uint32_t BlendGlyphPixel(uint32_t d, uint32_t colour, uint32_t a) {
+  if (a == 255) return colour & 0xFFFFFFu;
+  return GlyphLanesColour(GlyphLanes(colour) * a + GlyphLanes(d) * (255 - a));
 }
 
 // Raster modes of boxes and lines.
@@ -114,6 +117,14 @@ struct TextPicture {
   // Runs of fixed pixels: run i covers solidRunAt[i] onwards, its values in
   // solidValue from solidRunStart[i] to solidRunStart[i + 1].
   std::vector<uint32_t> solidRunAt, solidRunStart, solidValue;
+  // Pixels under one partial layer: the layer's colour times its coverage,
+  // in lanes, and what is left of the screen pixel.
+  struct SingleBlend {
+    uint64_t ink;
+    uint32_t at, keep;
+  };
+  std::vector<SingleBlend> singleBlends;
+  // Pixels under several partial layers.
   std::vector<uint32_t> blendAt;
   std::vector<uint32_t> blendLayersEnd;  // layers of blend i: [end of i - 1, blendLayersEnd[i])
   std::vector<Layer> layers;

@@ -820,6 +820,7 @@ void ComposeText(Platform& platform, const Surface& target, std::string_view tex
   picture.solidRunAt.clear();
   picture.solidRunStart.clear();
   picture.solidValue.clear();
+  picture.singleBlends.clear();
   picture.blendAt.clear();
   picture.blendLayersEnd.clear();
   picture.layers.clear();
@@ -841,6 +842,8 @@ void ComposeText(Platform& platform, const Surface& target, std::string_view tex
         picture.solidRunStart.push_back(n);
       }
       picture.solidValue.push_back(value);
+    } else if (end - i == 1) {
+      picture.singleBlends.push_back({GlyphLanes(inks[i].colour) * inks[i].alpha, inks[i].at, 255u - inks[i].alpha});
     } else {
       picture.blendAt.push_back(inks[i].at);
       for (size_t k = i; k < end; ++k) picture.layers.push_back({inks[k].colour, inks[k].alpha});
@@ -899,6 +902,9 @@ void DrawTextProc(World& world, std::string_view text, uint32_t colour, uint32_t
   const uint32_t* const values = picture.solidValue.data();
   for (size_t i = 0; i < picture.solidRunAt.size(); ++i) {
     std::copy(values + picture.solidRunStart[i], values + picture.solidRunStart[i + 1], pixels + picture.solidRunAt[i]);
+  }
+  for (const TextPicture::SingleBlend& b : picture.singleBlends) {
+    pixels[b.at] = GlyphLanesColour(b.ink + GlyphLanes(pixels[b.at]) * b.keep);
   }
   uint32_t layer = 0;
   for (size_t i = 0; i < picture.blendAt.size(); ++i) {
