@@ -145,6 +145,44 @@ TEST(Primitives, HeldBackBackdropAndRunCopiesGiveTheDirectPixels) {
   }
 }
 
+// A filled pair copied through its mask shows, on every pixel, the screen
+// ANDed with the mask buffer and XORed with the image buffer, whether the
+// pair enlarges, shrinks or mirrors its pictures.
+TEST(Primitives, MaskedCopyOfAFilledPairIsTheAndAndXorOfItsBuffers) {
+  RgbaImage image = Solid(23, 11, 0xFF000000u), mask = Solid(23, 11, 0xFF000000u);
+  for (int i = 0; i < 253; ++i) {
+    const uint32_t kinds[5] = {0xFF000000u, 0xFFFFFFFFu, 0xFF808080u, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    mask.pixels[i] = kinds[(i * 7 / 5 + i / 23) % 5];
+    image.pixels[i] = mask.pixels[i] == 0xFFFFFFFFu && i % 3 ? 0xFF000000u : 0xFF000000u | (i * 0x050301u);
+  }
+  const struct {
+    Single w, h;
+    bool flipX, flipY;
+  } cases[] = {{23, 11, false, false}, {40.5f, 17.3f, true, false}, {9, 30, false, true}, {5.5f, 4, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " " << c.flipX << c.flipY);
+    TestWorld t;
+    for (size_t i = 0; i < t->screen.back.pixels.size(); ++i) t->screen.back.pixels[i] = static_cast<uint32_t>(i * 0x010203u) & 0xFFFFFFu;
+    const std::vector<uint32_t> before = t->screen.back.pixels;
+    BuildMaskPairProc(*t, c.w, c.h, image, mask, c.flipX, c.flipY, 0);
+    MaskBlitProc(*t, 300, 150, 0, 0, c.w, c.h, 0, 0, 0);
+    const Surface &m = t->screen.picture1[0], &p = t->screen.picture1[1], &back = t->screen.back;
+    int wrong = 0;
+    for (int y = 0; y < back.height; ++y) {
+      for (int x = 0; x < back.width; ++x) {
+        const int sx = x - 20, sy = y - 10;
+        uint32_t expected = before[static_cast<size_t>(y) * back.width + x];
+        if (sx >= 0 && sy >= 0 && sx < std::min(m.width, RoundHalfEven(2.0 * c.w)) &&
+            sy < std::min(m.height, RoundHalfEven(2.0 * c.h))) {
+          expected = (expected & m.At(sx, sy)) ^ p.At(sx, sy);
+        }
+        wrong += back.At(x, y) != expected;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 // The growing title picture scaled straight into the screen shows what
 // filling a pair with it and copying the whole pair shows.
 TEST(Primitives, ScaledMaskedCopyMatchesAFilledPairCopied) {

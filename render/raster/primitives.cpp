@@ -456,6 +456,11 @@ void DrawPicProc2(World& world, const RgbaImage& img, Single x, Single y, Boolea
   StretchSprite(world.screen, img, ToPx(left), ToPx(y), ToPx(left + xsize2), ToPx(y + ysize2), !piclr);
 }
 
+namespace {
+void StretchedRuns(PairRuns& runs, const RgbaImage& image, const RgbaImage& mask, const Surface& maskBuffer,
+                   const Surface& imageBuffer, int originX, int spanX, int originY, int spanY);
+}  // namespace
+
 void BuildMaskPairProc(World& world, Single widthPx, Single heightPx, const RgbaImage& image,
                        const RgbaImage& mask, Boolean flipX, Boolean flipY, Integer pair) {
   if (pair != 0 && pair != 2) return;
@@ -501,6 +506,11 @@ void BuildMaskPairProc(World& world, Single widthPx, Single heightPx, const Rgba
   prepare(imageBuffer, 0);
   StretchOpaque(maskBuffer, mask, ToPx(ox), ToPx(dw), ToPx(oy), ToPx(dh));
   StretchOpaque(imageBuffer, image, ToPx(ox), ToPx(dw), ToPx(oy), ToPx(dh));
+  if (image.width == mask.width && image.height == mask.height) {
+    // The runs come from the pictures, a quarter the size of a doubled pair.
+    StretchedRuns(world.screen.pairRuns[slot], image, mask, maskBuffer, imageBuffer, ToPx(ox), ToPx(dw), ToPx(oy),
+                  ToPx(dh));
+  }
 }
 
 namespace {
@@ -634,6 +644,71 @@ std::vector<int> StretchMap(int size, int origin, int span, int sourceSize) {
     map[static_cast<size_t>(b)] = src;
   }
   return map;
+}
+
+// The runs a pair filled from same-sized pictures holds, from the pictures'
+// own runs carried through the stretch: the same kinds at the same places
+// as reading the filled buffers.
+void StretchedRuns(PairRuns& runs, const RgbaImage& image, const RgbaImage& mask, const Surface& maskBuffer,
+                   const Surface& imageBuffer, int originX, int spanX, int originY, int spanY) {
+  static thread_local PairRuns source;
+  ReadRuns(source, mask.pixels.data(), mask.width, image.pixels.data(), image.width, image.width, image.height);
+  source.mask = source.image = nullptr;  // the scratch copy belongs to no picture
+  const int w = std::min(maskBuffer.width, imageBuffer.width), h = std::min(maskBuffer.height, imageBuffer.height);
+  const std::vector<int> columns = StretchMap(w, originX, spanX, image.width);
+  const std::vector<int> rows = StretchMap(h, originY, spanY, image.height);
+  const bool mirrored = spanX < 0;
+  // The first buffer column whose source column is at or past s (before s
+  // when mirrored), among the columns the stretch fills.
+  int v0 = 0, v1 = w;
+  while (v0 < v1 && columns[static_cast<size_t>(v0)] < 0) ++v0;
+  while (v1 > v0 && columns[static_cast<size_t>(v1) - 1] < 0) --v1;
+  std::vector<int> firstAt(static_cast<size_t>(image.width) + 1);
+  if (mirrored) {
+    for (int s = image.width, i = v0; s >= 0; --s) {
+      while (i < v1 && columns[static_cast<size_t>(i)] >= s) ++i;
+      firstAt[static_cast<size_t>(s)] = i;
+    }
+  } else {
+    for (int s = 0, i = v0; s <= image.width; ++s) {
+      while (i < v1 && columns[static_cast<size_t>(i)] < s) ++i;
+      firstAt[static_cast<size_t>(s)] = i;
+    }
+  }
+  runs.spans.clear();
+  runs.rowStart.assign(1, 0);
+  int lastSy = -1;
+  uint32_t lastBegin = 0, lastEnd = 0;
+  for (int r = 0; r < h; ++r) {
+    const int sy = rows[static_cast<size_t>(r)];
+    const uint32_t begin = static_cast<uint32_t>(runs.spans.size());
+    if (sy >= 0 && sy == lastSy) {
+      // An enlarged picture repeats its rows.
+      for (uint32_t k = lastBegin; k < lastEnd; ++k) runs.spans.push_back(runs.spans[k]);
+    } else if (sy >= 0) {
+      const PairRuns::Span* first = source.spans.data() + source.rowStart[static_cast<size_t>(sy)];
+      const PairRuns::Span* last = source.spans.data() + source.rowStart[static_cast<size_t>(sy) + 1];
+      const ptrdiff_t n = last - first;
+      for (ptrdiff_t k = 0; k < n; ++k) {
+        const PairRuns::Span& span = mirrored ? first[n - 1 - k] : first[k];
+        const int a = firstAt[mirrored ? span.end : span.begin], b = firstAt[mirrored ? span.begin : span.end];
+        if (a >= b) continue;
+        if (runs.spans.size() > begin && runs.spans.back().end == a && runs.spans.back().kind == span.kind) {
+          runs.spans.back().end = static_cast<uint16_t>(b);  // spans squeezed out between two of a kind
+        } else {
+          runs.spans.push_back({static_cast<uint16_t>(a), static_cast<uint16_t>(b), span.kind});
+        }
+      }
+    }
+    lastSy = sy;
+    lastBegin = begin;
+    lastEnd = static_cast<uint32_t>(runs.spans.size());
+    runs.rowStart.push_back(lastEnd);
+  }
+  runs.mask = maskBuffer.pixels.data();
+  runs.image = imageBuffer.pixels.data();
+  runs.width = w;
+  runs.height = h;
 }
 
 }  // namespace
