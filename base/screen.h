@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // An RGB surface, one 0x00RRGGBB word per pixel.
@@ -26,15 +27,22 @@ struct GlyphInk {
   uint8_t alpha;
 };
 
-// A glyph pixel of coverage a (1..255) in colour over the screen pixel d.
+// A glyph pixel of coverage a (1..255) in colour over the screen pixel d:
+// each channel (c a + d (255 - a)) / 255, rounded down. The three channels
+// are worked in 16-bit lanes of one word, where v / 255 is
+// (v + 1 + v / 256) / 256 for every v up to 255 * 255.
+inline uint64_t GlyphLanes(uint32_t c) {
+  return (static_cast<uint64_t>(c & 0xFF0000u) << 16) | (static_cast<uint64_t>(c & 0xFF00u) << 8) | (c & 0xFFu);
+}
+// The colour of lanes each holding c a + d (255 - a).
+inline uint32_t GlyphLanesColour(uint64_t v) {
+  constexpr uint64_t kLow = 0x00FF00FF00FFull;
+  const uint64_t q = ((v + 0x000100010001ull + ((v >> 8) & kLow)) >> 8) & kLow;
+  return static_cast<uint32_t>(((q >> 16) & 0xFF0000u) | ((q >> 8) & 0xFF00u) | (q & 0xFFu));
+}
 inline uint32_t BlendGlyphPixel(uint32_t d, uint32_t colour, uint32_t a) {
   if (a == 255) return colour & 0xFFFFFFu;
-  const uint32_t cr = (colour >> 16) & 0xFF, cg = (colour >> 8) & 0xFF, cb = colour & 0xFF;
-  const uint32_t dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
-  const uint32_t r = (cr * a + dr * (255 - a)) / 255;
-  const uint32_t g = (cg * a + dg * (255 - a)) / 255;
-  const uint32_t b = (cb * a + db * (255 - a)) / 255;
-  return (r << 16) | (g << 8) | b;
+  return GlyphLanesColour(GlyphLanes(colour) * a + GlyphLanes(d) * (255 - a));
 }
 
 // Raster modes of boxes and lines.
@@ -106,7 +114,17 @@ struct TextPicture {
   const void* face = nullptr;
   int width = 0, height = 0;
   uint64_t lastUse = 0;
-  std::vector<uint32_t> solidAt, solidValue;
+  // Runs of fixed pixels: run i covers solidRunAt[i] onwards, its values in
+  // solidValue from solidRunStart[i] to solidRunStart[i + 1].
+  std::vector<uint32_t> solidRunAt, solidRunStart, solidValue;
+  // Pixels under one partial layer: the layer's colour times its coverage,
+  // in lanes, and what is left of the screen pixel.
+  struct SingleBlend {
+    uint64_t ink;
+    uint32_t at, keep;
+  };
+  std::vector<SingleBlend> singleBlends;
+  // Pixels under several partial layers.
   std::vector<uint32_t> blendAt;
   std::vector<uint32_t> blendLayersEnd;  // layers of blend i: [end of i - 1, blendLayersEnd[i])
   std::vector<Layer> layers;
@@ -126,6 +144,36 @@ struct LaidOutCaption {
   const void* face = nullptr;
   uint64_t lastUse = 0;
   LaidOutText laidOut;
+};
+
+// A sprite picture scaled once to a size and facing: the opaque pixels of
+// each row as runs of their colours, and a copy of the picture it was scaled
+// from, so that a picture changed in place is scaled again.
+struct ScaledSprite {
+  struct Key {
+    const uint32_t* source = nullptr;
+    int sourceWidth = 0, sourceHeight = 0, width = 0, height = 0;
+    bool mirror = false;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const {
+      size_t h = reinterpret_cast<size_t>(k.source);
+      for (const int v : {k.sourceWidth, k.sourceHeight, k.width, k.height, static_cast<int>(k.mirror)}) {
+        h = (h ^ static_cast<size_t>(v)) * 0x100000001B3ull;
+      }
+      return h;
+    }
+  };
+  struct Run {
+    uint16_t begin, end;  // columns of the scaled picture
+    uint32_t at;          // index of the first colour in `colours`
+  };
+  std::vector<uint32_t> sourcePixels;
+  std::vector<uint32_t> colours;
+  std::vector<Run> runs;
+  std::vector<uint32_t> rowStart;  // runs of row y: [rowStart[y], rowStart[y + 1])
+  uint64_t lastUse = 0;
 };
 
 struct Screen {
@@ -151,6 +199,9 @@ struct Screen {
   std::vector<PendingFill> pendingFills;
   std::vector<TextPicture> textPictures;  // the most recently drawn outlined texts
   uint64_t textUses = 0;
+  std::unordered_map<ScaledSprite::Key, ScaledSprite, ScaledSprite::KeyHash> sprites;  // the most recently drawn
+  size_t spritePixels = 0;  // picture and scaled pixels the sprites hold
+  uint64_t spriteUses = 0;
   std::vector<LaidOutCaption> captions;  // the most recently drawn control captions
   uint64_t captionUses = 0;
   int penWidth = 1;

@@ -59,6 +59,8 @@ void DrawSunsetProc(World& world) {
   if (r <= 127) b = IntDiv(r, 2);
   else if (r <= 199) b = 64;
   else b = std::max(264 - r, 0);
+  // The clear is held back: the picture paints its opaque part once.
+  BeginBackdropProc(world);
   SetBackColourProc(world, Rgb(std::min(r, 255), 0, b));
   world.titleTimer += 1;
   const double rr = world.titleTimer;
@@ -75,6 +77,7 @@ void DrawSunsetProc(World& world) {
     FillBoxProc(world, 0, static_cast<Single>(world.screenHeight / 15 * 6 + 18 * rr), world.screenWidth, world.screenHeight,
                 Rgb(0, 0, 0));
   }
+  EndBackdropProc(world);
 }
 
 void DrawTitlePictureAndMenuProc(World& world) {

@@ -92,6 +92,44 @@ TEST(Primitives, MirroredBoxOfTheSecondSpritePrimitiveEndsOneUnitLeftOfX) {
   EXPECT_EQ(PaintedSpan(t->screen.back, 210), std::make_pair(136, 199));
 }
 
+// Sprites are kept scaled per picture, size and facing: a picture drawn at
+// two sizes and both facings, partly off screen, and then changed in place,
+// shows each time what a world drawing it for the first time shows.
+TEST(Primitives, KeptScaledSpritesShowWhatAFirstDrawShows) {
+  RgbaImage picture = Solid(12, 10, 0x00000000u);
+  for (int i = 0; i < 120; ++i) {
+    if ((i % 12) * 2 + i / 12 < 18 && i % 5 != 3) picture.pixels[i] = 0xFF000000u | (i * 0x020305u);
+  }
+  const struct {
+    Single x, y, size;  // size 0: the 480-unit sprite
+    bool piclr;
+  } draws[] = {{3000, 3000, 0, true}, {3000, 3000, 0, false}, {-200, 6400, 0, true}, {2000, 1000, 900, false},
+               {7600, -300, 900, true}, {2000, 1000, 900, true}};
+  auto draw = [&](World& w, const auto& d) {
+    if (d.size == 0) {
+      DrawPicProc(w, picture, d.x, d.y, d.piclr);
+    } else {
+      DrawPicProc2(w, picture, d.x, d.y, d.piclr, 0, 0, d.size, d.size);
+    }
+  };
+  TestWorld kept;
+  for (int change = 0; change < 2; ++change) {
+    if (change == 1) {
+      // In place: the same pixels, the same size, another picture.
+      for (uint32_t& p : picture.pixels) p = p >= 0x80000000u ? 0x00000000u : 0xFF00FF00u;
+    }
+    for (const auto& d : draws) {
+      SCOPED_TRACE(testing::Message() << change << " " << d.x << "," << d.y << " " << d.size << " " << d.piclr);
+      TestWorld first;
+      for (World* w : {&*kept, &*first}) {
+        SetBackColourProc(*w, Rgb(7, 8, 9));
+        draw(*w, d);
+      }
+      EXPECT_TRUE(kept->screen.back.pixels == first->screen.back.pixels);
+    }
+  }
+}
+
 TEST(Primitives, MaskedCopyThroughAWhiteMaskLeavesTheBufferUnchanged) {
   TestWorld t;
   SetBackColourProc(*t, Rgb(10, 20, 30));
@@ -136,6 +174,44 @@ TEST(Primitives, HeldBackBackdropAndRunCopiesGiveTheDirectPixels) {
   }
 }
 
+// A filled pair copied through its mask shows, on every pixel, the screen
+// ANDed with the mask buffer and XORed with the image buffer, whether the
+// pair enlarges, shrinks or mirrors its pictures.
+TEST(Primitives, MaskedCopyOfAFilledPairIsTheAndAndXorOfItsBuffers) {
+  RgbaImage image = Solid(23, 11, 0xFF000000u), mask = Solid(23, 11, 0xFF000000u);
+  for (int i = 0; i < 253; ++i) {
+    const uint32_t kinds[5] = {0xFF000000u, 0xFFFFFFFFu, 0xFF808080u, 0xFFFFFFFFu, 0xFFFFFFFFu};
+    mask.pixels[i] = kinds[(i * 7 / 5 + i / 23) % 5];
+    image.pixels[i] = mask.pixels[i] == 0xFFFFFFFFu && i % 3 ? 0xFF000000u : 0xFF000000u | (i * 0x050301u);
+  }
+  const struct {
+    Single w, h;
+    bool flipX, flipY;
+  } cases[] = {{23, 11, false, false}, {40.5f, 17.3f, true, false}, {9, 30, false, true}, {5.5f, 4, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " " << c.flipX << c.flipY);
+    TestWorld t;
+    for (size_t i = 0; i < t->screen.back.pixels.size(); ++i) t->screen.back.pixels[i] = static_cast<uint32_t>(i * 0x010203u) & 0xFFFFFFu;
+    const std::vector<uint32_t> before = t->screen.back.pixels;
+    BuildMaskPairProc(*t, c.w, c.h, image, mask, c.flipX, c.flipY, 0);
+    MaskBlitProc(*t, 300, 150, 0, 0, c.w, c.h, 0, 0, 0);
+    const Surface &m = t->screen.picture1[0], &p = t->screen.picture1[1], &back = t->screen.back;
+    int wrong = 0;
+    for (int y = 0; y < back.height; ++y) {
+      for (int x = 0; x < back.width; ++x) {
+        const int sx = x - 20, sy = y - 10;
+        uint32_t expected = before[static_cast<size_t>(y) * back.width + x];
+        if (sx >= 0 && sy >= 0 && sx < std::min(m.width, RoundHalfEven(2.0 * c.w)) &&
+            sy < std::min(m.height, RoundHalfEven(2.0 * c.h))) {
+          expected = (expected & m.At(sx, sy)) ^ p.At(sx, sy);
+        }
+        wrong += back.At(x, y) != expected;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 // The growing title picture scaled straight into the screen shows what
 // filling a pair with it and copying the whole pair shows.
 TEST(Primitives, ScaledMaskedCopyMatchesAFilledPairCopied) {
@@ -151,12 +227,21 @@ TEST(Primitives, ScaledMaskedCopyMatchesAFilledPairCopied) {
                {60, 33, 7000, 6000, true, true}, {7, 5, 150, 150, false, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.w);
-    TestWorld viaPair, direct;
+    TestWorld viaPair, direct, held;
     for (World* w : {&*viaPair, &*direct}) SetBackColourProc(*w, Rgb(50, 100, 150));
     BuildMaskPairProc(*viaPair, c.w, c.h, image, mask, c.flipX, c.flipY, 0);
     MaskBlitProc(*viaPair, c.x, c.y, 0, 0, c.w, c.h, 0, 0, 0);
     MaskBlitScaledProc(*direct, c.w, c.h, image, mask, c.flipX, c.flipY, c.x, c.y);
     EXPECT_TRUE(viaPair->screen.back.pixels == direct->screen.back.pixels);
+    // With the clear and a box held back, painted around the picture.
+    for (World* w : {&*direct, &*held}) {
+      if (w == &*held) BeginBackdropProc(*w);
+      SetBackColourProc(*w, Rgb(5, 10, 15));
+      FillBoxProc(*w, 0, 1000, 7770, 1900, Rgb(200, 0, 100));
+      MaskBlitScaledProc(*w, c.w, c.h, image, mask, c.flipX, c.flipY, c.x, c.y);
+      if (w == &*held) EndBackdropProc(*w);
+    }
+    EXPECT_TRUE(held->screen.back.pixels == direct->screen.back.pixels);
   }
 }
 
@@ -176,6 +261,26 @@ TEST(Primitives, FlippedFillIsTheMirrorImageOnePixelWider) {
   int whites = 0;
   for (uint32_t p : flipped) whites += p == 0xFFFFFFu;
   EXPECT_EQ(whites, 2);
+}
+
+// The glyph blend works its channels side by side in one word: every
+// coverage and every pair of channel values gives the per-channel quotient,
+// in each of the three channels, with the other two channels busy.
+TEST(Primitives, GlyphBlendIsTheRoundedDownMixOfEachChannel) {
+  int wrong = 0;
+  for (uint32_t a = 1; a <= 255; ++a) {
+    for (uint32_t c = 0; c < 256; ++c) {
+      for (uint32_t d = 0; d < 256; ++d) {
+        const uint32_t mix = (c * a + d * (255 - a)) / 255;
+        const uint32_t e = 255 - c, f = 255 - d, other = (e * a + f * (255 - a)) / 255;
+        wrong += BlendGlyphPixel((d << 16) | (f << 8) | f, (c << 16) | (e << 8) | e, a) != ((mix << 16) | (other << 8) | other);
+        wrong += BlendGlyphPixel((f << 16) | (d << 8) | f, (e << 16) | (c << 8) | e, a) != ((other << 16) | (mix << 8) | other);
+        wrong += BlendGlyphPixel(0xFF000000u | (f << 16) | (f << 8) | d, (e << 16) | (e << 8) | c, a) !=
+                 ((other << 16) | (other << 8) | mix);
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(Primitives, TextRectanglesCountDoubleByteCharactersTwice) {

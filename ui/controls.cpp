@@ -179,7 +179,6 @@ LaidOutText LayOutText(World& world, std::string_view text, int maxWidth = std::
 void DrawLaidOutText(World& world, const ControlCanvas& canvas, const LaidOutText& text, int leftPx, int topPx,
                      uint32_t colour) {
   Surface& s = world.screen.back;
-  const uint32_t cr = (colour >> 16) & 0xFF, cg = (colour >> 8) & 0xFF, cb = colour & 0xFF;
   const int x0 = std::max({leftPx, canvas.left, 0}), x1 = std::min({leftPx + text.width, canvas.right, s.width});
   const int y0 = std::max({topPx, canvas.top, 0});
   const int y1 = std::min({topPx + kControlTextHeightPx, canvas.bottom, s.height});
@@ -189,9 +188,7 @@ void DrawLaidOutText(World& world, const ControlCanvas& canvas, const LaidOutTex
       const uint32_t a = alpha[px - leftPx];
       if (a == 0) continue;
       uint32_t& d = s.At(px, py);
-      const uint32_t dr = (d >> 16) & 0xFF, dg = (d >> 8) & 0xFF, db = d & 0xFF;
-      d = (((cr * a + dr * (255 - a)) / 255) << 16) | (((cg * a + dg * (255 - a)) / 255) << 8) |
-          ((cb * a + db * (255 - a)) / 255);
+      d = BlendGlyphPixel(d, colour, a);
     }
   }
 }

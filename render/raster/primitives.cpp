@@ -14,7 +14,7 @@ int ToPx(double units) { return RoundHalfEven(units / kUnitsPerPixel); }
 
 // Draws img scaled into the pixel columns [x0, x1) and rows [y0, y1) of the
 // back buffer, mirrored when asked; only opaque pixels are copied.
-void StretchSprite(Surface& dst, const RgbaImage& img, int x0, int y0, int x1, int y1, bool mirror) {
+void StretchSpriteDirect(Surface& dst, const RgbaImage& img, int x0, int y0, int x1, int y1, bool mirror) {
   const int w = x1 - x0;
   const int h = y1 - y0;
   if (w <= 0 || h <= 0 || img.width <= 0 || img.height <= 0) return;
@@ -36,6 +36,102 @@ void StretchSprite(Surface& dst, const RgbaImage& img, int x0, int y0, int x1, i
     for (int i = 0; i < visible; ++i) {
       const uint32_t p = srcRow[columns[i]];
       if (p >= 0x80000000u) dstRow[i] = p & 0xFFFFFFu;
+    }
+  }
+}
+
+// Sprites larger than this, or beyond this many, are not kept scaled.
+constexpr int kMaxScaledSide = 4096;
+constexpr size_t kMaxScaledSpritePixels = 1u << 18;
+constexpr size_t kMaxSprites = 512;
+constexpr size_t kMaxSpritePixels = 1u << 22;
+
+// The picture scaled to w x h pixels in a facing, from the cache or scaled now.
+const ScaledSprite& ScaledSpriteOf(Screen& screen, const RgbaImage& img, int w, int h, bool mirror) {
+  const ScaledSprite::Key key{img.pixels.data(), img.width, img.height, w, h, mirror};
+  const size_t sourceSize = img.pixels.size();
+  ++screen.spriteUses;
+  auto it = screen.sprites.find(key);
+  if (it != screen.sprites.end()) {
+    ScaledSprite& s = it->second;
+    if (s.sourcePixels.size() == sourceSize &&
+        std::equal(s.sourcePixels.begin(), s.sourcePixels.end(), img.pixels.begin())) {
+      s.lastUse = screen.spriteUses;
+      return s;
+    }
+    screen.spritePixels -= s.sourcePixels.size() + s.colours.size();
+    screen.sprites.erase(it);
+  }
+  // Room for one more: the least recently drawn go first.
+  while (!screen.sprites.empty() && (screen.sprites.size() >= kMaxSprites || screen.spritePixels > kMaxSpritePixels)) {
+    auto oldest = screen.sprites.begin();
+    for (auto e = screen.sprites.begin(); e != screen.sprites.end(); ++e) {
+      if (e->second.lastUse < oldest->second.lastUse) oldest = e;
+    }
+    screen.spritePixels -= oldest->second.sourcePixels.size() + oldest->second.colours.size();
+    screen.sprites.erase(oldest);
+  }
+  ScaledSprite& s = screen.sprites[key];
+  s.lastUse = screen.spriteUses;
+  s.sourcePixels = img.pixels;
+  s.rowStart.assign(1, 0);
+  std::vector<int> columns(static_cast<size_t>(w));
+  for (int c = 0; c < w; ++c) {
+    const int sx = static_cast<int>((static_cast<int64_t>(c) * img.width) / w);
+    columns[static_cast<size_t>(c)] = mirror ? img.width - 1 - sx : sx;
+  }
+  for (int r = 0; r < h; ++r) {
+    const int sy = static_cast<int>((static_cast<int64_t>(r) * img.height) / h);
+    const uint32_t* srcRow = &img.pixels[static_cast<size_t>(sy) * img.width];
+    for (int c = 0; c < w;) {
+      if (srcRow[columns[static_cast<size_t>(c)]] < 0x80000000u) {
+        ++c;
+        continue;
+      }
+      const int begin = c;
+      const uint32_t at = static_cast<uint32_t>(s.colours.size());
+      for (; c < w; ++c) {
+        const uint32_t p = srcRow[columns[static_cast<size_t>(c)]];
+        if (p < 0x80000000u) break;
+        s.colours.push_back(p & 0xFFFFFFu);
+      }
+      s.runs.push_back({static_cast<uint16_t>(begin), static_cast<uint16_t>(c), at});
+    }
+    s.rowStart.push_back(static_cast<uint32_t>(s.runs.size()));
+  }
+  screen.spritePixels += s.sourcePixels.size() + s.colours.size();
+  return s;
+}
+
+// Draws img scaled into the pixel columns [x0, x1) and rows [y0, y1) of the
+// back buffer, mirrored when asked; only opaque pixels are copied, from the
+// picture kept scaled at that size and facing.
+void StretchSprite(Screen& screen, const RgbaImage& img, int x0, int y0, int x1, int y1, bool mirror) {
+  Surface& dst = screen.back;
+  const int w = x1 - x0;
+  const int h = y1 - y0;
+  if (w <= 0 || h <= 0 || img.width <= 0 || img.height <= 0) return;
+  const int cx0 = std::max(x0, 0), cx1 = std::min(x1, dst.width);
+  const int cy0 = std::max(y0, 0), cy1 = std::min(y1, dst.height);
+  if (cx0 >= cx1 || cy0 >= cy1) return;
+  if (w > kMaxScaledSide || h > kMaxScaledSide || static_cast<size_t>(w) * h > kMaxScaledSpritePixels ||
+      dst.width > 1024) {
+    StretchSpriteDirect(dst, img, x0, y0, x1, y1, mirror);
+    return;
+  }
+  const ScaledSprite& s = ScaledSpriteOf(screen, img, w, h, mirror);
+  // Visible columns of the scaled picture: [c0, c1).
+  const int c0 = cx0 - x0, c1 = cx1 - x0;
+  for (int y = cy0; y < cy1; ++y) {
+    const int r = y - y0;
+    uint32_t* const dstRow = &dst.pixels[static_cast<size_t>(y) * dst.width];
+    const ScaledSprite::Run* run = s.runs.data() + s.rowStart[static_cast<size_t>(r)];
+    const ScaledSprite::Run* const end = s.runs.data() + s.rowStart[static_cast<size_t>(r) + 1];
+    for (; run != end; ++run) {
+      const int a = std::max<int>(run->begin, c0), b = std::min<int>(run->end, c1);
+      if (a >= b) continue;
+      const uint32_t* colours = s.colours.data() + run->at + (a - run->begin);
+      std::copy(colours, colours + (b - a), dstRow + x0 + a);
     }
   }
 }
@@ -113,9 +209,20 @@ void FillSpan(uint32_t* row, int x0, int x1, DrawMode mode, uint32_t colour) {
 }
 
 // Paints the held-back boxes, in order.
+void FlushFillsOnRow(Screen& screen, int y, const std::vector<std::pair<int, int>>& covered);
+
 void FlushFills(Screen& screen) {
   if (screen.pendingFills.empty()) return;
   Surface& s = screen.back;
+  if (screen.pendingFills.size() > 1) {
+    // Boxes over boxes: row by row, each pixel painted once.
+    static const std::vector<std::pair<int, int>> kNone;
+    int y0 = s.height, y1 = -1;
+    for (const Screen::PendingFill& f : screen.pendingFills) y0 = std::min(y0, f.y0), y1 = std::max(y1, f.y1);
+    for (int y = y0; y <= y1; ++y) FlushFillsOnRow(screen, y, kNone);
+    screen.pendingFills.clear();
+    return;
+  }
   for (const Screen::PendingFill& f : screen.pendingFills) {
     for (int y = f.y0; y <= f.y1; ++y) {
       std::fill(&s.pixels[static_cast<size_t>(y) * s.width + f.x0], &s.pixels[static_cast<size_t>(y) * s.width + f.x1] + 1,
@@ -126,19 +233,51 @@ void FlushFills(Screen& screen) {
 }
 
 // Paints the held-back boxes on row y, except on the sorted, disjoint screen
-// intervals [begin, end) of `covered`.
+// intervals [begin, end) of `covered`. Each pixel is written once, with the
+// colour of the last box over it: the row is first cut into pieces of one
+// box each, from the last box down, then each piece is painted around the
+// covered intervals.
 void FlushFillsOnRow(Screen& screen, int y, const std::vector<std::pair<int, int>>& covered) {
-  uint32_t* row = &screen.back.pixels[static_cast<size_t>(y) * screen.back.width];
-  for (const Screen::PendingFill& f : screen.pendingFills) {
+  struct Piece {
+    int begin, end;  // [begin, end)
+    uint32_t colour;
+  };
+  // The pieces so far, sorted and disjoint; kept between calls.
+  static thread_local std::vector<Piece> pieces, merged;
+  pieces.clear();
+  const auto& fills = screen.pendingFills;
+  const int width = screen.back.width;
+  for (size_t k = fills.size(); k-- > 0;) {
+    const Screen::PendingFill& f = fills[k];
     if (y < f.y0 || y > f.y1) continue;
+    // The parts of [f.x0, f.x1] no later box holds, in order among the pieces.
+    merged.clear();
     int x = f.x0;
-    for (const auto& [begin, end] : covered) {
-      if (end <= x) continue;
-      if (begin > f.x1) break;
-      if (begin > x) std::fill(row + x, row + begin, f.colour);
-      x = std::max(x, end);
+    const int b1 = f.x1 + 1;
+    for (const Piece& p : pieces) {
+      if (p.begin > x && x < b1) merged.push_back({x, std::min(p.begin, b1), f.colour});
+      merged.push_back(p);
+      x = std::max(x, p.end);
     }
-    if (x <= f.x1) std::fill(row + x, row + f.x1 + 1, f.colour);
+    if (x < b1) merged.push_back({x, b1, f.colour});
+    pieces.swap(merged);
+    // A row held whole hides every box under it.
+    if (pieces.front().begin <= 0 && pieces.back().end >= width) {
+      bool whole = true;
+      for (size_t i = 1; i < pieces.size(); ++i) whole = whole && pieces[i].begin == pieces[i - 1].end;
+      if (whole) break;
+    }
+  }
+  uint32_t* row = &screen.back.pixels[static_cast<size_t>(y) * width];
+  auto c = covered.begin();
+  for (const Piece& p : pieces) {
+    int x = p.begin;
+    while (c != covered.end() && c->second <= x) ++c;
+    for (auto d = c; x < p.end && d != covered.end() && d->first < p.end; ++d) {
+      if (d->first > x) std::fill(row + x, row + d->first, p.colour);
+      x = std::max(x, d->second);
+    }
+    if (x < p.end) std::fill(row + x, row + p.end, p.colour);
   }
 }
 
@@ -244,6 +383,12 @@ void Narrow(int64_t coef, int64_t constant, int64_t lo, int64_t hi, int64_t& x0,
 // an end cap when 4 |q|^2 <= width^2, in the band when 0 <= q.d <= |d|^2 and
 // 4 (q x d)^2 <= width^2 |d|^2.
 void PlotCapsule(Surface& s, DrawMode mode, int ax, int ay, int bx, int by, int width, uint32_t colour) {
+  // Rows and columns beyond width / 2 of both ends hold nothing.
+  const int reach = width / 2 + 1;
+  if (std::max(ay, by) + reach < 0 || std::min(ay, by) - reach >= s.height || std::max(ax, bx) + reach < 0 ||
+      std::min(ax, bx) - reach >= s.width) {
+    return;
+  }
   const int64_t w2 = static_cast<int64_t>(width) * width;
   const int64_t dx = bx - ax, dy = by - ay;
   const int64_t len2 = dx * dx + dy * dy;
@@ -252,8 +397,6 @@ void PlotCapsule(Surface& s, DrawMode mode, int ax, int ay, int bx, int by, int 
     PlotCapsuleReal(s, mode, ax, ay, bx, by, width, colour);
     return;
   }
-  // Rows beyond width / 2 of both ends hold nothing.
-  const int reach = width / 2 + 1;
   const int yTop = std::max(std::min(ay, by) - reach, 0);
   const int yBottom = std::min(std::max(ay, by) + reach, s.height - 1);
   for (int y = yTop; y <= yBottom; ++y) {
@@ -295,7 +438,7 @@ void DrawPicProc(World& world, const RgbaImage& img, Single x, Single y, Boolean
   if (SpriteCulledProc(world, x, y)) return;
   FlushFills(world.screen);
   const double left = piclr ? x - 225.0 : x - 240.0;
-  StretchSprite(world.screen.back, img, ToPx(left), ToPx(y), ToPx(left + 480.0), ToPx(y + 480.0), !piclr);
+  StretchSprite(world.screen, img, ToPx(left), ToPx(y), ToPx(left + 480.0), ToPx(y + 480.0), !piclr);
 }
 
 void DrawPicProc2(World& world, const RgbaImage& img, Single x, Single y, Boolean piclr, Single xsize, Single,
@@ -310,8 +453,13 @@ void DrawPicProc2(World& world, const RgbaImage& img, Single x, Single y, Boolea
     const double r = x + (xsize - 1.0) + 2.0 * xsize;
     left = r - xsize2;
   }
-  StretchSprite(world.screen.back, img, ToPx(left), ToPx(y), ToPx(left + xsize2), ToPx(y + ysize2), !piclr);
+  StretchSprite(world.screen, img, ToPx(left), ToPx(y), ToPx(left + xsize2), ToPx(y + ysize2), !piclr);
 }
+
+namespace {
+void StretchedRuns(PairRuns& runs, const RgbaImage& image, const RgbaImage& mask, const Surface& maskBuffer,
+                   const Surface& imageBuffer, int originX, int spanX, int originY, int spanY);
+}  // namespace
 
 void BuildMaskPairProc(World& world, Single widthPx, Single heightPx, const RgbaImage& image,
                        const RgbaImage& mask, Boolean flipX, Boolean flipY, Integer pair) {
@@ -358,6 +506,11 @@ void BuildMaskPairProc(World& world, Single widthPx, Single heightPx, const Rgba
   prepare(imageBuffer, 0);
   StretchOpaque(maskBuffer, mask, ToPx(ox), ToPx(dw), ToPx(oy), ToPx(dh));
   StretchOpaque(imageBuffer, image, ToPx(ox), ToPx(dw), ToPx(oy), ToPx(dh));
+  if (image.width == mask.width && image.height == mask.height) {
+    // The runs come from the pictures, a quarter the size of a doubled pair.
+    StretchedRuns(world.screen.pairRuns[slot], image, mask, maskBuffer, imageBuffer, ToPx(ox), ToPx(dw), ToPx(oy),
+                  ToPx(dh));
+  }
 }
 
 namespace {
@@ -493,6 +646,71 @@ std::vector<int> StretchMap(int size, int origin, int span, int sourceSize) {
   return map;
 }
 
+// The runs a pair filled from same-sized pictures holds, from the pictures'
+// own runs carried through the stretch: the same kinds at the same places
+// as reading the filled buffers.
+void StretchedRuns(PairRuns& runs, const RgbaImage& image, const RgbaImage& mask, const Surface& maskBuffer,
+                   const Surface& imageBuffer, int originX, int spanX, int originY, int spanY) {
+  static thread_local PairRuns source;
+  ReadRuns(source, mask.pixels.data(), mask.width, image.pixels.data(), image.width, image.width, image.height);
+  source.mask = source.image = nullptr;  // the scratch copy belongs to no picture
+  const int w = std::min(maskBuffer.width, imageBuffer.width), h = std::min(maskBuffer.height, imageBuffer.height);
+  const std::vector<int> columns = StretchMap(w, originX, spanX, image.width);
+  const std::vector<int> rows = StretchMap(h, originY, spanY, image.height);
+  const bool mirrored = spanX < 0;
+  // The first buffer column whose source column is at or past s (before s
+  // when mirrored), among the columns the stretch fills.
+  int v0 = 0, v1 = w;
+  while (v0 < v1 && columns[static_cast<size_t>(v0)] < 0) ++v0;
+  while (v1 > v0 && columns[static_cast<size_t>(v1) - 1] < 0) --v1;
+  std::vector<int> firstAt(static_cast<size_t>(image.width) + 1);
+  if (mirrored) {
+    for (int s = image.width, i = v0; s >= 0; --s) {
+      while (i < v1 && columns[static_cast<size_t>(i)] >= s) ++i;
+      firstAt[static_cast<size_t>(s)] = i;
+    }
+  } else {
+    for (int s = 0, i = v0; s <= image.width; ++s) {
+      while (i < v1 && columns[static_cast<size_t>(i)] < s) ++i;
+      firstAt[static_cast<size_t>(s)] = i;
+    }
+  }
+  runs.spans.clear();
+  runs.rowStart.assign(1, 0);
+  int lastSy = -1;
+  uint32_t lastBegin = 0, lastEnd = 0;
+  for (int r = 0; r < h; ++r) {
+    const int sy = rows[static_cast<size_t>(r)];
+    const uint32_t begin = static_cast<uint32_t>(runs.spans.size());
+    if (sy >= 0 && sy == lastSy) {
+      // An enlarged picture repeats its rows.
+      for (uint32_t k = lastBegin; k < lastEnd; ++k) runs.spans.push_back(runs.spans[k]);
+    } else if (sy >= 0) {
+      const PairRuns::Span* first = source.spans.data() + source.rowStart[static_cast<size_t>(sy)];
+      const PairRuns::Span* last = source.spans.data() + source.rowStart[static_cast<size_t>(sy) + 1];
+      const ptrdiff_t n = last - first;
+      for (ptrdiff_t k = 0; k < n; ++k) {
+        const PairRuns::Span& span = mirrored ? first[n - 1 - k] : first[k];
+        const int a = firstAt[mirrored ? span.end : span.begin], b = firstAt[mirrored ? span.begin : span.end];
+        if (a >= b) continue;
+        if (runs.spans.size() > begin && runs.spans.back().end == a && runs.spans.back().kind == span.kind) {
+          runs.spans.back().end = static_cast<uint16_t>(b);  // spans squeezed out between two of a kind
+        } else {
+          runs.spans.push_back({static_cast<uint16_t>(a), static_cast<uint16_t>(b), span.kind});
+        }
+      }
+    }
+    lastSy = sy;
+    lastBegin = begin;
+    lastEnd = static_cast<uint32_t>(runs.spans.size());
+    runs.rowStart.push_back(lastEnd);
+  }
+  runs.mask = maskBuffer.pixels.data();
+  runs.image = imageBuffer.pixels.data();
+  runs.width = w;
+  runs.height = h;
+}
+
 }  // namespace
 
 void MaskBlitScaledProc(World& world, Single widthPx, Single heightPx, const RgbaImage& image, const RgbaImage& mask,
@@ -506,17 +724,20 @@ void MaskBlitScaledProc(World& world, Single widthPx, Single heightPx, const Rgb
   const int left = RoundHalfEven(x / 15.0), top = RoundHalfEven(y / 15.0);
   const int w = std::min(RoundHalfEven(2.0 * widthPx), wPx), h = std::min(RoundHalfEven(2.0 * heightPx), hPx);
   Screen& screen = world.screen;
-  FlushFills(screen);
   Surface& back = screen.back;
   if (image.width != mask.width || image.height != mask.height) {
     // Pictures of two sizes scale apart: go through the pair.
+    FlushFills(screen);
     BuildMaskPairProc(world, widthPx, heightPx, image, mask, flipX, flipY, 0);
     MaskBlitProc(world, x, y, 0, 0, widthPx, heightPx, 0, 0, 0);
     return;
   }
   const int i0 = std::max(0, -left), i1 = std::min(w, back.width - left);
   const int j0 = std::max(0, -top), j1 = std::min(h, back.height - top);
-  if (i0 >= i1 || j0 >= j1) return;
+  if (i0 >= i1 || j0 >= j1) {
+    FlushFills(screen);
+    return;
+  }
   const std::vector<int> columns = StretchMap(i1, originX, spanX, image.width);
   const std::vector<int> rows = StretchMap(j1, originY, spanY, image.height);
   // The visible columns that show the picture, [v0, v1): the map runs one
@@ -528,34 +749,76 @@ void MaskBlitScaledProc(World& world, Single widthPx, Single heightPx, const Rgb
   const bool mirrored = spanX < 0;
   const int* const col = columns.data();
   // The first visible column in [v0, v1) whose source column is at or past s
-  // (the other way round when mirrored).
-  auto firstAt = [&](int s) {
-    return static_cast<int>(std::partition_point(col + v0, col + v1, [&](int c) { return mirrored ? c >= s : c < s; }) -
-                            col);
-  };
+  // (before s when mirrored), for every source column s and the end.
+  std::vector<int> firstAtColumn(static_cast<size_t>(image.width) + 1);
+  if (mirrored) {
+    for (int s = image.width, i = v0; s >= 0; --s) {
+      while (i < v1 && col[i] >= s) ++i;
+      firstAtColumn[static_cast<size_t>(s)] = i;
+    }
+  } else {
+    for (int s = 0, i = v0; s <= image.width; ++s) {
+      while (i < v1 && col[i] < s) ++i;
+      firstAtColumn[static_cast<size_t>(s)] = i;
+    }
+  }
+  auto firstAt = [&](int s) { return firstAtColumn[static_cast<size_t>(s)]; };
   PairRuns& runs = screen.pictureRuns;
   if (runs.mask != mask.pixels.data() || runs.image != image.pixels.data() || runs.width != image.width ||
       runs.height != image.height) {
     ReadRuns(runs, mask.pixels.data(), mask.width, image.pixels.data(), image.width, image.width, image.height);
   }
-  for (int j = j0; j < j1; ++j) {
-    const int sy = rows[static_cast<size_t>(j)];
-    if (sy < 0) continue;
+  // Held-back boxes: painted around the picture's opaque spans, row by row.
+  const bool backdrop = !screen.pendingFills.empty();
+  static const std::vector<std::pair<int, int>> kNone;
+  std::vector<std::pair<int, int>> covered;
+  auto screenSpan = [&](const PairRuns::Span& span) {
+    return mirrored ? std::pair<int, int>{firstAt(span.end), firstAt(span.begin)}
+                    : std::pair<int, int>{firstAt(span.begin), firstAt(span.end)};
+  };
+  // The screen row last drawn and its picture row: an enlarged picture
+  // repeats rows, whose opaque spans are then copied from the row above.
+  int lastSy = -1;
+  const uint32_t* lastRow = nullptr;
+  for (int y = 0; y < back.height; ++y) {
+    const int j = y - top;
+    const int sy = j >= j0 && j < j1 ? rows[static_cast<size_t>(j)] : -1;
+    if (sy < 0) {
+      if (backdrop) FlushFillsOnRow(screen, y, kNone);
+      continue;
+    }
     const uint32_t* m = &mask.pixels[static_cast<size_t>(sy) * mask.width];
     const uint32_t* p = &image.pixels[static_cast<size_t>(sy) * image.width];
-    uint32_t* const row = &back.pixels[static_cast<size_t>(top + j) * back.width];
-    const PairRuns::Span* span = runs.spans.data() + runs.rowStart[static_cast<size_t>(sy)];
+    uint32_t* const row = &back.pixels[static_cast<size_t>(y) * back.width];
+    const PairRuns::Span* const spansBegin = runs.spans.data() + runs.rowStart[static_cast<size_t>(sy)];
     const PairRuns::Span* const spansEnd = runs.spans.data() + runs.rowStart[static_cast<size_t>(sy) + 1];
-    for (; span != spansEnd; ++span) {
-      const int a = mirrored ? firstAt(span->end) : firstAt(span->begin);
-      const int b = mirrored ? firstAt(span->begin) : firstAt(span->end);
+    if (backdrop) {
+      covered.clear();
+      for (const PairRuns::Span* span = spansBegin; span != spansEnd; ++span) {
+        if (span->kind != PairRuns::kCopy) continue;
+        const auto [a, b] = screenSpan(*span);
+        if (a < b) covered.emplace_back(left + a, left + b);
+      }
+      if (mirrored) std::reverse(covered.begin(), covered.end());
+      FlushFillsOnRow(screen, y, covered);
+    }
+    const bool repeat = sy == lastSy;
+    for (const PairRuns::Span* span = spansBegin; span != spansEnd; ++span) {
+      const auto [a, b] = screenSpan(*span);
       if (span->kind == PairRuns::kCopy) {
-        for (int i = a; i < b; ++i) row[left + i] = p[col[i]] & 0xFFFFFFu;
+        if (repeat) {
+          std::copy(lastRow + left + a, lastRow + left + b, row + left + a);
+        } else {
+          for (int i = a; i < b; ++i) row[left + i] = p[col[i]] & 0xFFFFFFu;
+        }
       } else {
         for (int i = a; i < b; ++i) row[left + i] = (row[left + i] & m[col[i]] & 0xFFFFFFu) ^ (p[col[i]] & 0xFFFFFFu);
       }
     }
+    lastSy = sy;
+    lastRow = row;
   }
+  screen.pendingFills.clear();
 }
 
 int AnsiLength(std::string_view utf8) {
@@ -617,9 +880,22 @@ void ComposeText(Platform& platform, const Surface& target, std::string_view tex
     platform.TraceGlyphs(target, text, pass.left, pass.top, pass.right, pass.bottom, traced);
     for (const GlyphInk& g : traced) inks.push_back({g.at, static_cast<uint32_t>(inks.size()), pass.colour, g.alpha});
   }
-  std::sort(inks.begin(), inks.end(), [](const Ink& a, const Ink& b) { return a.at != b.at ? a.at < b.at : a.order < b.order; });
-  picture.solidAt.clear();
+  // In screen order, and in drawing order on each pixel: a counting sort
+  // over the pixels the text spans, which keeps the drawing order.
+  if (!inks.empty()) {
+    uint32_t lowest = UINT32_MAX, highest = 0;
+    for (const Ink& k : inks) lowest = std::min(lowest, k.at), highest = std::max(highest, k.at);
+    std::vector<uint32_t> slot(static_cast<size_t>(highest - lowest) + 2, 0);
+    for (const Ink& k : inks) ++slot[k.at - lowest + 1];
+    for (size_t i = 1; i < slot.size(); ++i) slot[i] += slot[i - 1];
+    std::vector<Ink> sorted(inks.size());
+    for (const Ink& k : inks) sorted[slot[k.at - lowest]++] = k;
+    inks.swap(sorted);
+  }
+  picture.solidRunAt.clear();
+  picture.solidRunStart.clear();
   picture.solidValue.clear();
+  picture.singleBlends.clear();
   picture.blendAt.clear();
   picture.blendLayersEnd.clear();
   picture.layers.clear();
@@ -634,8 +910,15 @@ void ComposeText(Platform& platform, const Surface& target, std::string_view tex
     if (inks[first].alpha == 255) {
       uint32_t value = inks[first].colour & 0xFFFFFFu;
       for (size_t k = first + 1; k < end; ++k) value = BlendGlyphPixel(value, inks[k].colour, inks[k].alpha);
-      picture.solidAt.push_back(inks[i].at);
+      // The inks are in screen order, so neighbours on a row join one run.
+      const uint32_t n = static_cast<uint32_t>(picture.solidValue.size());
+      if (picture.solidRunAt.empty() || picture.solidRunAt.back() + (n - picture.solidRunStart.back()) != inks[i].at) {
+        picture.solidRunAt.push_back(inks[i].at);
+        picture.solidRunStart.push_back(n);
+      }
       picture.solidValue.push_back(value);
+    } else if (end - i == 1) {
+      picture.singleBlends.push_back({GlyphLanes(inks[i].colour) * inks[i].alpha, inks[i].at, 255u - inks[i].alpha});
     } else {
       picture.blendAt.push_back(inks[i].at);
       for (size_t k = i; k < end; ++k) picture.layers.push_back({inks[k].colour, inks[k].alpha});
@@ -643,6 +926,7 @@ void ComposeText(Platform& platform, const Surface& target, std::string_view tex
     }
     i = end;
   }
+  picture.solidRunStart.push_back(static_cast<uint32_t>(picture.solidValue.size()));
 }
 
 // The composed picture of a text, from the cache or composed now.
@@ -690,7 +974,13 @@ void DrawTextProc(World& world, std::string_view text, uint32_t colour, uint32_t
   for (size_t k = 0; k < passes.size(); ++k) world.platform->NoteText(text);
   const TextPicture& picture = TextPictureOf(world, text, colour, shadowColour, leftPx, topPx, passes);
   uint32_t* const pixels = world.screen.back.pixels.data();
-  for (size_t i = 0; i < picture.solidAt.size(); ++i) pixels[picture.solidAt[i]] = picture.solidValue[i];
+  const uint32_t* const values = picture.solidValue.data();
+  for (size_t i = 0; i < picture.solidRunAt.size(); ++i) {
+    std::copy(values + picture.solidRunStart[i], values + picture.solidRunStart[i + 1], pixels + picture.solidRunAt[i]);
+  }
+  for (const TextPicture::SingleBlend& b : picture.singleBlends) {
+    pixels[b.at] = GlyphLanesColour(b.ink + GlyphLanes(pixels[b.at]) * b.keep);
+  }
   uint32_t layer = 0;
   for (size_t i = 0; i < picture.blendAt.size(); ++i) {
     uint32_t d = pixels[picture.blendAt[i]];
