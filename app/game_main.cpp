@@ -15,6 +15,7 @@
 #include "platform/key_bindings.h"
 #include "platform/port_settings.h"
 #include "platform/sdl_platform.h"
+#include "platform/startup_trace.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ constexpr const char* kProgram = "zenkubo-vs-tarupon";
 }  // namespace
 
 int main(int argc, char** argv) {
+  NoteStartupStep("main");
   std::string playFile;
   const std::vector<CommandOption> options{
       {"--play", "REPLAY", "play a recorded game in the window, then go on at the title",
@@ -55,6 +57,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> notices;
   const PortSettings port = ReadPortSettings(settingsPath, &notices);
   for (const std::string& notice : notices) std::fprintf(stderr, "%s: %s\n", kProgram, notice.c_str());
+  NoteStartupStep("settings");
   int exitCode = 0;
   {
     SdlPlatform platform(port);
@@ -76,6 +79,7 @@ int main(int argc, char** argv) {
     platform.Pause().inPlay = [inPlay = platform.Pause().inPlay, &replay]() { return !replay.Playing() && inPlay(); };
     try {
       StartUpWithControlsProc(*world, replay);
+      NoteStartupStep("start-up");
       platform.SetKeyBindings(LoadKeyBindings(replay.SettingsPath(), kProgram));
       MainLoopProc(*world);
     } catch (const ProcessEnd& end) {
