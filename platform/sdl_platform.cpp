@@ -48,6 +48,10 @@ SdlPlatform::SdlPlatform(const PortSettings& port) : port_(port) {
   // Alt+Tab away from full screen leaves the window where it is.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   Pause().pauseOnFocusLoss = port.pauseOnFocusLoss;
+  // The game takes no text, only keys: Xlib's input method need not parse the
+  // locale's compose table (thousands of lines, most of SDL's start on X11).
+  // One named in XCOMPOSEFILE is still read.
+  setenv("XCOMPOSEFILE", "/dev/null", 0);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
     error_ = SDL_GetError();
     return;
