@@ -444,4 +444,9 @@ void PrepareStagePicturesProc(World& world) {
   } else {
     FillPairProc(world, Img::img_mirokan_stage, 1, 0, world.stageW3, world.stageH3, 0);
   }
+  // Past the tower these pictures are only ever drawn from their pairs: their
+  // pixels go until the next scene card decodes them again.
+  if (layout > 3) {
+    for (const StagePicture& picture : StagePictures(world)) ReleasePicture(picture.set, picture.index);
+  }
 }
