@@ -8,6 +8,7 @@
 #include <string>
 
 #include "enemies/actor_table.h"
+#include "platform/asset_pages.h"
 #include "player/hero_motion.h"
 #include "player/key_polling.h"
 #include "render/raster/primitives.h"
@@ -184,6 +185,9 @@ void FillPairProc(World& world, Img set, int image, int mask, Single widthPx, Si
 }  // namespace
 
 void SetupSceneProc(World& world) {
+  // What the title read of the embedded files (the music above all) is not
+  // needed in play.
+  ReleaseEmbeddedAssetPages();
   world.musicTrack = -1;
   // The zoom surfaces keep no picture of their own, so there is nothing to clear.
   ResetHeroProc(world);
