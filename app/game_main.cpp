@@ -11,6 +11,7 @@
 #include "core/startup.h"
 #include "ui/attach_controls.h"
 #include "base/version.h"
+#include "platform/asset_pages.h"
 #include "platform/host_paths.h"
 #include "platform/key_bindings.h"
 #include "platform/port_settings.h"
@@ -25,6 +26,7 @@ constexpr const char* kProgram = "zenkubo-vs-tarupon";
 
 int main(int argc, char** argv) {
   NoteStartupStep("main");
+  ReturnLargeBuffersWhenFreed();
   std::string playFile;
   const std::vector<CommandOption> options{
       {"--play", "REPLAY", "play a recorded game in the window, then go on at the title",

@@ -444,6 +444,9 @@ void PrepareStagePicturesProc(World& world) {
     FillPairProc(world, Img::img_tarupon_stage, layout - 3, 0, world.stageW1, world.stageH1, 0);
   } else if (layout <= 10) {
     FillPairProc(world, Img::img_kelmodo_stage, 3, 2, world.stageW2, world.stageH2, 2);
+    // The far picture's pixels go before the near one's buffers are made.
+    ReleasePicture(Img::img_kelmodo_stage, 3);
+    ReleasePicture(Img::img_kelmodo_stage, 2);
     FillPairProc(world, Img::img_kelmodo_stage, 1, 0, world.stageW2, world.stageH2, 0);
   } else {
     FillPairProc(world, Img::img_mirokan_stage, 1, 0, world.stageW3, world.stageH3, 0);

@@ -1,6 +1,7 @@
-// Dropping the embedded files' pages from memory.
+// Dropping the embedded files' pages from memory; large buffers in mappings of their own.
 #include "platform/asset_pages.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -18,3 +19,5 @@ void ReleaseEmbeddedAssetPages() {
   // The pages are the executable's own, never written: dropping them loses nothing.
   if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
 }
+
+void ReturnLargeBuffersWhenFreed() { ::mallopt(M_MMAP_THRESHOLD, 256 * 1024); }
