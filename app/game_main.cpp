@@ -11,10 +11,12 @@
 #include "core/startup.h"
 #include "ui/attach_controls.h"
 #include "base/version.h"
+#include "platform/asset_pages.h"
 #include "platform/host_paths.h"
 #include "platform/key_bindings.h"
 #include "platform/port_settings.h"
 #include "platform/sdl_platform.h"
+#include "platform/startup_trace.h"
 
 namespace {
 
@@ -23,6 +25,8 @@ constexpr const char* kProgram = "zenkubo-vs-tarupon";
 }  // namespace
 
 int main(int argc, char** argv) {
+  NoteStartupStep("main");
+  ReturnLargeBuffersWhenFreed();
   std::string playFile;
   const std::vector<CommandOption> options{
       {"--play", "REPLAY", "play a recorded game in the window, then go on at the title",
@@ -55,6 +59,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> notices;
   const PortSettings port = ReadPortSettings(settingsPath, &notices);
   for (const std::string& notice : notices) std::fprintf(stderr, "%s: %s\n", kProgram, notice.c_str());
+  NoteStartupStep("settings");
   int exitCode = 0;
   {
     SdlPlatform platform(port);
@@ -76,6 +81,7 @@ int main(int argc, char** argv) {
     platform.Pause().inPlay = [inPlay = platform.Pause().inPlay, &replay]() { return !replay.Playing() && inPlay(); };
     try {
       StartUpWithControlsProc(*world, replay);
+      NoteStartupStep("start-up");
       platform.SetKeyBindings(LoadKeyBindings(replay.SettingsPath(), kProgram));
       MainLoopProc(*world);
     } catch (const ProcessEnd& end) {

@@ -10,5 +10,8 @@
 // The bytes of an embedded file; empty when there is no such file.
 std::span<const uint8_t> FindEmbeddedAsset(std::string_view name);
 
+// All the embedded files' bytes together, from the first to the end of the last.
+std::span<const uint8_t> EmbeddedAssetBytes();
+
 // Every embedded file's name, in sorted order.
 std::vector<std::string_view> EmbeddedAssetNames();

@@ -35,6 +35,16 @@ std::span<const uint8_t> FindEmbeddedAsset(std::string_view name) {
   }
   return {};
 }
+std::span<const uint8_t> EmbeddedAssetBytes() {
+  const uint8_t* begin = nullptr;
+  const uint8_t* end = nullptr;
+  for (const Entry& e : kEntries) {
+    if (e.begin == nullptr) continue;
+    if (begin == nullptr || e.begin < begin) begin = e.begin;
+    if (end == nullptr || e.end > end) end = e.end;
+  }
+  return begin == nullptr ? std::span<const uint8_t>() : std::span<const uint8_t>(begin, static_cast<size_t>(end - begin));
+}
 std::vector<std::string_view> EmbeddedAssetNames() {
   std::vector<std::string_view> names;
   for (const Entry& e : kEntries) if (e.begin != nullptr) names.push_back(e.name);

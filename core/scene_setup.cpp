@@ -9,6 +9,7 @@
 
 #include "core/floor_plans.h"
 #include "enemies/actor_table.h"
+#include "platform/asset_pages.h"
 #include "player/hero_motion.h"
 #include "player/key_polling.h"
 #include "render/raster/primitives.h"
@@ -138,6 +139,9 @@ void FillPairProc(World& world, Img set, int image, int mask, Single widthPx, Si
 }  // namespace
 
 void SetupSceneProc(World& world) {
+  // What the title read of the embedded files (the music above all) is not
+  // needed in play.
+  ReleaseEmbeddedAssetPages();
   world.musicTrack = -1;
   // The zoom surfaces keep no picture of their own, so there is nothing to clear.
   ResetHeroProc(world);
@@ -394,8 +398,16 @@ void PrepareStagePicturesProc(World& world) {
     FillPairProc(world, Img::img_tarupon_stage, layout - 3, 0, world.stageW1, world.stageH1, 0);
   } else if (layout <= 10) {
     FillPairProc(world, Img::img_kelmodo_stage, 3, 2, world.stageW2, world.stageH2, 2);
+    // The far picture's pixels go before the near one's buffers are made.
+    ReleasePicture(Img::img_kelmodo_stage, 3);
+    ReleasePicture(Img::img_kelmodo_stage, 2);
     FillPairProc(world, Img::img_kelmodo_stage, 1, 0, world.stageW2, world.stageH2, 0);
   } else {
     FillPairProc(world, Img::img_mirokan_stage, 1, 0, world.stageW3, world.stageH3, 0);
+  }
+  // Past the tower these pictures are only ever drawn from their pairs: their
+  // pixels go until the next scene card decodes them again.
+  if (layout > 3) {
+    for (const StagePicture& picture : StagePictures(world)) ReleasePicture(picture.set, picture.index);
   }
 }

@@ -206,7 +206,10 @@ bool ReplaceFile(const std::string& path, const std::string& text, const struct 
     }
     done += static_cast<size_t>(n);
   }
-  ok = ok && ::fsync(fd) == 0;
+  // Replacing a file, the new text reaches the disk before the name moves
+  // over, so a crash leaves the old text or the new; a new file has nothing
+  // to lose and is not waited for.
+  ok = ok && (existing == nullptr || ::fsync(fd) == 0);
   ok = (::close(fd) == 0) && ok;
   if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
     std::remove(temp.c_str());
@@ -306,5 +309,12 @@ bool WriteProfileStrings(const std::string& linkOrPath, std::span<const ProfileE
   if (read == ReadResult::kRead && ((st.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0)) return false;
   ProfileFile file = SplitLines(text);
   for (const ProfileEntry& e : entries) SetEntry(file, e.section, e.key, e.value);
-  return ReplaceFile(path, JoinLines(file), read == ReadResult::kRead ? &st : nullptr);
+  std::string joined = JoinLines(file);
+  // A file that already says all this is left as it is (start-up writes its
+  // defaults back on every start).
+  if (read == ReadResult::kRead && joined == text) {
+    RemoveStaleTemporaries(path);
+    return true;
+  }
+  return ReplaceFile(path, joined, read == ReadResult::kRead ? &st : nullptr);
 }

@@ -11,6 +11,7 @@
 #include "platform/sdl_key_map.h"
 #include "platform/sdl_music_device.h"
 #include "platform/sdl_sound_kit.h"
+#include "platform/startup_trace.h"
 #include "platform/track_folder.h"
 #include "platform/window_icon.h"
 
@@ -49,10 +50,15 @@ SdlPlatform::SdlPlatform(const PortSettings& port)
   // Alt+Tab away from full screen leaves the window where it is.
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   Pause().pauseOnFocusLoss = port.pauseOnFocusLoss;
+  // The game takes no text, only keys: Xlib's input method need not parse the
+  // locale's compose table (thousands of lines, most of SDL's start on X11).
+  // One named in XCOMPOSEFILE is still read.
+  setenv("XCOMPOSEFILE", "/dev/null", 0);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
     error_ = SDL_GetError();
     return;
   }
+  NoteStartupStep("sdl-init");
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   if ((asked == nullptr || *asked == '\0') && ShowsNothing(SDL_GetCurrentVideoDriver())) {
     error_ = "no display (set DISPLAY or WAYLAND_DISPLAY)";
@@ -69,9 +75,19 @@ SdlPlatform::SdlPlatform(const PortSettings& port)
     return;
   }
   SDL_SetWindowMinimumSize(window_, kBackBufferWidth, kBackBufferHeight);
+  NoteStartupStep("window");
   ApplyWindowIcon(window_);
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  NoteStartupStep("icon");
+  // SDL's own software renderer draws into the window's surface: the picture
+  // is small and scaled by plain copies, and a GL context would load and JIT a
+  // driver (tens of megabytes, a tenth of a second under a software GL) for
+  // nothing. SDL_RENDER_DRIVER still picks another renderer when set.
+  const char* driver = std::getenv("SDL_RENDER_DRIVER");
+  const bool own = driver != nullptr && *driver != '\0';
+  // The window's surface itself is plain X11 memory, not a GL texture.
+  if (!own) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  renderer_ = SDL_CreateRenderer(window_, -1, own ? 0 : SDL_RENDERER_SOFTWARE);
+  if (renderer_ == nullptr && own) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ == nullptr) {
     error_ = SDL_GetError();
     return;
@@ -83,14 +99,18 @@ SdlPlatform::SdlPlatform(const PortSettings& port)
     return;
   }
   SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  NoteStartupStep("renderer");
   glyphs_ = std::make_unique<GlyphCache>();
+  NoteStartupStep("fonts");
   settingsPath_ = DefaultSettingsPath();
   pad_ = std::make_unique<SdlGamepad>(keys_, [this](int16_t key) { PadKeyDown(key); },
                                       GamepadMappingFile(settingsPath_));
+  NoteStartupStep("gamepad");
   sound_ = std::make_unique<SdlSoundKit>();
   sound_->SetVolume(MixerVolume(port.soundVolume));
   music_ = std::make_unique<SdlMusicDevice>(tracks_.get());
   music_->SetVolume(MixerVolume(port.musicVolume));
+  NoteStartupStep("audio");
 }
 
 SdlPlatform::~SdlPlatform() {
@@ -305,6 +325,7 @@ void SdlPlatform::Present(const Surface& back, const ZoomCopy& zoom) {
   lastZoom_ = zoom;
   ++framesPresented_;
   PresentLast();
+  if (framesPresented_ == 1) NoteStartupStep("first-frame");
 }
 
 PictureLayout SdlPlatform::CurrentLayout() const {

@@ -12,6 +12,9 @@ namespace {
 constexpr int kMixerRate = 22050;
 int mixerUsers = 0;
 bool mixerWorks = false;
+// After a failed open SDL's audio stays initialised: quitting it waits for its
+// device watch to wake (a tenth of a second), and a later try finds it ready.
+bool audioKept = false;
 
 }  // namespace
 
@@ -29,9 +32,13 @@ bool AcquireMixer() {
   // rate, so they play unconverted and the sound server brings the mix to the
   // device. 512 frames keep a sound's start within 23 ms of its call.
   if (Mix_OpenAudio(kMixerRate, MIX_DEFAULT_FORMAT, 2, 512) != 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (audioKept) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audioKept = true;
     return false;
   }
+  // The open mixer's own hold on SDL's audio is enough now.
+  if (audioKept) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  audioKept = false;
   mixerWorks = true;
   mixerUsers = 1;
   return true;

@@ -60,6 +60,32 @@ TEST(ProfileStrings, WritesKeepEveryOtherLineAndCreateWhatIsMissing) {
   }
 }
 
+// A write that leaves the text as it was does not replace the file (start-up
+// writes its defaults back on every start); one that changes it does.
+TEST(ProfileStrings, AWriteThatChangesNothingLeavesTheFileInPlace) {
+  TestWorld t("same.ini");
+  const fs::path ini = t.dir / "same.ini";
+  WriteAll(ini, "[GAME]\r\nHISCORE=77\r\nSOUND=True\r\n");
+  const auto inode = [&ini] {
+    struct stat st {};
+    return ::stat(ini.c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  const auto written = inode();
+  ASSERT_TRUE(WriteProfileString(ini.string(), "game", "HISCORE", "77"));
+  EXPECT_EQ(inode(), written);
+  // The first start adds the missing defaults; the next changes nothing.
+  ReadGameSettingsProc(*t);
+  const std::string settled = ReadAll(ini);
+  const auto started = inode();
+  ReadGameSettingsProc(*t);
+  EXPECT_EQ(t->hiScore, 77);
+  EXPECT_EQ(inode(), started);
+  EXPECT_EQ(ReadAll(ini), settled);
+  ASSERT_TRUE(WriteProfileString(ini.string(), "GAME", "HISCORE", "78"));
+  EXPECT_NE(inode(), started);
+  EXPECT_NE(ReadAll(ini).find("HISCORE=78\r\n"), std::string::npos);
+}
+
 // Several entries written at once leave the file as the same writes one by
 // one leave it, over files with other sections, comments, keys of another
 // case, blank lines, a byte-order mark and no final line end.

@@ -47,6 +47,14 @@ const RgbaImage& Pic(Img set, int index) {
   return slot.image;
 }
 
+void ReleasePicture(Img set, int index) {
+  auto& slots = AllSlots()[static_cast<size_t>(set)];
+  if (index < 0 || index >= static_cast<int>(slots.size())) return;
+  CatalogueSlot& slot = slots[static_cast<size_t>(index)];
+  slot.decoded = false;
+  slot.image = RgbaImage{};
+}
+
 bool CatalogueComplete() {
   for (size_t s = 0; s < kPictureSets.size(); ++s) {
     for (int i = 0; i < kPictureSets[s].slots; ++i) {

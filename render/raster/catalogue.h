@@ -9,5 +9,9 @@
 // file gives an empty picture, which draws nothing.
 const RgbaImage& Pic(Img set, int index);
 
+// Lets a picture's pixels go once they have been laid into a buffer; the next
+// Pic() decodes them again into the same picture, so references stay valid.
+void ReleasePicture(Img set, int index);
+
 // True when every picture of the catalogue decoded at its catalogue size.
 bool CatalogueComplete();

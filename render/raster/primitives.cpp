@@ -456,6 +456,9 @@ void DrawPicProc2(World& world, const RgbaImage& img, Single x, Single y, Boolea
   StretchSprite(world.screen, img, ToPx(left), ToPx(y), ToPx(left + xsize2), ToPx(y + ysize2), !piclr);
 }
 
+// The largest fill a pair keeps aside: that of a picture of the screen's area.
+constexpr size_t kLargestSparePixels = static_cast<size_t>(2 * kBackBufferWidth) * (2 * kBackBufferHeight);
+
 namespace {
 void StretchedRuns(PairRuns& runs, const RgbaImage& image, const RgbaImage& mask, const Surface& maskBuffer,
                    const Surface& imageBuffer, int originX, int spanX, int originY, int spanY);
@@ -490,10 +493,22 @@ void BuildMaskPairProc(World& world, Single widthPx, Single heightPx, const Rgba
   if (last == now && maskBuffer.width == wPx && maskBuffer.height == hPx) return;
   last = now;
   world.screen.pairRuns[slot].mask = nullptr;  // read again at the next copy
+  // Only small fills are kept to be swapped back (a scene card's title, a
+  // boss's frames); a stage picture's is made again when it comes back.
+  if (static_cast<size_t>(world.screen.spareMask[slot].width) * world.screen.spareMask[slot].height >
+      kLargestSparePixels) {
+    world.screen.spareMask[slot] = Surface{};
+    world.screen.spareImage[slot] = Surface{};
+    world.screen.spareSource[slot] = PairSource{};
+    world.screen.spareRuns[slot] = PairRuns{};
+  }
   // A fill that covers the whole buffer needs no clearing first.
   const int left = dw < 0 ? ToPx(ox) - ToPx(-dw) : ToPx(ox), top = dh < 0 ? ToPx(oy) - ToPx(-dh) : ToPx(oy);
   const bool covered = left <= 0 && top <= 0 && left + std::abs(ToPx(dw)) >= wPx && top + std::abs(ToPx(dh)) >= hPx;
   auto prepare = [&](Surface& buffer, uint32_t fill) {
+    // A large buffer of an earlier fill is not kept on for a smaller one.
+    const size_t needed = static_cast<size_t>(wPx) * hPx;
+    if (buffer.pixels.capacity() > std::max(needed, kLargestSparePixels)) buffer = Surface{};
     if (!covered) {
       buffer.Resize(wPx, hPx, fill);
     } else if (buffer.width != wPx || buffer.height != hPx) {
