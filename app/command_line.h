@@ -23,8 +23,8 @@ struct CommandLineResult {
 
 // Parses argv against the options; --help and --version are always there.
 // Usage and version go to stdout (exit 0), a refusal to stderr (exit 2).
-inline CommandLineResult ParseCommandLine(int argc, char** argv, const std::string& program,
-                                          const std::string& version, const std::vector<CommandOption>& options) {
+inline CommandLineResult ParseCommandLine(int argc, char** argv, const std::string& program, const std::string& version,
+                                          const std::vector<CommandOption>& options) {
   auto usage = [&](std::FILE* out) {
     std::fprintf(out, "usage: %s [OPTION]...\n", program.c_str());
     for (const CommandOption& o : options) {

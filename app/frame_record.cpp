@@ -5,7 +5,6 @@
 #include <cstring>
 #include <utility>
 
-
 uint64_t FramePixelHash(const Surface& frame) {
   // FNV-1a over whole words: a change of any one pixel changes the hash.
   uint64_t h = 1469598103934665603ull;

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "base/world.h"
 #include "base/screen.h"
+#include "base/world.h"
 
 // A 64-bit hash of a frame's size and pixels.
 uint64_t FramePixelHash(const Surface& frame);

@@ -7,16 +7,16 @@
 #include "app/command_line.h"
 #include "app/play_state.h"
 #include "app/replay_platform.h"
+#include "base/version.h"
 #include "core/main_loop.h"
 #include "core/startup.h"
-#include "ui/attach_controls.h"
-#include "base/version.h"
 #include "platform/asset_pages.h"
 #include "platform/host_paths.h"
 #include "platform/key_bindings.h"
 #include "platform/port_settings.h"
 #include "platform/sdl_platform.h"
 #include "platform/startup_trace.h"
+#include "ui/attach_controls.h"
 
 namespace {
 

@@ -13,18 +13,18 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/play_state.h"
 #include "app/frame_record.h"
+#include "app/play_state.h"
+#include "app/replay_platform.h"
+#include "base/png_codec.h"
+#include "base/version.h"
 #include "core/main_loop.h"
 #include "core/startup.h"
-#include "ui/attach_controls.h"
-#include "base/version.h"
 #include "core/world_json.h"
-#include "app/replay_platform.h"
 #include "platform/headless_platform.h"
 #include "platform/host_paths.h"
 #include "platform/key_bindings.h"
-#include "base/png_codec.h"
+#include "ui/attach_controls.h"
 #include "ui/settings_panel.h"
 
 namespace {
@@ -127,14 +127,17 @@ int main(int argc, char** argv) {
   };
   const std::vector<CommandOption> options{
       {"--ini", "PATH", "the settings file", text(iniPath, "--ini needs a path")},
-      {"--clock", "MS", "start of the virtual clock (default 1000000)", ms(clockStart, "--clock needs a number of ms" + latest)},
-      {"--until", "MS", "close the window when the clock reaches MS", ms(until, "--until needs a number of ms" + latest)},
+      {"--clock", "MS", "start of the virtual clock (default 1000000)",
+       ms(clockStart, "--clock needs a number of ms" + latest)},
+      {"--until", "MS", "close the window when the clock reaches MS",
+       ms(until, "--until needs a number of ms" + latest)},
       {"--input", "FILE", "scripted input events", text(inputFile, "--input needs a file")},
       {"--state", "MS:FILE", "the game state as JSON at MS", checkpoint(states, "--state needs MS:FILE")},
       {"--shot", "MS:FILE", "the frame as PNG at MS", checkpoint(shots, "--shot needs MS:FILE")},
       {"--hash", "FILE", "one line per presented frame with the state's hash", text(hashFile, "--hash needs a file")},
       {"--log", "FILE", "sounds played and music commands sent", text(logFile, "--log needs a file")},
-      {"--frames", "FILE", "one line per presented frame with the picture's hash", text(framesFile, "--frames needs a file")},
+      {"--frames", "FILE", "one line per presented frame with the picture's hash",
+       text(framesFile, "--frames needs a file")},
       {"--frame-shot", "FRAME:FILE", "the frame as PNG at the FRAME-th frame presented",
        checkpoint(frameShots, "--frame-shot needs FRAME:FILE")},
       {"--costs", "FILE", "what each frame cost", text(costsFile, "--costs needs a file")},
@@ -161,7 +164,8 @@ int main(int argc, char** argv) {
   if (!inputFile.empty()) {
     std::ifstream in(inputFile, std::ios::binary);
     std::error_code ec;
-    if (!in || std::filesystem::is_directory(inputFile, ec)) return Refuse("cannot read input file '" + inputFile + "'");
+    if (!in || std::filesystem::is_directory(inputFile, ec))
+      return Refuse("cannot read input file '" + inputFile + "'");
     std::stringstream text;
     text << in.rdbuf();
     std::string error;
@@ -184,8 +188,7 @@ int main(int argc, char** argv) {
     return Refuse("cannot write costs file '" + costsFile + "'");
   }
 
-  HeadlessPlatform platform(clockStart, iniPath,
-                            playbackFolder ? playbackFolder->Path() : TempFolderFromEnvironment());
+  HeadlessPlatform platform(clockStart, iniPath, playbackFolder ? playbackFolder->Path() : TempFolderFromEnvironment());
   platform.SetScript(std::move(script));
   if (until >= 0) platform.SetUntil(until);
   auto world = std::make_unique<World>();
@@ -243,8 +246,8 @@ int main(int argc, char** argv) {
                    static_cast<unsigned long long>(WorldHash(*world)));
     }
     if (framesOut != nullptr) {
-      std::fprintf(framesOut, "%lld %lld %.*s %d %016llx\n", static_cast<long long>(frame),
-                   static_cast<long long>(now), static_cast<int>(kind.size()), kind.data(), layout,
+      std::fprintf(framesOut, "%lld %lld %.*s %d %016llx\n", static_cast<long long>(frame), static_cast<long long>(now),
+                   static_cast<int>(kind.size()), kind.data(), layout,
                    static_cast<unsigned long long>(FramePixelHash(*presented)));
     }
     for (Checkpoint& c : frameShots) {

@@ -81,8 +81,7 @@ class Parser {
   // "key value" with the expected key.
   bool Field(std::string_view key, std::string& value) {
     std::string line;
-    if (!Line(line) || line.size() <= key.size() || line.compare(0, key.size(), key) != 0 ||
-        line[key.size()] != ' ') {
+    if (!Line(line) || line.size() <= key.size() || line.compare(0, key.size(), key) != 0 || line[key.size()] != ' ') {
       return false;
     }
     value = line.substr(key.size() + 1);
@@ -112,8 +111,9 @@ class Parser {
 bool Decompress(std::string_view in, uint64_t rawSize, std::vector<uint8_t>& out) {
   out.assign(rawSize, 0);
   uLongf size = static_cast<uLongf>(rawSize);
-  if (rawSize == 0) return in.empty() || uncompress(out.data(), &size, reinterpret_cast<const Bytef*>(in.data()),
-                                                    static_cast<uLong>(in.size())) == Z_OK;
+  if (rawSize == 0)
+    return in.empty() || uncompress(out.data(), &size, reinterpret_cast<const Bytef*>(in.data()),
+                                    static_cast<uLong>(in.size())) == Z_OK;
   return uncompress(out.data(), &size, reinterpret_cast<const Bytef*>(in.data()), static_cast<uLong>(in.size())) ==
              Z_OK &&
          size == rawSize;
@@ -129,13 +129,21 @@ bool StreamIsWellFormed(const std::vector<uint8_t>& stream, size_t& badAt) {
   while (!r.AtEnd()) {
     badAt = r.position();
     switch (r.Op()) {
-      case op::kTime: r.Signed(); break;
+      case op::kTime:
+        r.Signed();
+        break;
       case op::kKeyUp:
-      case op::kKeyDown: r.Unsigned(); break;
+      case op::kKeyDown:
+        r.Unsigned();
+        break;
       case op::kWidth:
       case op::kHeight:
-      case op::kHash: r.Fixed(scratch, 8); break;
-      case op::kMaximized: r.Fixed(scratch, 1); break;
+      case op::kHash:
+        r.Fixed(scratch, 8);
+        break;
+      case op::kMaximized:
+        r.Fixed(scratch, 1);
+        break;
       case op::kEventKey:
         r.Unsigned();
         r.Unsigned();
@@ -148,17 +156,21 @@ bool StreamIsWellFormed(const std::vector<uint8_t>& stream, size_t& badAt) {
       case op::kEventResize:
       case op::kEventClose:
       case op::kDispatchEnd:
-      case op::kPresent: break;
+      case op::kPresent:
+        break;
       case op::kEventControl:
         r.Text();
         r.Text();
         r.Signed();
         break;
-      case op::kReply: r.Text(); break;
+      case op::kReply:
+        r.Text();
+        break;
       case op::kEnd:
         r.Fixed(scratch, 8);
         return !r.failed() && r.AtEnd();
-      default: return false;
+      default:
+        return false;
     }
     if (r.failed()) return false;
   }
@@ -193,8 +205,8 @@ std::string EncodeReplay(const ReplayFile& r) {
   out += "frames " + std::to_string(r.frames) + "\n";
   out += "random " + std::to_string(r.randomState) + "\n";
   out += "settings " + std::to_string(r.settings.size()) + "\n" + r.settings + "\n";
-  out += "snapshot " + std::to_string(snapshot.size()) + " " + std::to_string(r.snapshot.size()) + "\n" + snapshot +
-         "\n";
+  out +=
+      "snapshot " + std::to_string(snapshot.size()) + " " + std::to_string(r.snapshot.size()) + "\n" + snapshot + "\n";
   out += "stream " + std::to_string(stream.size()) + " " + std::to_string(r.stream.size()) + "\n" + stream + "\n";
   out += "end\n";
   return out;

@@ -45,7 +45,6 @@ class ReplayMusic : public MusicDevice {
   Platform& inner_;
 };
 
-
 std::string LocalTime(const char* format) {
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm tm{};
@@ -58,7 +57,7 @@ std::string LocalTime(const char* format) {
 std::string ShownScore(int32_t score) { return score == 0 ? "0" : std::to_string(score) + "00"; }
 
 bool ReadSmallFile(const std::string& path, std::string& out, uint64_t limit) {
-  struct stat st{};
+  struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > limit) {
     return false;
   }
@@ -213,8 +212,8 @@ void ReplayPlatform::FinishRecording() {
   fs::create_directories(folder_, ec);
   char scene[16];
   std::snprintf(scene, sizeof scene, "%02d", static_cast<int>(world_.sceneNo));
-  const std::string stem = folder_ + "/" + LocalTime("%Y-%m-%d_%H-%M-%S") + "_scene" + scene + "_score" +
-                           ShownScore(world_.score);
+  const std::string stem =
+      folder_ + "/" + LocalTime("%Y-%m-%d_%H-%M-%S") + "_scene" + scene + "_score" + ShownScore(world_.score);
   std::string path = stem + ".zkr";
   for (int n = 2; fs::exists(path, ec) && n < 100; ++n) path = stem + "-" + std::to_string(n) + ".zkr";
   const std::string temp = path + ".part" + std::to_string(::getpid());
@@ -281,9 +280,9 @@ void ReplayPlatform::GoLive() {
 }
 
 void ReplayPlatform::Diverged(const std::string& what) {
-  EndPlayback(PlaybackResult::Outcome::Diverged,
-              "the game asked for " + what + " where the replay holds something else (at byte " +
-                  std::to_string(reader_.position()) + ")");
+  EndPlayback(PlaybackResult::Outcome::Diverged, "the game asked for " + what +
+                                                     " where the replay holds something else (at byte " +
+                                                     std::to_string(reader_.position()) + ")");
 }
 
 bool ReplayPlatform::PlayingStep() {
@@ -311,13 +310,13 @@ bool ReplayPlatform::Expect(uint8_t wanted) {
     reader_.Op();
     return true;
   }
-  static constexpr const char* kNames[] = {"a clock reading", "a key poll", "the window size", "a music status",
-                                           "a present", "an event dispatch"};
-  const char* name = wanted == op::kTime ? kNames[0]
-                     : wanted == op::kReply ? kNames[3]
-                     : wanted == op::kPresent ? kNames[4]
+  static constexpr const char* kNames[] = {"a clock reading", "a key poll", "the window size",
+                                           "a music status",  "a present",  "an event dispatch"};
+  const char* name = wanted == op::kTime                                                         ? kNames[0]
+                     : wanted == op::kReply                                                      ? kNames[3]
+                     : wanted == op::kPresent                                                    ? kNames[4]
                      : wanted == op::kWidth || wanted == op::kHeight || wanted == op::kMaximized ? kNames[2]
-                                                                                                  : kNames[5];
+                                                                                                 : kNames[5];
   Diverged(name);
   return false;
 }
@@ -385,8 +384,8 @@ void ReplayPlatform::PlayDispatch() {
       reader_.Op();
       return;
     }
-    if (event != op::kEventKey && event != op::kEventMouse && event != op::kEventResize &&
-        event != op::kEventClose && event != op::kEventControl) {
+    if (event != op::kEventKey && event != op::kEventMouse && event != op::kEventResize && event != op::kEventClose &&
+        event != op::kEventControl) {
       Diverged("an event dispatch");
       return;
     }
@@ -478,7 +477,8 @@ T ReplayPlatform::WindowQuery(uint8_t code, Live live) {
 }
 
 double ReplayPlatform::WindowWidthUnits() const {
-  return const_cast<ReplayPlatform&>(*this).WindowQuery<double>(op::kWidth, [this] { return inner_.WindowWidthUnits(); });
+  return const_cast<ReplayPlatform&>(*this).WindowQuery<double>(op::kWidth,
+                                                                [this] { return inner_.WindowWidthUnits(); });
 }
 
 double ReplayPlatform::WindowHeightUnits() const {

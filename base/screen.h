@@ -178,7 +178,7 @@ struct ScaledSprite {
 
 struct Screen {
   Surface back;
-  Surface composed;  // the frame with the panels over it, when a panel is shown
+  Surface composed;     // the frame with the panels over it, when a panel is shown
   Surface picture1[4];  // pairs 0 and 2: the lower buffer the mask, the higher the image
   PairSource pairSource[2];
   // The fill each pair held before its last one, kept so that two pictures

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/numeric.h"
-#include "base/world_types.h"
 #include "base/screen.h"
+#include "base/world_types.h"
 
 class Platform;
 
@@ -58,25 +58,25 @@ class Platform;
   F(Single, groundY)
 
 // Scene and flow.
-#define ZK_WORLD_SCENE_FIELDS(F)      \
-  F(Integer, sceneNo)                 \
-  F(Integer, stageLayout)             \
-  F(Boolean, bonusStage)              \
-  F(Integer, sceneCardTimer)          \
-  F(Integer, stageTimer)              \
-  F(Boolean, sceneOver)               \
-  F(Boolean, heroLost)                \
-  F(Single, floorStep)                \
-  F(Single, floorY, [9])              \
-  F(Single, floorLeft, [9])           \
-  F(Single, floorRight, [9])          \
-  F(Boolean, eternalCheck)            \
-  F(Integer, finalIntroTimer)         \
-  F(Integer, finalIntroLength)        \
-  F(Integer, demoKind)                \
-  F(Boolean, continueSelected)        \
-  F(Integer, titleTimer)              \
-  F(Single, titleRayAngle)            \
+#define ZK_WORLD_SCENE_FIELDS(F) \
+  F(Integer, sceneNo)            \
+  F(Integer, stageLayout)        \
+  F(Boolean, bonusStage)         \
+  F(Integer, sceneCardTimer)     \
+  F(Integer, stageTimer)         \
+  F(Boolean, sceneOver)          \
+  F(Boolean, heroLost)           \
+  F(Single, floorStep)           \
+  F(Single, floorY, [9])         \
+  F(Single, floorLeft, [9])      \
+  F(Single, floorRight, [9])     \
+  F(Boolean, eternalCheck)       \
+  F(Integer, finalIntroTimer)    \
+  F(Integer, finalIntroLength)   \
+  F(Integer, demoKind)           \
+  F(Boolean, continueSelected)   \
+  F(Integer, titleTimer)         \
+  F(Single, titleRayAngle)       \
   F(ActorRecord, endingActors, [2])
 
 // Score and progress.
@@ -92,83 +92,83 @@ class Platform;
   F(Integer, kelmodoLevel)
 
 // Hero and camera.
-#define ZK_WORLD_HERO_FIELDS(F)     \
-  F(Single, heroX)                  \
-  F(Single, heroY)                  \
-  F(Boolean, heroFacingLeft)        \
-  F(Single, heroAirVx)              \
-  F(Single, heroVy)                 \
-  F(Single, heroWalkVx)             \
-  F(Integer, heroState)             \
-  F(Integer, heroJumpPhase)         \
-  F(Integer, heroPose)              \
-  F(Integer, heroWalkFrame)         \
-  F(Integer, heroWalkTimer)         \
-  F(Integer, heroAttackFrame)       \
-  F(Integer, heroAttackTimer)       \
-  F(Integer, heroSprite)            \
-  F(Integer, jumpCharge)            \
-  F(Boolean, kickJump)              \
-  F(Single, heroFloorY)             \
-  F(Single, heroFloorLeft)          \
-  F(Single, heroFloorRight)         \
-  F(Integer, heroTimer)             \
-  F(Integer, idleTimer)             \
-  F(Boolean, shotLatch)             \
-  F(Integer, attackHeld)            \
-  F(Boolean, guardFacingLeft)       \
-  F(Single, debrisX, [4])           \
-  F(Single, debrisY, [4])           \
-  F(Single, debrisVx, [4])          \
-  F(Boolean, debrisSwayLeft, [4])   \
-  F(Single, cameraX)                \
-  F(Single, cameraY)                \
-  F(Single, cameraTarget)           \
-  F(Single, scrollX)                \
-  F(Single, scrollY)                \
+#define ZK_WORLD_HERO_FIELDS(F)   \
+  F(Single, heroX)                \
+  F(Single, heroY)                \
+  F(Boolean, heroFacingLeft)      \
+  F(Single, heroAirVx)            \
+  F(Single, heroVy)               \
+  F(Single, heroWalkVx)           \
+  F(Integer, heroState)           \
+  F(Integer, heroJumpPhase)       \
+  F(Integer, heroPose)            \
+  F(Integer, heroWalkFrame)       \
+  F(Integer, heroWalkTimer)       \
+  F(Integer, heroAttackFrame)     \
+  F(Integer, heroAttackTimer)     \
+  F(Integer, heroSprite)          \
+  F(Integer, jumpCharge)          \
+  F(Boolean, kickJump)            \
+  F(Single, heroFloorY)           \
+  F(Single, heroFloorLeft)        \
+  F(Single, heroFloorRight)       \
+  F(Integer, heroTimer)           \
+  F(Integer, idleTimer)           \
+  F(Boolean, shotLatch)           \
+  F(Integer, attackHeld)          \
+  F(Boolean, guardFacingLeft)     \
+  F(Single, debrisX, [4])         \
+  F(Single, debrisY, [4])         \
+  F(Single, debrisVx, [4])        \
+  F(Boolean, debrisSwayLeft, [4]) \
+  F(Single, cameraX)              \
+  F(Single, cameraY)              \
+  F(Single, cameraTarget)         \
+  F(Single, scrollX)              \
+  F(Single, scrollY)              \
   F(Integer, shakeTimer)
 
 // Hero weapons and effects.
-#define ZK_WORLD_WEAPON_FIELDS(F)   \
-  F(Integer, weaponKind)            \
-  F(Integer, weaponLevel, [5])      \
-  F(ShotRecord, heroShots, [9])     \
-  F(Integer, swordState)            \
-  F(Integer, swordKind)             \
-  F(Integer, swordSprite)           \
-  F(Single, swordX)                 \
-  F(Single, swordY)                 \
-  F(Single, swordReach)             \
-  F(Single, fireMagic)              \
-  F(Boolean, fireFacingLeft)        \
-  F(Single, fireRadius, [4])        \
+#define ZK_WORLD_WEAPON_FIELDS(F) \
+  F(Integer, weaponKind)          \
+  F(Integer, weaponLevel, [5])    \
+  F(ShotRecord, heroShots, [9])   \
+  F(Integer, swordState)          \
+  F(Integer, swordKind)           \
+  F(Integer, swordSprite)         \
+  F(Single, swordX)               \
+  F(Single, swordY)               \
+  F(Single, swordReach)           \
+  F(Single, fireMagic)            \
+  F(Boolean, fireFacingLeft)      \
+  F(Single, fireRadius, [4])      \
   F(PointRecord, fireTrail, [25][4])
 
 // Items and pilot.
-#define ZK_WORLD_ITEM_FIELDS(F)            \
-  F(Single, jewelX)                        \
-  F(Single, jewelY)                        \
-  F(Single, dropX, [36])                   \
-  F(Single, dropY, [36])                   \
-  F(Integer, dropKind, [36])               \
-  F(Single, jewelFieldX, [5][9])           \
-  F(Single, jewelFieldY, [5][9])           \
-  F(Boolean, jewelFieldPresent, [5][9])    \
+#define ZK_WORLD_ITEM_FIELDS(F)         \
+  F(Single, jewelX)                     \
+  F(Single, jewelY)                     \
+  F(Single, dropX, [36])                \
+  F(Single, dropY, [36])                \
+  F(Integer, dropKind, [36])            \
+  F(Single, jewelFieldX, [5][9])        \
+  F(Single, jewelFieldY, [5][9])        \
+  F(Boolean, jewelFieldPresent, [5][9]) \
   F(Integer, pilotTarget)
 
 // Actors.
-#define ZK_WORLD_ACTOR_FIELDS(F)             \
-  F(ActorRecord, entities, [36])             \
-  F(Integer, attackDelay)                    \
-  F(ShotRecord, enemyShots, [2][36])         \
-  F(Integer, bossEntryFlag)                  \
-  F(Integer, bossRush, [36])                 \
-  F(PointRecord, blastTrail, [21][31][36])   \
-  F(Single, blastVx, [31][36])               \
-  F(Single, blastVy, [31][36])               \
-  F(Integer, armState, [2][36])              \
-  F(Single, armAngle, [6][2][36])            \
-  F(Single, armLength, [6][2][36])           \
+#define ZK_WORLD_ACTOR_FIELDS(F)           \
+  F(ActorRecord, entities, [36])           \
+  F(Integer, attackDelay)                  \
+  F(ShotRecord, enemyShots, [2][36])       \
+  F(Integer, bossEntryFlag)                \
+  F(Integer, bossRush, [36])               \
+  F(PointRecord, blastTrail, [21][31][36]) \
+  F(Single, blastVx, [31][36])             \
+  F(Single, blastVy, [31][36])             \
+  F(Integer, armState, [2][36])            \
+  F(Single, armAngle, [6][2][36])          \
+  F(Single, armLength, [6][2][36])         \
   F(PointRecord, armPoints, [6][2][36])
 
 // Frog.
@@ -185,42 +185,42 @@ class Platform;
   F(Integer, swallowTimer)
 
 // Chaser.
-#define ZK_WORLD_CHASER_FIELDS(F)   \
-  F(Integer, chaserState)           \
-  F(Integer, chaserClock)           \
-  F(Single, chaserFloorY)           \
-  F(Single, chaserTrailX, [121])    \
-  F(Single, chaserTrailY, [121])    \
-  F(Single, chaserVx)               \
+#define ZK_WORLD_CHASER_FIELDS(F) \
+  F(Integer, chaserState)         \
+  F(Integer, chaserClock)         \
+  F(Single, chaserFloorY)         \
+  F(Single, chaserTrailX, [121])  \
+  F(Single, chaserTrailY, [121])  \
+  F(Single, chaserVx)             \
   F(Single, chaserVy)
 
 // Companions.
-#define ZK_WORLD_COMPANION_FIELDS(F)  \
-  F(Boolean, companionOn)             \
-  F(Integer, companion1State)         \
-  F(Single, companion1X)              \
-  F(Single, companion1Y)              \
-  F(Single, companion1Vx)             \
-  F(Single, companion1Vy)             \
-  F(Boolean, companion1FacingLeft)    \
-  F(Integer, companion1LegFrame)      \
-  F(Integer, companion1BodyFrame)     \
-  F(Integer, companion1Timer)         \
-  F(Single, companion1FloorY)         \
-  F(Single, companion1FloorLeft)      \
-  F(Single, companion1FloorRight)     \
-  F(Integer, companion2State)         \
-  F(Single, companion2X)              \
-  F(Single, companion2Y)              \
-  F(Single, companion2Vx)             \
-  F(Single, companion2Vy)             \
-  F(Boolean, companion2FacingLeft)    \
-  F(Integer, companion2Frame)         \
-  F(Integer, companion2Clock)         \
-  F(Single, companion2FloorY)         \
-  F(Single, companion2FloorLeft)      \
-  F(Single, companion2FloorRight)     \
-  F(Integer, companion2EntryX)        \
+#define ZK_WORLD_COMPANION_FIELDS(F) \
+  F(Boolean, companionOn)            \
+  F(Integer, companion1State)        \
+  F(Single, companion1X)             \
+  F(Single, companion1Y)             \
+  F(Single, companion1Vx)            \
+  F(Single, companion1Vy)            \
+  F(Boolean, companion1FacingLeft)   \
+  F(Integer, companion1LegFrame)     \
+  F(Integer, companion1BodyFrame)    \
+  F(Integer, companion1Timer)        \
+  F(Single, companion1FloorY)        \
+  F(Single, companion1FloorLeft)     \
+  F(Single, companion1FloorRight)    \
+  F(Integer, companion2State)        \
+  F(Single, companion2X)             \
+  F(Single, companion2Y)             \
+  F(Single, companion2Vx)            \
+  F(Single, companion2Vy)            \
+  F(Boolean, companion2FacingLeft)   \
+  F(Integer, companion2Frame)        \
+  F(Integer, companion2Clock)        \
+  F(Single, companion2FloorY)        \
+  F(Single, companion2FloorLeft)     \
+  F(Single, companion2FloorRight)    \
+  F(Integer, companion2EntryX)       \
   F(Integer, companion2Charge)
 
 // Car.
@@ -243,53 +243,53 @@ class Platform;
 // Sound and music. soundHandles follows the sound bank's load order;
 // trackPaths hold the tracks' file names as the platform's track store knows
 // them ("" for a track without a file), never a path of the host.
-#define ZK_WORLD_AUDIO_FIELDS(F)  \
-  F(Boolean, soundOn)             \
-  F(Boolean, enemySoundOn)        \
-  F(Long, soundHandles, [39])     \
-  F(Long, musicTrack)             \
-  F(Boolean, musicLoop)           \
-  F(Long, musicPolledAlias)       \
-  F(Integer, currentAlias)        \
-  F(Integer, musicLoadStep)       \
-  F(String, trackPaths, [14])     \
+#define ZK_WORLD_AUDIO_FIELDS(F) \
+  F(Boolean, soundOn)            \
+  F(Boolean, enemySoundOn)       \
+  F(Long, soundHandles, [39])    \
+  F(Long, musicTrack)            \
+  F(Boolean, musicLoop)          \
+  F(Long, musicPolledAlias)      \
+  F(Integer, currentAlias)       \
+  F(Integer, musicLoadStep)      \
+  F(String, trackPaths, [14])    \
   F(Long, trackAliases, [14])
 
 // Operator panels: the two frames' visibility and the values their controls
 // hold (a check box's value is 0 or 1; the controls keep them between syncs).
-#define ZK_WORLD_PANEL_FIELDS(F)     \
-  F(Boolean, frameConfigVisible)     \
-  F(Boolean, frameCheatVisible)      \
-  F(Boolean, panelsLoaded)           \
-  F(Integer, check1Value, [10])      \
-  F(Integer, checkFpsValue)          \
-  F(Integer, checkEternalValue)      \
-  F(Integer, checkgamapValue)        \
-  F(Integer, checkSoundValue)        \
-  F(Integer, checkEnSEValue)         \
-  F(Integer, checkGorrValue)         \
-  F(Integer, hScrollLoopIntValue)    \
-  F(String, labelLoopIntCaption)     \
-  F(Integer, comboWeaponListIndex)   \
-  F(Boolean, comboWeaponFocused)     \
-  F(Boolean, comboWeaponDropped)     \
-  F(String, label1Caption, [7])      \
+#define ZK_WORLD_PANEL_FIELDS(F)   \
+  F(Boolean, frameConfigVisible)   \
+  F(Boolean, frameCheatVisible)    \
+  F(Boolean, panelsLoaded)         \
+  F(Integer, check1Value, [10])    \
+  F(Integer, checkFpsValue)        \
+  F(Integer, checkEternalValue)    \
+  F(Integer, checkgamapValue)      \
+  F(Integer, checkSoundValue)      \
+  F(Integer, checkEnSEValue)       \
+  F(Integer, checkGorrValue)       \
+  F(Integer, hScrollLoopIntValue)  \
+  F(String, labelLoopIntCaption)   \
+  F(Integer, comboWeaponListIndex) \
+  F(Boolean, comboWeaponFocused)   \
+  F(Boolean, comboWeaponDropped)   \
+  F(String, label1Caption, [7])    \
   F(Boolean, command1Enabled, [11])
 
-#define ZK_WORLD_FIELDS(F)       \
-  ZK_WORLD_PROGRAM_FIELDS(F)     \
-  ZK_WORLD_WINDOW_FIELDS(F)      \
-  ZK_WORLD_SCENE_FIELDS(F)       \
-  ZK_WORLD_SCORE_FIELDS(F)       \
-  ZK_WORLD_HERO_FIELDS(F)        \
-  ZK_WORLD_WEAPON_FIELDS(F)      \
-  ZK_WORLD_ITEM_FIELDS(F)        \
-  ZK_WORLD_ACTOR_FIELDS(F)       \
-  ZK_WORLD_FROG_FIELDS(F)        \
-  ZK_WORLD_CHASER_FIELDS(F)      \
-  ZK_WORLD_COMPANION_FIELDS(F)   \
-  ZK_WORLD_CAR_FIELDS(F)         \
-  ZK_WORLD_AUDIO_FIELDS(F)       \
+#define ZK_WORLD_FIELDS(F)     \
+  ZK_WORLD_PROGRAM_FIELDS(F)   \
+  ZK_WORLD_WINDOW_FIELDS(F)    \
+  ZK_WORLD_SCENE_FIELDS(F)     \
+  ZK_WORLD_SCORE_FIELDS(F)     \
+  ZK_WORLD_HERO_FIELDS(F)      \
+  ZK_WORLD_WEAPON_FIELDS(F)    \
+  ZK_WORLD_ITEM_FIELDS(F)      \
+  ZK_WORLD_ACTOR_FIELDS(F)     \
+  ZK_WORLD_FROG_FIELDS(F)      \
+  ZK_WORLD_CHASER_FIELDS(F)    \
+  ZK_WORLD_COMPANION_FIELDS(F) \
+  ZK_WORLD_CAR_FIELDS(F)       \
+  ZK_WORLD_AUDIO_FIELDS(F)     \
   ZK_WORLD_PANEL_FIELDS(F)
 
 struct World;

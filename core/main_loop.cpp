@@ -7,8 +7,8 @@
 #include "audio/music_player.h"
 #include "audio/sound_bank.h"
 #include "base/hero_states.h"
-#include "core/music_loading.h"
 #include "core/music_choice.h"
+#include "core/music_loading.h"
 #include "core/scene_setup.h"
 #include "core/scoring.h"
 #include "core/settings_file.h"
@@ -28,9 +28,9 @@
 #include "player/key_polling.h"
 #include "render/actor_drawing.h"
 #include "render/effects.h"
-#include "render/single_actors.h"
 #include "render/presentation.h"
 #include "render/raster/primitives.h"
+#include "render/single_actors.h"
 #include "render/stage_backgrounds.h"
 
 namespace {
@@ -132,8 +132,10 @@ void PlayFrameProc(World& world) {
   const Boolean* sw = world.layerSwitch;
   if (sw[0]) DrawBackgroundProc(world);
   if (world.stageLayout >= 4 && world.stageLayout <= 7) {
-    for (int i = 0; i <= 1; ++i) DrawPicProc(world, Pic(Img::img_block, 0), static_cast<Single>(5600 + 1920 * i), 200, false);
-    for (int i = 0; i <= 4; ++i) DrawPicProc(world, Pic(Img::img_block, 0), static_cast<Single>(5600 + 480 * i), -280, false);
+    for (int i = 0; i <= 1; ++i)
+      DrawPicProc(world, Pic(Img::img_block, 0), static_cast<Single>(5600 + 1920 * i), 200, false);
+    for (int i = 0; i <= 4; ++i)
+      DrawPicProc(world, Pic(Img::img_block, 0), static_cast<Single>(5600 + 480 * i), -280, false);
   }
   const bool darkLayout = world.stageLayout == 9 || world.stageLayout == 10;
   if (sw[8] && !darkLayout) FireMagicProc(world);

@@ -37,8 +37,10 @@ void ChooseActorKindsProc(World& world, Integer previousScene) {
     ActorRecord& actor = world.entities[i];
     Integer kind = 0;
     if (m <= 9) {
-      if (i == 35) kind = static_cast<Integer>(Mod(m + 1, 5));
-      else if (i >= 24 || m >= 5) kind = static_cast<Integer>(Mod(m, 5));
+      if (i == 35)
+        kind = static_cast<Integer>(Mod(m + 1, 5));
+      else if (i >= 24 || m >= 5)
+        kind = static_cast<Integer>(Mod(m, 5));
     } else if (i < 35) {
       kind = static_cast<Integer>(Mod(world.random.Next() * 5.0, 5));
     } else {
@@ -343,7 +345,9 @@ std::vector<StagePicture> StagePictures(const World& world) {
   if (layout <= 2) return {{Img::img_zenkubo_stage, layout}, {Img::img_zenkubo_stage, 0}};
   if (layout <= 7) return {{Img::img_tarupon_stage, layout - 3}, {Img::img_tarupon_stage, 0}};
   if (layout <= 10) {
-    return {{Img::img_kelmodo_stage, 3}, {Img::img_kelmodo_stage, 2}, {Img::img_kelmodo_stage, 1},
+    return {{Img::img_kelmodo_stage, 3},
+            {Img::img_kelmodo_stage, 2},
+            {Img::img_kelmodo_stage, 1},
             {Img::img_kelmodo_stage, 0}};
   }
   return {{Img::img_mirokan_stage, 1}, {Img::img_mirokan_stage, 0}};

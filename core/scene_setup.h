@@ -23,4 +23,3 @@ void DrawSceneCardProc(World& world);
 
 // Loads the layout's stage pictures into the buffer pairs.
 void PrepareStagePicturesProc(World& world);
-

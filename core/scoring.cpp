@@ -4,11 +4,11 @@
 #include <algorithm>
 
 #include "audio/sound_bank.h"
-#include "render/frame_pacing.h"
 #include "core/settings_file.h"
 #include "player/items.h"
-#include "render/presentation.h"
 #include "render/effects.h"
+#include "render/frame_pacing.h"
+#include "render/presentation.h"
 #include "render/raster/primitives.h"
 
 using namespace text_colour;
@@ -55,7 +55,8 @@ void DrawStatusProc(World& world) {
       f = Mod(IntDiv(world.tick30, 2), 4);
     }
     DrawPicProc(world, Pic(Img::img_tama, f), static_cast<Single>(5600 + 480 * i), 240, false);
-    if (world.sceneNo > 10) DrawPicProc2(world, Pic(Img::img_logo, i - 1), static_cast<Single>(5485 + 480 * i), 355, true, 0, 0, 240, 240);
+    if (world.sceneNo > 10)
+      DrawPicProc2(world, Pic(Img::img_logo, i - 1), static_cast<Single>(5485 + 480 * i), 355, true, 0, 0, 240, 240);
   }
   if (world.autoMode) {
     world.random.Next();
@@ -78,7 +79,8 @@ void DrawStatusProc(World& world) {
         FillBoxProc(world, static_cast<Single>(1479 + 100 * i), 5910, static_cast<Single>(1550 + 100 * i), 6050,
                     free ? Rgb(0, 199, 0) : Rgb(255, 0, 0));
       } else {
-        FillBoxProc(world, static_cast<Single>(1480 + 100 * i), 5910, static_cast<Single>(1560 + 100 * i), 6050, Rgb(0, 0, 255));
+        FillBoxProc(world, static_cast<Single>(1480 + 100 * i), 5910, static_cast<Single>(1560 + 100 * i), 6050,
+                    Rgb(0, 0, 255));
       }
     }
   }
@@ -110,7 +112,8 @@ void SceneTallyProc(World& world) {
   if (world.bonusStage && world.sceneNo < 11) {
     DrawTextProc(world, "BONUS STAGE CLEAR ", kMagenta, kBlack, 130, 100);
     DrawPicProc(world, Pic(Img::img_tama, 0), 3220, 2000, false);
-    DrawTextProc(world, "TIME " + std::to_string(t) + " x 1000 = " + (t == 0 ? std::string("0") : std::to_string(t) + "000 "),
+    DrawTextProc(world,
+                 "TIME " + std::to_string(t) + " x 1000 = " + (t == 0 ? std::string("0") : std::to_string(t) + "000 "),
                  kYellow, kBlack, 150, 170);
     AddScoreProc(world, t * 10);
   } else if (lateBonus && world.heroLost) {
@@ -120,19 +123,21 @@ void SceneTallyProc(World& world) {
     const Long level = world.kelmodoLevel;
     DrawTextProc(world, "BONUS STAGE CLEAR ", kMagenta, kBlack, 130, 100);
     DrawTextProc(world,
-                 "TIME " + std::to_string(t) + " x " + std::to_string(level) + "0000 = " +
-                     (t == 0 ? std::string("0") : std::to_string(t * level) + "0000 "),
+                 "TIME " + std::to_string(t) + " x " + std::to_string(level) +
+                     "0000 = " + (t == 0 ? std::string("0") : std::to_string(t * level) + "0000 "),
                  kYellow, kBlack, 150, 170);
     AddScoreProc(world, t * 100 * level);
   } else {
     DrawTextProc(world, "SCENE CLEAR BONUS ", kMagenta, kBlack, 130, 100);
     DrawPicProc(world, Pic(Img::img_maki, 3), 3220, 2000, false);
-    DrawTextProc(world, "1000 x " + std::to_string(s) + " = " + (s == 0 ? std::string("0") : std::to_string(s) + "000 "),
+    DrawTextProc(world,
+                 "1000 x " + std::to_string(s) + " = " + (s == 0 ? std::string("0") : std::to_string(s) + "000 "),
                  kYellow, kBlack, 175, 170);
     AddScoreProc(world, s * 10);
   }
   if (!lateBonus) {
-    DrawTextProc(world, "x " + std::to_string(s) + " / " + std::to_string(world.scrollsTotal), kWhite, kBlack, 235, 140);
+    DrawTextProc(world, "x " + std::to_string(s) + " / " + std::to_string(world.scrollsTotal), kWhite, kBlack, 235,
+                 140);
   }
   PresentFrame(world);
   if (!world.heroLost && s == world.scrollsTotal) {

@@ -72,13 +72,14 @@ class IniWrites {
 };
 
 // A number read with its default, held to the range play can reach.
-Long ReadLongInRange(IniWrites& ini, std::string_view section, std::string_view key, Long fallback, Long low, Long high) {
+Long ReadLongInRange(IniWrites& ini, std::string_view section, std::string_view key, Long fallback, Long low,
+                     Long high) {
   return std::clamp(IniToLong(ini.ReadDefault(section, key, IniText(static_cast<long long>(fallback))), fallback), low,
                     high);
 }
 
-Integer ReadIntegerInRange(IniWrites& ini, std::string_view section, std::string_view key, Integer fallback, Integer low,
-                           Integer high) {
+Integer ReadIntegerInRange(IniWrites& ini, std::string_view section, std::string_view key, Integer fallback,
+                           Integer low, Integer high) {
   return std::clamp(IniToInteger(ini.ReadDefault(section, key, IniText(fallback)), fallback), low, high);
 }
 
@@ -95,8 +96,7 @@ std::string IniText(bool value) { return value ? "True" : "False"; }
 std::string IniText(Boolean value) { return IniText(static_cast<bool>(value)); }
 std::string IniText(long long value) { return std::to_string(value); }
 
-std::string ReadIniProc(World& world, std::string_view section, std::string_view key,
-                        const std::string& defaultText) {
+std::string ReadIniProc(World& world, std::string_view section, std::string_view key, const std::string& defaultText) {
   const std::string path = IniPath(world);
   if (path.empty()) return defaultText;
   std::string text = GetProfileString(path, section, key, defaultText, 256);
@@ -190,7 +190,8 @@ void ReadSuspendedGameProc(World& world) {
   world.kelmodoLevel = ReadIntegerInRange(ini, "SAVE", "KELMODOLVL", -1, -1, 4);
   for (int i = 0; i < 5; ++i) {
     const Integer fallback = i == world.weaponKind ? 1 : 0;
-    Integer level = IniToInteger(ini.ReadDefault("SAVE", "WEAPON" + std::to_string(i) + "LVL", IniText(fallback)), fallback);
+    Integer level =
+        IniToInteger(ini.ReadDefault("SAVE", "WEAPON" + std::to_string(i) + "LVL", IniText(fallback)), fallback);
     if (level != 0 && level != 1 && level != 2 && level != 5 && level != 8) level = 1;
     world.weaponLevel[i] = level;
   }

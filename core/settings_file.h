@@ -16,10 +16,8 @@ inline std::string IniText(Integer value) { return IniText(static_cast<long long
 inline std::string IniText(const std::string& value) { return value; }
 inline std::string IniText(const char* value) { return value; }
 
-std::string ReadIniProc(World& world, std::string_view section, std::string_view key,
-                        const std::string& defaultText);
-void WriteIniProc(World& world, std::string_view section, std::string_view key,
-                  const std::string& valueText);
+std::string ReadIniProc(World& world, std::string_view section, std::string_view key, const std::string& defaultText);
+void WriteIniProc(World& world, std::string_view section, std::string_view key, const std::string& valueText);
 std::string ReadIniDefaultProc(World& world, std::string_view section, std::string_view key,
                                const std::string& defaultText);
 

@@ -3,13 +3,13 @@
 
 #include "audio/music_player.h"
 #include "audio/sound_bank.h"
-#include "core/settings_file.h"
 #include "base/version.h"
-#include "platform/platform.h"
-#include "render/raster/catalogue.h"
-#include "render/presentation.h"
-#include "render/raster/primitives.h"
+#include "core/settings_file.h"
 #include "core/title_screen.h"
+#include "platform/platform.h"
+#include "render/presentation.h"
+#include "render/raster/catalogue.h"
+#include "render/raster/primitives.h"
 
 std::string WindowCaption() { return std::string("ゼンクボvsタルポン（＾＾） v") + kVersionText; }
 

@@ -8,11 +8,11 @@
 
 #include "audio/music_player.h"
 #include "audio/sound_bank.h"
+#include "base/version.h"
 #include "core/main_loop.h"
 #include "core/music_loading.h"
 #include "core/scene_setup.h"
 #include "core/scoring.h"
-#include "base/version.h"
 #include "enemies/collisions.h"
 #include "enemies/enemy_behaviours.h"
 #include "platform/platform.h"
@@ -40,10 +40,11 @@ void DrawRaysTurnProc(World& world, Boolean endingMode, double cx, double cy) {
       const double y = cy + std::sin(theta) * d;
       if (d == 0) {
         const uint32_t c = red ? (endingMode ? Rgb(0, 0, 223) : Rgb(223, 0, 0)) : Rgb(223, 223, 223);
-        LineProc(world, static_cast<Single>(x), static_cast<Single>(y), static_cast<Single>(x), static_cast<Single>(y), c);
+        LineProc(world, static_cast<Single>(x), static_cast<Single>(y), static_cast<Single>(x), static_cast<Single>(y),
+                 c);
       } else {
-        LineProc(world, static_cast<Single>(px), static_cast<Single>(py), static_cast<Single>(x), static_cast<Single>(y),
-                 red ? Rgb(223, 0, 0) : Rgb(223, 223, 223));
+        LineProc(world, static_cast<Single>(px), static_cast<Single>(py), static_cast<Single>(x),
+                 static_cast<Single>(y), red ? Rgb(223, 0, 0) : Rgb(223, 223, 223));
       }
       px = x;
       py = y;
@@ -56,9 +57,12 @@ void DrawRaysTurnProc(World& world, Boolean endingMode, double cx, double cy) {
 void DrawSunsetProc(World& world) {
   const int r = world.titleTimer;
   int b = 0;
-  if (r <= 127) b = IntDiv(r, 2);
-  else if (r <= 199) b = 64;
-  else b = std::max(264 - r, 0);
+  if (r <= 127)
+    b = IntDiv(r, 2);
+  else if (r <= 199)
+    b = 64;
+  else
+    b = std::max(264 - r, 0);
   // The clear is held back: the picture paints its opaque part once.
   BeginBackdropProc(world);
   SetBackColourProc(world, Rgb(std::min(r, 255), 0, b));
@@ -74,8 +78,8 @@ void DrawSunsetProc(World& world) {
     // The growing picture is scaled straight into the screen: the title
     // picture takes pair 0 back right after.
     MaskBlitScaledProc(world, w, h, image, mask, true, false, 0, static_cast<Single>(480 * rr / 300));
-    FillBoxProc(world, 0, static_cast<Single>(world.screenHeight / 15 * 6 + 18 * rr), world.screenWidth, world.screenHeight,
-                Rgb(0, 0, 0));
+    FillBoxProc(world, 0, static_cast<Single>(world.screenHeight / 15 * 6 + 18 * rr), world.screenWidth,
+                world.screenHeight, Rgb(0, 0, 0));
   }
   EndBackdropProc(world);
 }
@@ -148,8 +152,8 @@ void DrawShipProc(World& world, int c) {
                960);
   DrawPicProc2(world, Pic(Img::img_miswater, std::abs(Mod(IntDiv(c, 4), 3))), x0 + 680, y0 + 3120, true, 0, 0, 960,
                960);
-  DrawPicProc2(world, Pic(Img::img_miswater, 5 - std::abs(Mod(IntDiv(c, 6), 3))), x0 + 1640, y0 + 3120, true, 0, 0,
-               960, 960);
+  DrawPicProc2(world, Pic(Img::img_miswater, 5 - std::abs(Mod(IntDiv(c, 6), 3))), x0 + 1640, y0 + 3120, true, 0, 0, 960,
+               960);
   StepEndingActorsProc(world, c);
   for (int k = 0; k <= 1; ++k) {
     const ActorRecord& figure = world.endingActors[k];
@@ -299,11 +303,12 @@ void DrawTitleBackgroundProc(World& world, int style, Boolean endingMode) {
              Rgb(255, 231, 163));
     const Single w = static_cast<Single>(Pic(Img::img_moon, 0).width * 15);
     const Single h = static_cast<Single>(Pic(Img::img_moon, 0).height * 15);
-    DrawPicProc2(world, Pic(Img::img_moon, 0), static_cast<Single>(cx - 1.53 * w), static_cast<Single>(cy - 1.46 * h), false,
-                 w, 0, 3.9f * h, 3.9f * h);
+    DrawPicProc2(world, Pic(Img::img_moon, 0), static_cast<Single>(cx - 1.53 * w), static_cast<Single>(cy - 1.46 * h),
+                 false, w, 0, 3.9f * h, 3.9f * h);
     SetDrawModeProc(world, DrawMode::MergeNotPen);
     const int r = std::clamp<int>(world.titleTimer, 0, 255);
-    LineProc(world, static_cast<Single>(cx), static_cast<Single>(cy), static_cast<Single>(cx), static_cast<Single>(cy), Rgb(r, 0, r));
+    LineProc(world, static_cast<Single>(cx), static_cast<Single>(cy), static_cast<Single>(cx), static_cast<Single>(cy),
+             Rgb(r, 0, r));
     SetDrawModeProc(world, DrawMode::Copy);
   }
   SetPenWidthProc(world, 1);
@@ -361,8 +366,8 @@ void InterludeProc(World& world) {
   PlaySoundProc(world, Sound::NIN_ed);
   const RgbaImage& mask = Pic(Img::img_subtitle, 0);
   // Shown once and never copied again: scaled straight into the screen.
-  MaskBlitScaledProc(world, static_cast<Single>(mask.width), static_cast<Single>(mask.height), Pic(Img::img_ed, 0), mask,
-                     false, false, 0, 0);
+  MaskBlitScaledProc(world, static_cast<Single>(mask.width), static_cast<Single>(mask.height), Pic(Img::img_ed, 0),
+                     mask, false, false, 0, 0);
   DrawTextProc(world, "DREAM IS MORE CONTINUED... ", Rgb(0, 0, 0), kBlue, 80, 300);
   PresentAndWaitProc(world, 8000);
 }

@@ -16,7 +16,6 @@
 
 namespace {
 
-
 // Half-width and reach below the feet of a boss's body, by effective boss level.
 struct BossBox {
   Single halfWidth;

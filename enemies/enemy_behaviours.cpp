@@ -202,8 +202,7 @@ void RoamProc(World& world, int s, ActorRecord& a) {
       a.floorY = FindFloorProc(world, a.y, a.floorLeft, a.floorRight);
     }
   }
-  if (s < kLeaderSlot && world.entities[s + 1].state == 0 && a.floorY > world.heroFloorY &&
-      OneIn(world.random, 100)) {
+  if (s < kLeaderSlot && world.entities[s + 1].state == 0 && a.floorY > world.heroFloorY && OneIn(world.random, 100)) {
     a.facingLeft = a.x > world.heroX;
     EnemyJumpProc(world, Integer(s), true);
   }

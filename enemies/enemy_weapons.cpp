@@ -226,14 +226,14 @@ bool IsParried(const World& world, const ShotRecord& shot) {
   if (world.carState != -1) return true;
   if (world.riddenFrog != -1 && world.swallowTimer > 0) return true;
   if (world.heroPose != kHeroGuardPose || world.heroState == kHeroStunned) return false;
-  return (shot.vx < 0 && !world.guardFacingLeft) || (shot.vx > 0 && world.guardFacingLeft) ||
-         std::fabs(shot.vx) <= 16;
+  return (shot.vx < 0 && !world.guardFacingLeft) || (shot.vx > 0 && world.guardFacingLeft) || std::fabs(shot.vx) <= 16;
 }
 
 // True when the shot met the hero, parried or not.
 bool HeroTestProc(World& world, ShotRecord& shot) {
   if (world.sceneNo == 20 && world.entities[kLeaderSlot].hitPoints < 0) return false;  // the final boss is gone
-  if (world.heroSprite == 11 || world.heroSprite == 12 || world.heroState == kHeroAbsent || world.heroState == kHeroDying) {
+  if (world.heroSprite == 11 || world.heroSprite == 12 || world.heroState == kHeroAbsent ||
+      world.heroState == kHeroDying) {
     return false;
   }
   const Single top = HeroTopLine(world);
@@ -278,8 +278,8 @@ void EnemyThrowProc(World& world, Integer s) {
       ShotRecord& shot = world.enemyShots[j][i];
       if (shot.phase != 0 || source.kind != thrower.kind) continue;
       // Kind 5 launches through one slot a frame, through more as it weakens.
-      const bool ready = thrower.kind != 5 ? !bool(source.shotFired)
-                                           : Mod(world.chaserClock, 36) == i && thrower.hitPoints / 6.0 < i;
+      const bool ready =
+          thrower.kind != 5 ? !bool(source.shotFired) : Mod(world.chaserClock, 36) == i && thrower.hitPoints / 6.0 < i;
       if (!ready) continue;
       shot.phase = 1;
       shot.x = thrower.x;

@@ -15,8 +15,7 @@ class SoundKit {
   virtual void dsInit() = 0;
   // A complete RIFF "WAVE" image; returns 0 when the bytes are not one or the
   // buffer cannot be made. label names the sound in logs only.
-  virtual int32_t dsCreateRes(std::span<const uint8_t> bytes, int16_t copies,
-                              std::string_view label) = 0;
+  virtual int32_t dsCreateRes(std::span<const uint8_t> bytes, int16_t copies, std::string_view label) = 0;
   // Plays from the start; a sound still playing restarts.
   virtual void dsPlay(int32_t& handle) = 0;
   // Releases the buffer and sets the handle to 0.

@@ -83,8 +83,10 @@ const GlyphCache::Glyph& GlyphCache::Get(Face& face, uint32_t codepoint) {
       glyph.height = argb->h;
       glyph.alpha.resize(static_cast<size_t>(argb->w) * argb->h);
       for (int y = 0; y < argb->h; ++y) {
-        const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
-        for (int x = 0; x < argb->w; ++x) glyph.alpha[static_cast<size_t>(y) * argb->w + x] = static_cast<uint8_t>(row[x] >> 24);
+        const uint32_t* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x)
+          glyph.alpha[static_cast<size_t>(y) * argb->w + x] = static_cast<uint8_t>(row[x] >> 24);
       }
       if (glyph.advance == 0) glyph.advance = argb->w;
       glyph.spanBegin.assign(static_cast<size_t>(argb->h), 0);
@@ -138,15 +140,15 @@ int GlyphCache::Walk(const Surface& target, std::string_view utf8, int left, int
   return penX;
 }
 
-int GlyphCache::Draw(Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
-                     uint32_t colour, TextFace which) {
-  return Walk(target, utf8, left, top, right, bottom, which, [&](size_t at, uint8_t a) {
-    target.pixels[at] = BlendGlyphPixel(target.pixels[at], colour, a);
-  });
+int GlyphCache::Draw(Surface& target, std::string_view utf8, int left, int top, int right, int bottom, uint32_t colour,
+                     TextFace which) {
+  return Walk(target, utf8, left, top, right, bottom, which,
+              [&](size_t at, uint8_t a) { target.pixels[at] = BlendGlyphPixel(target.pixels[at], colour, a); });
 }
 
 void GlyphCache::Trace(const Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
                        TextFace which, std::vector<GlyphInk>& out) {
-  Walk(target, utf8, left, top, right, bottom, which,
-       [&](size_t at, uint8_t a) { out.push_back({static_cast<uint32_t>(at), a}); });
+  Walk(target, utf8, left, top, right, bottom, which, [&](size_t at, uint8_t a) {
+    out.push_back({static_cast<uint32_t>(at), a});
+  });
 }

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/platform.h"
 #include "base/screen.h"
+#include "platform/platform.h"
 
 class GlyphCache {
  public:

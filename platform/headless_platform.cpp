@@ -67,10 +67,14 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>& events, std:
       e.down = dir == "down";
       std::string mod;
       while (fields >> mod) {
-        if (mod == "shift") e.shift |= kShiftMask;
-        else if (mod == "ctrl") e.shift |= kCtrlMask;
-        else if (mod == "alt") e.shift |= kAltMask;
-        else return fail("unknown modifier '" + mod + "'");
+        if (mod == "shift")
+          e.shift |= kShiftMask;
+        else if (mod == "ctrl")
+          e.shift |= kCtrlMask;
+        else if (mod == "alt")
+          e.shift |= kAltMask;
+        else
+          return fail("unknown modifier '" + mod + "'");
       }
     } else if (e.kind == "mouse") {
       std::string button, dir;
@@ -92,7 +96,8 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>& events, std:
     }
     events.push_back(e);
   }
-  std::stable_sort(events.begin(), events.end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.ms < b.ms; });
+  std::stable_sort(events.begin(), events.end(),
+                   [](const ScriptEvent& a, const ScriptEvent& b) { return a.ms < b.ms; });
   return true;
 }
 
@@ -102,9 +107,9 @@ HeadlessPlatform::HeadlessPlatform(int64_t clockStartMs, std::string settingsPat
   auto log = [this](std::string_view what, std::string_view detail) { Log(what, detail); };
   sound_ = std::make_unique<RecordingSoundKit>(log);
   // The log shows the tracks as the game names them; their lengths come from the files.
-  music_ = std::make_unique<RecordingMusicDevice>(log, [this]() { return clock_; }, [this](const std::string& path) {
-    return MpegFileDurationMs(tracks_->Resolve(path));
-  });
+  music_ = std::make_unique<RecordingMusicDevice>(
+      log, [this]() { return clock_; },
+      [this](const std::string& path) { return MpegFileDurationMs(tracks_->Resolve(path)); });
 }
 
 HeadlessPlatform::~HeadlessPlatform() = default;

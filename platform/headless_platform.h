@@ -73,8 +73,8 @@ class HeadlessPlatform : public Platform {
   int64_t FramesPresented() const override { return framesPresented_; }
   const ZoomCopy& LastZoom() const { return lastZoom_; }
 
-  int DrawGlyphs(Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
-                 uint32_t colour, TextFace face) override;
+  int DrawGlyphs(Surface& target, std::string_view utf8, int left, int top, int right, int bottom, uint32_t colour,
+                 TextFace face) override;
   void TraceGlyphs(const Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
                    std::vector<GlyphInk>& out) override;
   void NoteText(std::string_view utf8) override;

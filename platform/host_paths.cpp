@@ -58,10 +58,9 @@ std::unique_ptr<InstanceLock> InstanceLock::Acquire(const std::string& name) {
     dir = "/tmp/" + name + "-lock-" + std::to_string(::getuid());
   }
   ::mkdir(dir.c_str(), 0700);
-  struct stat st{};
+  struct stat st {};
   // The folder must be a real directory of this user that nobody else can write.
-  if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
-      (st.st_mode & 0022) != 0) {
+  if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 0022) != 0) {
     // An unusable folder cannot prove another copy runs; go on without a lock.
     return std::unique_ptr<InstanceLock>(new InstanceLock(-1));
   }

@@ -28,8 +28,7 @@ std::vector<std::string> SplitWords(std::string_view text) {
       word = text.substr(i + 1, stop - i - 1);
       i = close == std::string_view::npos ? text.size() : close + 1;
     } else {
-      while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i])))
-        word.push_back(text[i++]);
+      while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) word.push_back(text[i++]);
     }
     words.push_back(std::move(word));
   }

@@ -21,9 +21,7 @@ void PauseGate::FocusLost(int64_t nowMs) {
   if (pauseOnFocusLoss && !paused_ && inPlay && inPlay()) Set(true, nowMs);
 }
 
-int64_t PauseGate::GameTime(int64_t nowMs) const {
-  return nowMs - pausedTotal_ - (paused_ ? nowMs - pausedSince_ : 0);
-}
+int64_t PauseGate::GameTime(int64_t nowMs) const { return nowMs - pausedTotal_ - (paused_ ? nowMs - pausedSince_ : 0); }
 
 void PauseGate::Set(bool paused, int64_t nowMs) {
   if (paused == paused_) return;
@@ -44,6 +42,5 @@ void ComposePausedFrame(Platform& platform, const Surface& frame, Surface& out) 
   const int top = frame.height / 2 - 20, bottom = frame.height / 2 + 20;
   for (int y = std::max(top, 0); y < std::min(bottom, frame.height); ++y)
     for (int x = 0; x < frame.width; ++x) out.At(x, y) = 0;
-  platform.DrawGlyphs(out, "PAUSE", frame.width / 2 - 36, frame.height / 2 - 13, frame.width, bottom,
-                      Rgb(255, 255, 0));
+  platform.DrawGlyphs(out, "PAUSE", frame.width / 2 - 36, frame.height / 2 - 13, frame.width, bottom, Rgb(255, 255, 0));
 }

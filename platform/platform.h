@@ -9,10 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/screen.h"
 #include "platform/audio_device.h"
 #include "platform/pause_gate.h"
 #include "platform/track_store.h"
-#include "base/screen.h"
 
 // The two faces of the game's text: the play picture's large outlined texts,
 // and the small captions of the window's controls.
@@ -42,7 +42,7 @@ struct ProcessEnd {
 struct ZoomCopy {
   bool visible = false;
   double left = 0;
-  double width = 0;   // may be negative: a mirrored copy
+  double width = 0;  // may be negative: a mirrored copy
   double height = 0;
 };
 
@@ -84,8 +84,8 @@ class Platform {
                          uint32_t colour, TextFace face = TextFace::kPlay) = 0;
   // The pixels DrawGlyphs would blend into the target in the play face, in
   // order, without drawing.
-  virtual void TraceGlyphs(const Surface& target, std::string_view utf8, int left, int top, int right,
-                           int bottom, std::vector<GlyphInk>& out) = 0;
+  virtual void TraceGlyphs(const Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
+                           std::vector<GlyphInk>& out) = 0;
   // Told of every pass of an outlined text drawn, composed or from a cache.
   virtual void NoteText(std::string_view) {}
 

@@ -97,7 +97,8 @@ PortSettings ReadPortSettings(const std::string& path, std::vector<std::string>*
   });
   in.Read<FullscreenStyle>("FULLSCREEN_STYLE", s.fullscreenStyle, "original, integer or aspect",
                            [](const std::string& t) { return FindWord(kStyles, t); });
-  in.Read<ScaleFilter>("FILTER", s.filter, "nearest or sharp", [](const std::string& t) { return FindWord(kFilters, t); });
+  in.Read<ScaleFilter>("FILTER", s.filter, "nearest or sharp",
+                       [](const std::string& t) { return FindWord(kFilters, t); });
   in.Read<bool>("PAUSE_ON_FOCUS_LOSS", s.pauseOnFocusLoss, "1 or 0",
                 [](const std::string& t) { return FindWord(kSwitches, t); });
   const auto volume = [](const std::string& t) { return WholeIn(t, 0, 100); };

@@ -165,7 +165,8 @@ void RemoveStaleTemporaries(const std::string& path) {
         continue;
       }
       const std::string_view digits = candidate.substr(name.size() + mark.size());
-      if (digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      if (digits.size() > 9 ||
+          !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         continue;
       }
       const pid_t pid = static_cast<pid_t>(std::stol(std::string(digits)));

@@ -8,8 +8,7 @@
 #include "platform/music_command.h"
 #include "platform/riff_wave.h"
 
-int32_t RecordingSoundKit::dsCreateRes(std::span<const uint8_t> bytes, int16_t /*copies*/,
-                                       std::string_view label) {
+int32_t RecordingSoundKit::dsCreateRes(std::span<const uint8_t> bytes, int16_t /*copies*/, std::string_view label) {
   if (!ParseRiffWave(bytes)) return 0;
   labels_.emplace_back(std::string(label));
   return static_cast<int32_t>(labels_.size());
@@ -22,8 +21,7 @@ void RecordingSoundKit::dsPlay(int32_t& handle) {
 }
 
 void RecordingSoundKit::dsFree(int32_t& handle) {
-  if (handle > 0 && static_cast<size_t>(handle) <= labels_.size())
-    labels_[static_cast<size_t>(handle) - 1].reset();
+  if (handle > 0 && static_cast<size_t>(handle) <= labels_.size()) labels_[static_cast<size_t>(handle) - 1].reset();
   handle = 0;
 }
 
@@ -45,8 +43,7 @@ std::optional<FrameHeader> ReadFrameHeader(const uint8_t* p) {
   const int bitrateIndex = p[2] >> 4;
   const int rateIndex = (p[2] >> 2) & 3;
   const int padding = (p[2] >> 1) & 1;
-  if (version == 1 || layer == 0 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3)
-    return std::nullopt;
+  if (version == 1 || layer == 0 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3) return std::nullopt;
   static constexpr uint16_t kBitrates[2][3][15] = {
       // MPEG-1: layers I, II, III
       {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
@@ -76,9 +73,7 @@ std::optional<FrameHeader> ReadFrameHeader(const uint8_t* p) {
 // A LAME/Xing header frame carries no sound.
 bool IsInfoFrame(std::span<const uint8_t> frame) {
   for (size_t i = 4; i + 4 <= frame.size() && i < 64; ++i)
-    if (std::memcmp(frame.data() + i, "Xing", 4) == 0 ||
-        std::memcmp(frame.data() + i, "Info", 4) == 0)
-      return true;
+    if (std::memcmp(frame.data() + i, "Xing", 4) == 0 || std::memcmp(frame.data() + i, "Info", 4) == 0) return true;
   return false;
 }
 
@@ -87,8 +82,7 @@ bool IsInfoFrame(std::span<const uint8_t> frame) {
 std::optional<int64_t> MpegDurationMs(std::span<const uint8_t> bytes) {
   size_t at = 0;
   if (bytes.size() >= 10 && std::memcmp(bytes.data(), "ID3", 3) == 0) {
-    const size_t size = (static_cast<size_t>(bytes[6] & 0x7F) << 21) |
-                        (static_cast<size_t>(bytes[7] & 0x7F) << 14) |
+    const size_t size = (static_cast<size_t>(bytes[6] & 0x7F) << 21) | (static_cast<size_t>(bytes[7] & 0x7F) << 14) |
                         (static_cast<size_t>(bytes[8] & 0x7F) << 7) | (bytes[9] & 0x7F);
     at = 10 + size + ((bytes[5] & 0x10) ? 10 : 0);
   }
@@ -101,8 +95,8 @@ std::optional<int64_t> MpegDurationMs(std::span<const uint8_t> bytes) {
     // A frame counts only when it fits and the next one (or the end) follows it,
     // so stray sync bytes in other data are skipped one byte at a time.
     const bool fits = h && at + h->length <= bytes.size();
-    const bool chained = fits && (at + h->length + 4 > bytes.size() ||
-                                  ReadFrameHeader(bytes.data() + at + h->length).has_value());
+    const bool chained =
+        fits && (at + h->length + 4 > bytes.size() || ReadFrameHeader(bytes.data() + at + h->length).has_value());
     if (!chained) {
       ++at;
       continue;
@@ -122,13 +116,11 @@ std::optional<int64_t> MpegDurationMs(std::span<const uint8_t> bytes) {
 std::optional<int64_t> MpegFileDurationMs(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in),
-                                   std::istreambuf_iterator<char>()};
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   return MpegDurationMs(bytes);
 }
 
-RecordingMusicDevice::RecordingMusicDevice(AudioLog log, std::function<int64_t()> nowMs,
-                                           DurationOf durationOf)
+RecordingMusicDevice::RecordingMusicDevice(AudioLog log, std::function<int64_t()> nowMs, DurationOf durationOf)
     : log_(std::move(log)), nowMs_(std::move(nowMs)), durationOf_(std::move(durationOf)) {}
 
 void RecordingMusicDevice::SendCommand(std::string_view text, std::string* reply) {
@@ -149,8 +141,7 @@ void RecordingMusicDevice::SendCommand(std::string_view text, std::string* reply
       return;
     case MusicVerb::Status:
       if (!open || reply == nullptr || command->item != "mode") return;
-      *reply =
-          playing_ == alias && nowMs_() - playStartMs_ < lengths_[alias] ? "playing" : "stopped";
+      *reply = playing_ == alias && nowMs_() - playStartMs_ < lengths_[alias] ? "playing" : "stopped";
       return;
     case MusicVerb::Stop:
     case MusicVerb::Close:

@@ -21,8 +21,7 @@ class RecordingSoundKit : public SoundKit {
  public:
   explicit RecordingSoundKit(AudioLog log) : log_(std::move(log)) {}
   void dsInit() override {}
-  int32_t dsCreateRes(std::span<const uint8_t> bytes, int16_t copies,
-                      std::string_view label) override;
+  int32_t dsCreateRes(std::span<const uint8_t> bytes, int16_t copies, std::string_view label) override;
   void dsPlay(int32_t& handle) override;
   void dsFree(int32_t& handle) override;
   void dsQuit() override;
@@ -47,8 +46,7 @@ std::optional<int64_t> MpegFileDurationMs(const std::string& path);
 class RecordingMusicDevice : public MusicDevice {
  public:
   using DurationOf = std::function<std::optional<int64_t>(const std::string& path)>;
-  RecordingMusicDevice(AudioLog log, std::function<int64_t()> nowMs,
-                       DurationOf durationOf = MpegFileDurationMs);
+  RecordingMusicDevice(AudioLog log, std::function<int64_t()> nowMs, DurationOf durationOf = MpegFileDurationMs);
   void SendCommand(std::string_view command, std::string* reply) override;
 
  private:

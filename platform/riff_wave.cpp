@@ -5,17 +5,13 @@
 
 namespace {
 
-uint16_t U16At(std::span<const uint8_t> b, uint64_t at) {
-  return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
-}
+uint16_t U16At(std::span<const uint8_t> b, uint64_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
 
 uint32_t U32At(std::span<const uint8_t> b, uint64_t at) {
   return static_cast<uint32_t>(U16At(b, at)) | (static_cast<uint32_t>(U16At(b, at + 2)) << 16);
 }
 
-bool TagAt(std::span<const uint8_t> b, uint64_t at, const char* tag) {
-  return std::memcmp(b.data() + at, tag, 4) == 0;
-}
+bool TagAt(std::span<const uint8_t> b, uint64_t at, const char* tag) { return std::memcmp(b.data() + at, tag, 4) == 0; }
 
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint32_t kLowestRate = 1000;
@@ -24,8 +20,7 @@ constexpr uint32_t kHighestRate = 192000;
 }  // namespace
 
 std::optional<WaveImage> ParseRiffWave(std::span<const uint8_t> bytes) {
-  if (bytes.size() < 12 || !TagAt(bytes, 0, "RIFF") || !TagAt(bytes, 8, "WAVE"))
-    return std::nullopt;
+  if (bytes.size() < 12 || !TagAt(bytes, 0, "RIFF") || !TagAt(bytes, 8, "WAVE")) return std::nullopt;
   // The RIFF size counts everything after its own field; the image must hold it.
   const uint64_t end = 8 + static_cast<uint64_t>(U32At(bytes, 4));
   if (end > bytes.size() || end < 12) return std::nullopt;
@@ -54,8 +49,7 @@ std::optional<WaveImage> ParseRiffWave(std::span<const uint8_t> bytes) {
     } else if (TagAt(bytes, at, "data")) {
       // The samples must come after their format, in whole frames.
       if (!format || size == 0 || size % format->blockAlign != 0) return std::nullopt;
-      return WaveImage{*format,
-                       bytes.subspan(static_cast<size_t>(body), static_cast<size_t>(size))};
+      return WaveImage{*format, bytes.subspan(static_cast<size_t>(body), static_cast<size_t>(size))};
     }
     at = body + size + (size & 1);  // chunks are word aligned
   }

@@ -17,11 +17,18 @@ struct InputKeys {
   int16_t event;
 };
 constexpr InputKeys kInputKeys[] = {
-    {vk::kLeft, vk::kLeft},   {vk::kRight, vk::kRight}, {vk::kUp, vk::kUp},  {vk::kDown, vk::kDown},  // d-pad
-    {vk::kLeft, vk::kLeft},   {vk::kRight, vk::kRight}, {vk::kUp, vk::kUp},  {vk::kDown, vk::kDown},  // stick
-    {vk::kUp, vk::kSpace},                                                                            // south
-    {vk::kLetter('X'), vk::kLetter('X')}, {vk::kLetter('X'), vk::kLetter('X')},                       // west, east
-    {vk::kSpace, vk::kSpace},                                                                         // start
+    {vk::kLeft, vk::kLeft},
+    {vk::kRight, vk::kRight},
+    {vk::kUp, vk::kUp},
+    {vk::kDown, vk::kDown},  // d-pad
+    {vk::kLeft, vk::kLeft},
+    {vk::kRight, vk::kRight},
+    {vk::kUp, vk::kUp},
+    {vk::kDown, vk::kDown},  // stick
+    {vk::kUp, vk::kSpace},   // south
+    {vk::kLetter('X'), vk::kLetter('X')},
+    {vk::kLetter('X'), vk::kLetter('X')},  // west, east
+    {vk::kSpace, vk::kSpace},              // start
 };
 
 }  // namespace
@@ -86,9 +93,7 @@ void SdlGamepad::Set(Pad& pad, Input input, bool down) {
 }
 
 void SdlGamepad::Stick(Pad& pad, Input negative, Input positive, int value) {
-  const auto pushed = [&](Input input, int reach) {
-    return reach >= (pad.down[input] ? kStickRelease : kStickPress);
-  };
+  const auto pushed = [&](Input input, int reach) { return reach >= (pad.down[input] ? kStickRelease : kStickPress); };
   const bool toNegative = pushed(negative, -value);
   const bool toPositive = pushed(positive, value);
   Set(pad, negative, toNegative);
@@ -120,14 +125,30 @@ bool SdlGamepad::HandleEvent(const SDL_Event& event, uint32_t nowMs) {
       if (pad == nullptr) return true;
       const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
       switch (event.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: Set(*pad, kPadLeft, down); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: Set(*pad, kPadRight, down); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: Set(*pad, kPadUp, down); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: Set(*pad, kPadDown, down); break;
-        case SDL_CONTROLLER_BUTTON_A: Set(*pad, kSouth, down); break;
-        case SDL_CONTROLLER_BUTTON_X: Set(*pad, kWest, down); break;
-        case SDL_CONTROLLER_BUTTON_B: Set(*pad, kEast, down); break;
-        case SDL_CONTROLLER_BUTTON_START: Set(*pad, kStart, down); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+          Set(*pad, kPadLeft, down);
+          break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+          Set(*pad, kPadRight, down);
+          break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+          Set(*pad, kPadUp, down);
+          break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+          Set(*pad, kPadDown, down);
+          break;
+        case SDL_CONTROLLER_BUTTON_A:
+          Set(*pad, kSouth, down);
+          break;
+        case SDL_CONTROLLER_BUTTON_X:
+          Set(*pad, kWest, down);
+          break;
+        case SDL_CONTROLLER_BUTTON_B:
+          Set(*pad, kEast, down);
+          break;
+        case SDL_CONTROLLER_BUTTON_START:
+          Set(*pad, kStart, down);
+          break;
         case SDL_CONTROLLER_BUTTON_BACK:
           if (down && !pad->back) {
             pad->backSince = nowMs;
@@ -135,7 +156,8 @@ bool SdlGamepad::HandleEvent(const SDL_Event& event, uint32_t nowMs) {
           }
           pad->back = down;
           break;
-        default: break;
+        default:
+          break;
       }
       return true;
     }

@@ -40,8 +40,21 @@ class SdlGamepad {
   static constexpr int kStickRelease = 12000;
 
  private:
-  enum Input { kPadLeft, kPadRight, kPadUp, kPadDown, kStickLeft, kStickRight, kStickUp, kStickDown,
-               kSouth, kWest, kEast, kStart, kInputCount };
+  enum Input {
+    kPadLeft,
+    kPadRight,
+    kPadUp,
+    kPadDown,
+    kStickLeft,
+    kStickRight,
+    kStickUp,
+    kStickDown,
+    kSouth,
+    kWest,
+    kEast,
+    kStart,
+    kInputCount
+  };
   struct Pad {
     SDL_GameController* controller = nullptr;
     SDL_JoystickID id = -1;

@@ -148,9 +148,8 @@ bool SdlMusicDevice::FeedDecoder() {
 
 void SdlMusicDevice::Start(Track& track, long fromMs) {
   if (stream_ != nullptr) SDL_FreeAudioStream(stream_);
-  stream_ = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(track.channels),
-                               static_cast<int>(track.rate), outFormat_,
-                               static_cast<Uint8>(outChannels_), outRate_);
+  stream_ = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(track.channels), static_cast<int>(track.rate),
+                               outFormat_, static_cast<Uint8>(outChannels_), outRate_);
   if (stream_ == nullptr) {
     current_ = nullptr;
     return;
@@ -168,11 +167,10 @@ void SdlMusicDevice::Start(Track& track, long fromMs) {
 // waits in the stream.
 double SdlMusicDevice::SecondsLeft() const {
   if (current_ == nullptr) return 0;
-  const double undecoded = decoderDone_ ? 0.0
-                                        : static_cast<double>(current_->frames - decoded_) /
-                                              static_cast<double>(current_->rate);
-  const double queued = static_cast<double>(SDL_AudioStreamAvailable(stream_)) /
-                        (static_cast<double>(outFrameBytes_) * outRate_);
+  const double undecoded =
+      decoderDone_ ? 0.0 : static_cast<double>(current_->frames - decoded_) / static_cast<double>(current_->rate);
+  const double queued =
+      static_cast<double>(SDL_AudioStreamAvailable(stream_)) / (static_cast<double>(outFrameBytes_) * outRate_);
   return undecoded + queued;
 }
 
@@ -206,8 +204,7 @@ void SdlMusicDevice::SendCommand(std::string_view text, std::string* reply) {
     case MusicVerb::Open:
       return;
     case MusicVerb::Play:
-      if (sounding && command->fromMs == 0 && !restartQueued_ && !flushed_ &&
-          SecondsLeft() < kRestartLeadSeconds) {
+      if (sounding && command->fromMs == 0 && !restartQueued_ && !flushed_ && SecondsLeft() < kRestartLeadSeconds) {
         restartQueued_ = true;  // a loop: the start follows the last sample
         return;
       }

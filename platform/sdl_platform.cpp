@@ -21,16 +21,26 @@ SDL_Scancode ScancodeForVirtualKey(int16_t key) {
   if (key >= vk::kA && key <= vk::kA + 25) return static_cast<SDL_Scancode>(SDL_SCANCODE_A + (key - vk::kA));
   if (key >= vk::k0 + 1 && key <= vk::k0 + 9) return static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (key - vk::k0 - 1));
   switch (key) {
-    case vk::k0: return SDL_SCANCODE_0;
-    case vk::kLeft: return SDL_SCANCODE_LEFT;
-    case vk::kRight: return SDL_SCANCODE_RIGHT;
-    case vk::kUp: return SDL_SCANCODE_UP;
-    case vk::kDown: return SDL_SCANCODE_DOWN;
-    case vk::kSpace: return SDL_SCANCODE_SPACE;
-    case vk::kReturn: return SDL_SCANCODE_RETURN;
-    case vk::kEscape: return SDL_SCANCODE_ESCAPE;
-    case vk::kTab: return SDL_SCANCODE_TAB;
-    default: return SDL_SCANCODE_UNKNOWN;
+    case vk::k0:
+      return SDL_SCANCODE_0;
+    case vk::kLeft:
+      return SDL_SCANCODE_LEFT;
+    case vk::kRight:
+      return SDL_SCANCODE_RIGHT;
+    case vk::kUp:
+      return SDL_SCANCODE_UP;
+    case vk::kDown:
+      return SDL_SCANCODE_DOWN;
+    case vk::kSpace:
+      return SDL_SCANCODE_SPACE;
+    case vk::kReturn:
+      return SDL_SCANCODE_RETURN;
+    case vk::kEscape:
+      return SDL_SCANCODE_ESCAPE;
+    case vk::kTab:
+      return SDL_SCANCODE_TAB;
+    default:
+      return SDL_SCANCODE_UNKNOWN;
   }
 }
 
@@ -103,8 +113,8 @@ SdlPlatform::SdlPlatform(const PortSettings& port)
   glyphs_ = std::make_unique<GlyphCache>();
   NoteStartupStep("fonts");
   settingsPath_ = DefaultSettingsPath();
-  pad_ = std::make_unique<SdlGamepad>(keys_, [this](int16_t key) { PadKeyDown(key); },
-                                      GamepadMappingFile(settingsPath_));
+  pad_ = std::make_unique<SdlGamepad>(
+      keys_, [this](int16_t key) { PadKeyDown(key); }, GamepadMappingFile(settingsPath_));
   NoteStartupStep("gamepad");
   sound_ = std::make_unique<SdlSoundKit>();
   sound_->SetVolume(MixerVolume(port.soundVolume));
@@ -175,7 +185,9 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
     }
     case SDL_MOUSEBUTTONDOWN: {
       if (paused) break;
-      const int16_t button = event.button.button == SDL_BUTTON_LEFT ? 1 : event.button.button == SDL_BUTTON_RIGHT ? 2 : 4;
+      const int16_t button = event.button.button == SDL_BUTTON_LEFT    ? 1
+                             : event.button.button == SDL_BUTTON_RIGHT ? 2
+                                                                       : 4;
       if (button <= 2) keys_.Press(0, button);
       if (Handlers().mouseDown) {
         // Window points to drawable pixels, then through the picture's place.
@@ -240,7 +252,8 @@ bool SdlPlatform::GetAsyncKey(int16_t virtualKey) {
   } else {
     down = scancodeDown(ScancodeForVirtualKey(virtualKey));
   }
-  return keys_.Query(virtualKey, [&](int32_t key) { return scancodeDown(SDL_GetScancodeFromKey(key)); }, down);
+  return keys_.Query(
+      virtualKey, [&](int32_t key) { return scancodeDown(SDL_GetScancodeFromKey(key)); }, down);
 }
 
 void SdlPlatform::SetCaption(const std::string& utf8) {
@@ -398,4 +411,3 @@ void SdlPlatform::TraceGlyphs(const Surface& target, std::string_view utf8, int 
                               std::vector<GlyphInk>& out) {
   glyphs_->Trace(target, utf8, left, top, right, bottom, TextFace::kPlay, out);
 }
-

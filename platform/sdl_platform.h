@@ -49,8 +49,8 @@ class SdlPlatform : public Platform {
   void Present(const Surface& back, const ZoomCopy& zoom) override;
   int64_t FramesPresented() const override { return framesPresented_; }
 
-  int DrawGlyphs(Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
-                 uint32_t colour, TextFace face) override;
+  int DrawGlyphs(Surface& target, std::string_view utf8, int left, int top, int right, int bottom, uint32_t colour,
+                 TextFace face) override;
   void TraceGlyphs(const Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
                    std::vector<GlyphInk>& out) override;
   std::string SettingsPath() const override { return settingsPath_; }

@@ -70,8 +70,7 @@ void SdlSoundKit::dsInit() {
   if (!mixerOpen_) mixerOpen_ = AcquireMixer();
 }
 
-int32_t SdlSoundKit::dsCreateRes(std::span<const uint8_t> bytes, int16_t /*copies*/,
-                                 std::string_view label) {
+int32_t SdlSoundKit::dsCreateRes(std::span<const uint8_t> bytes, int16_t /*copies*/, std::string_view label) {
   // One voice per sound whatever the copy count: a replay restarts it.
   const auto wave = ParseRiffWave(bytes);
   if (!wave) return 0;
@@ -83,18 +82,17 @@ int32_t SdlSoundKit::dsCreateRes(std::span<const uint8_t> bytes, int16_t /*copie
     Uint16 format = 0;
     if (Mix_QuerySpec(&rate, &format, &channels) == 0) return 0;
     const SDL_AudioFormat source = wave->format.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
-    SDL_AudioStream* convert = SDL_NewAudioStream(source, static_cast<Uint8>(wave->format.channels),
-                                                  static_cast<int>(wave->format.sampleRate), format,
-                                                  static_cast<Uint8>(channels), rate);
+    SDL_AudioStream* convert =
+        SDL_NewAudioStream(source, static_cast<Uint8>(wave->format.channels), static_cast<int>(wave->format.sampleRate),
+                           format, static_cast<Uint8>(channels), rate);
     if (convert == nullptr) return 0;
-    const bool converted = SDL_AudioStreamPut(convert, wave->samples.data(),
-                                              static_cast<int>(wave->samples.size())) == 0 &&
-                           SDL_AudioStreamFlush(convert) == 0;
+    const bool converted =
+        SDL_AudioStreamPut(convert, wave->samples.data(), static_cast<int>(wave->samples.size())) == 0 &&
+        SDL_AudioStreamFlush(convert) == 0;
     sound.pcm.resize(converted ? static_cast<size_t>(SDL_AudioStreamAvailable(convert)) : 0);
-    const int got =
-        converted && !sound.pcm.empty()
-            ? SDL_AudioStreamGet(convert, sound.pcm.data(), static_cast<int>(sound.pcm.size()))
-            : 0;
+    const int got = converted && !sound.pcm.empty()
+                        ? SDL_AudioStreamGet(convert, sound.pcm.data(), static_cast<int>(sound.pcm.size()))
+                        : 0;
     SDL_FreeAudioStream(convert);
     if (!converted || got < 0) return 0;
     sound.pcm.resize(static_cast<size_t>(got));

@@ -26,8 +26,7 @@ class SdlSoundKit : public SoundKit {
   ~SdlSoundKit() override;
 
   void dsInit() override;
-  int32_t dsCreateRes(std::span<const uint8_t> bytes, int16_t copies,
-                      std::string_view label) override;
+  int32_t dsCreateRes(std::span<const uint8_t> bytes, int16_t copies, std::string_view label) override;
   void dsPlay(int32_t& handle) override;
   void dsFree(int32_t& handle) override;
   void dsQuit() override;

@@ -43,8 +43,7 @@ PixelRect AspectRect(int areaWidth, int areaHeight);
 
 // The game's zoomed copy, given in units of a window of windowWidth x
 // windowHeight points, on a drawable area of drawWidth x drawHeight pixels.
-PictureLayout ZoomedLayout(const ZoomCopy& zoom, int windowWidth, int windowHeight, int drawWidth,
-                           int drawHeight);
+PictureLayout ZoomedLayout(const ZoomCopy& zoom, int windowWidth, int windowHeight, int drawWidth, int drawHeight);
 
 // The layout of a frame: in a window, at the whole factor (or fitted with the
 // sharp filter); full screen, as the style says (the original style follows

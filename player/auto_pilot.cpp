@@ -72,10 +72,10 @@ bool FinalBossUnarmed(const World& world) { return world.stageLayout == 11 && wo
 void TryWallKickProc(World& world) {
   if (!(Airborne(world) || Falling(world)) || world.riddenFrog != -1 || world.carState != -1) return;
   const Single x = world.heroX;
-  const bool leftWall = world.heroAirVx < 0 && world.heroFacingLeft && x - 240 < world.floorLeft[0] &&
-                        world.floorLeft[0] < x + 240;
-  const bool rightWall = world.heroAirVx > 0 && !world.heroFacingLeft && x - 240 < world.floorRight[0] &&
-                         world.floorRight[0] < x + 240;
+  const bool leftWall =
+      world.heroAirVx < 0 && world.heroFacingLeft && x - 240 < world.floorLeft[0] && world.floorLeft[0] < x + 240;
+  const bool rightWall =
+      world.heroAirVx > 0 && !world.heroFacingLeft && x - 240 < world.floorRight[0] && world.floorRight[0] < x + 240;
   if (!leftWall && !rightWall) return;
   world.kickJump = true;
   world.heroFacingLeft = !world.heroFacingLeft;

@@ -7,8 +7,8 @@
 
 #include "audio/sound_bank.h"
 #include "base/hero_states.h"
-#include "player/auto_pilot.h"
 #include "platform/virtual_keys.h"
+#include "player/auto_pilot.h"
 #include "player/hero_weapons.h"
 #include "player/key_polling.h"
 
@@ -16,7 +16,6 @@ namespace {
 
 constexpr Single kWalkSpeed = 32;
 constexpr Single kCameraStep = 128;
-
 
 // True when any of the keys counts as pressed. Every key is queried, even
 // after one was found down, so that each key's pressed-since bit is used up
@@ -216,7 +215,8 @@ void ChooseGuardSpriteProc(World& world) {
   }
   // The somersault runs one way or the other by the flight against the side
   // faced when the guard began.
-  const bool backward = (world.heroAirVx > 0 && world.guardFacingLeft) || (world.heroAirVx < 0 && !world.guardFacingLeft);
+  const bool backward =
+      (world.heroAirVx > 0 && world.guardFacingLeft) || (world.heroAirVx < 0 && !world.guardFacingLeft);
   const Integer a = backward ? 11 : 13;
   const Integer b = backward ? 13 : 11;
   if (world.heroVy < -48) {

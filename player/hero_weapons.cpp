@@ -73,8 +73,7 @@ int ActorInSwordReach(const World& world) {
     const Single left = world.heroFacingLeft ? front : behind;
     const Single right = world.heroFacingLeft ? behind : front;
     const Single ay = a.y - ActorLift(world, i);
-    if (world.heroX - left < a.x && a.x < world.heroX + right && world.heroY - above < ay &&
-        ay < world.heroY + below) {
+    if (world.heroX - left < a.x && a.x < world.heroX + right && world.heroY - above < ay && ay < world.heroY + below) {
       return i;
     }
   }
@@ -273,8 +272,8 @@ void MeetEnemyShotsProc(World& world, int slot, Single x, Single y, Single a, Si
       theirs.phase = kVanish;
     } else {
       const bool oursGoesOn = world.swordState != 0 || kind == kThunder || (kind == kBomb && phase > 1);
-      const bool theirsGoesOn = theirs.kind == 7 || theirs.kind == kThunder ||
-                                ((theirs.kind == 2 || theirs.kind == 6) && theirs.phase >= 2);
+      const bool theirsGoesOn =
+          theirs.kind == 7 || theirs.kind == kThunder || ((theirs.kind == 2 || theirs.kind == 6) && theirs.phase >= 2);
       if (!oursGoesOn) phase = kVanish;
       if (!theirsGoesOn) theirs.phase = kVanish;
     }

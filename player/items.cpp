@@ -168,8 +168,8 @@ void JewelStageProc(World& world) {
       world.sceneOver = false;
       const Single x = world.jewelFieldX[j][i], y = world.jewelFieldY[j][i];
       const int phase = IntDiv(world.tick30, 3);
-      DrawPicProc(world, Pic(Img::img_tama, phase < 4 ? phase : 0), x - world.scrollX, y - world.scrollY + world.groundY,
-                  false);
+      DrawPicProc(world, Pic(Img::img_tama, phase < 4 ? phase : 0), x - world.scrollX,
+                  y - world.scrollY + world.groundY, false);
       if (world.heroX > x - 240 && world.heroX < x + 240 && world.heroY > y - 240 && world.heroY < y + 240) {
         AddScoreProc(world, 100);
         world.jewelFieldPresent[j][i] = false;

@@ -10,7 +10,7 @@ Boolean GetKeyProc(World& world, int16_t virtualKey) {
 }
 
 void FlushKeysProc(World& world) {
-  constexpr int16_t kKeys[] = {vk::kLeft, vk::kRight, vk::kUp, vk::kLetter('Z'), vk::kLetter('X'),
-                               vk::kLetter('S'), vk::kDown, vk::kLButton, vk::kRButton};
+  constexpr int16_t kKeys[] = {vk::kLeft,        vk::kRight, vk::kUp,      vk::kLetter('Z'), vk::kLetter('X'),
+                               vk::kLetter('S'), vk::kDown,  vk::kLButton, vk::kRButton};
   for (const int16_t key : kKeys) GetKeyProc(world, key);
 }

@@ -13,9 +13,7 @@ namespace {
 bool FrogInScene(const World& world) { return world.frogPose != 0 && world.riddenFrog == -1; }
 
 // Slot 35 stands 600 units taller while it is the wild frog.
-Single ActorLift(const World& world, int slot) {
-  return (slot == kLeaderSlot && FrogInScene(world)) ? 600.0f : 0.0f;
-}
+Single ActorLift(const World& world, int slot) { return (slot == kLeaderSlot && FrogInScene(world)) ? 600.0f : 0.0f; }
 
 void DrawDebugBoxProc(World& world, Single sx, Single sy) {
   const uint32_t blue = Rgb(0, 0, 255);
@@ -58,8 +56,7 @@ void SwallowedPoseProc(World& world, ActorRecord& a) {
 }
 
 // A large picture of a boss, o units toward its back and dy units above its feet.
-void DrawBossPictureProc(World& world, const ActorRecord& a, Img set, int index, Single o, Single dy,
-                         Single size) {
+void DrawBossPictureProc(World& world, const ActorRecord& a, Img set, int index, Single o, Single dy, Single size) {
   const Single shift = a.facingLeft ? o : -o;
   DrawPicProc2(world, Pic(set, index), a.x - world.scrollX - shift, a.y - world.scrollY + world.groundY - dy,
                a.facingLeft, 0, 0, size, size);
@@ -160,15 +157,24 @@ void DrawRivalProc(World& world, int i, ActorRecord& a, Single sx, Single sy) {
 
 Integer RivalPictureFor(const World& world, const ActorRecord& rival) {
   switch (rival.sprite) {
-    case 0: return 5;
-    case 1: return FrogInScene(world) ? 7 : 1;
-    case 2: return rival.pose == 4 ? 4 : FrogInScene(world) ? 3 : 1;
-    case 3: return 2;
-    case 4: return 6;
-    case 5: return 8;
-    case 18: return 6;
-    case 19: return 3;
-    default: return 0;
+    case 0:
+      return 5;
+    case 1:
+      return FrogInScene(world) ? 7 : 1;
+    case 2:
+      return rival.pose == 4 ? 4 : FrogInScene(world) ? 3 : 1;
+    case 3:
+      return 2;
+    case 4:
+      return 6;
+    case 5:
+      return 8;
+    case 18:
+      return 6;
+    case 19:
+      return 3;
+    default:
+      return 0;
   }
 }
 
@@ -205,9 +211,7 @@ Integer StrideFrame(int32_t step) {
   return Integer(f == 4 ? 2 : f);
 }
 
-bool WithinFloorOverhang(const ActorRecord& a) {
-  return a.floorLeft - 240 <= a.x && a.x <= a.floorRight + 240;
-}
+bool WithinFloorOverhang(const ActorRecord& a) { return a.floorLeft - 240 <= a.x && a.x <= a.floorRight + 240; }
 
 // Idle on his floor: walks, now and then winds up a rush, and once worn
 // down throws sword waves.
@@ -320,10 +324,9 @@ Integer PickActorFrameProc(World& world, Integer slot) {
     return 8;
   }
   const bool onFloor = a.y + 1 == a.floorY;
-  const bool braced = a.walkVx == 0 && a.state != 1 && a.timer > 0 && world.shakeTimer > 0 && a.vy >= 0 &&
-                      onFloor && WithinFloorOverhang(a);
-  const bool droppingFast =
-      a.vy > 50 && (!onFloor || a.x + 240 < a.floorLeft || a.floorRight < a.x - 240);
+  const bool braced = a.walkVx == 0 && a.state != 1 && a.timer > 0 && world.shakeTimer > 0 && a.vy >= 0 && onFloor &&
+                      WithinFloorOverhang(a);
+  const bool droppingFast = a.vy > 50 && (!onFloor || a.x + 240 < a.floorLeft || a.floorRight < a.x - 240);
   if (braced || droppingFast) return 6;
   if ((a.state == 2 && onFloor) || world.bossRush[slot] == -1) return SwordsmanRushProc(world, slot, a);
   return SwordsmanAirProc(world, slot, a);

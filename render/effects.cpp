@@ -93,7 +93,6 @@ void DrawPetalsProc(World& world) {
   }
 }
 
-
 void DrawHeroShotsProc(World& world) {
   if (world.swordState != 0 && world.swordSprite == 14) {
     DrawShotPictureProc(world, 14, world.swordX, world.swordY, world.swordReach < 0);

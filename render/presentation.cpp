@@ -1,8 +1,8 @@
 // Presentation, zoom geometry and the box wipe.
 #include "render/presentation.h"
 
-#include "render/frame_pacing.h"
 #include "platform/platform.h"
+#include "render/frame_pacing.h"
 #include "render/raster/primitives.h"
 
 namespace {
@@ -115,11 +115,12 @@ void WipeProc(World& world, Boolean inward) {
     const int k = inward ? step : kSteps + 1 - step;
     const uint32_t black = Rgb(0, 0, 0);
     FillBoxProc(world, 0, static_cast<Single>(k * h), static_cast<Single>(sw), static_cast<Single>((k - 1) * h), black);
-    FillBoxProc(world, 0, static_cast<Single>(sh - k * h), static_cast<Single>(sw), static_cast<Single>(sh - (k - 1) * h), black);
+    FillBoxProc(world, 0, static_cast<Single>(sh - k * h), static_cast<Single>(sw),
+                static_cast<Single>(sh - (k - 1) * h), black);
     FillBoxProc(world, static_cast<Single>(k * w), static_cast<Single>(k * h), static_cast<Single>((k - 1) * w),
                 static_cast<Single>(sh - k * h), black);
-    FillBoxProc(world, static_cast<Single>(sw - k * w), static_cast<Single>(k * h), static_cast<Single>(sw - (k - 1) * w),
-                static_cast<Single>(sh - k * h), black);
+    FillBoxProc(world, static_cast<Single>(sw - k * w), static_cast<Single>(k * h),
+                static_cast<Single>(sw - (k - 1) * w), static_cast<Single>(sh - k * h), black);
     PresentAndWaitProc(world, world.loopInterval);
   }
 }

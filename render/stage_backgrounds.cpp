@@ -64,8 +64,8 @@ void DrawTowerProc(World& world) {
   }
   DrawGradientProc(world, 0);
   const Single pictureHeight = world.stageH0 * 15;
-  FillBoxProc(world, 0, world.bgTop + (pictureHeight - 995) + 2 * world.groundY, world.screenWidth,
-              world.screenHeight, TowerGroundColour(world));
+  FillBoxProc(world, 0, world.bgTop + (pictureHeight - 995) + 2 * world.groundY, world.screenWidth, world.screenHeight,
+              TowerGroundColour(world));
   // The scenery borrowed the pair while the camera was high; refilling it
   // with the same picture again costs nothing.
   FillTowerPictureProc(world);

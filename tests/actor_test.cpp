@@ -8,10 +8,10 @@
 #include "base/hero_states.h"
 #include "enemies/actor_table.h"
 #include "enemies/enemy_behaviours.h"
+#include "play_fixture.h"
 #include "render/actor_drawing.h"
 #include "render/boss_arms.h"
 #include "render/raster/primitives.h"
-#include "play_fixture.h"
 #include "test_world.h"
 
 namespace {
@@ -103,15 +103,15 @@ struct StartHeightCase {
 
 TEST_F(ActorPlacementTest, StartHeightFollowsTheLayout) {
   const StartHeightCase cases[] = {
-      {4, 2.5f, 2, -1200 * 2 - 1},             // storehouse: floor i, at most 3
+      {4, 2.5f, 2, -1200 * 2 - 1},  // storehouse: floor i, at most 3
       {4, 2.5f, 7, -1200 * 3 - 1},
-      {8, 26, 0, -11233},                      // gorge: floor-0 slots staggered, 0.9 S
-      {8, 26, 9, -9985},                       // 0.8 S
-      {8, 26, 18, -8737},                      // 0.7 S
-      {8, 26, 5, -12481},                      // gorge: others one step up
-      {11, 50, 5, -12000 - 5 * 480},           // final stage: in a column
+      {8, 26, 0, -11233},             // gorge: floor-0 slots staggered, 0.9 S
+      {8, 26, 9, -9985},              // 0.8 S
+      {8, 26, 18, -8737},             // 0.7 S
+      {8, 26, 5, -12481},             // gorge: others one step up
+      {11, 50, 5, -12000 - 5 * 480},  // final stage: in a column
       {11, 50, 35, -24001},
-      {11, 50, 27, -14401},                    // 0.6 S
+      {11, 50, 27, -14401},  // 0.6 S
   };
   for (const StartHeightCase& c : cases) {
     SCOPED_TRACE(c.slot);
@@ -521,9 +521,9 @@ int64_t SeedWhere(int n, bool atN, int m, bool atM, int skip) {
 
 TEST_F(ActorFixture, EnemyJumpChanceFollowsTheKind) {
   const JumpCase cases[] = {
-      {10, 0, false, 20}, {10, 1, false, 40}, {10, 2, false, 100}, {10, 3, false, 10}, {10, 4, false, 200},
-      {10, 5, false, 40}, {10, 6, false, 30}, {35, 0, false, 5},   {35, 1, false, 40}, {10, 5, true, 15},
-      {35, 5, true, 15},
+      {10, 0, false, 20},  {10, 1, false, 40}, {10, 2, false, 100}, {10, 3, false, 10},
+      {10, 4, false, 200}, {10, 5, false, 40}, {10, 6, false, 30},  {35, 0, false, 5},
+      {35, 1, false, 40},  {10, 5, true, 15},  {35, 5, true, 15},
   };
   for (const JumpCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "slot " << c.slot << " kind " << c.kind << " boss " << c.boss);
@@ -572,8 +572,7 @@ TEST_F(ActorFixture, EnemyDropsTowardAHeroBelow) {
   // In the final stage a permitted drop always happens; elsewhere a slot with
   // an occupied slot below it never drops, and slot 35 never in the final stage.
   const DropCase cases[] = {
-      {11, 0, true, true},  {11, 5, false, true},  {11, 35, true, false},
-      {1, 5, false, false}, {1, 35, false, false},
+      {11, 0, true, true}, {11, 5, false, true}, {11, 35, true, false}, {1, 5, false, false}, {1, 35, false, false},
   };
   for (const DropCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "layout " << c.layout << " slot " << c.slot);
@@ -681,8 +680,8 @@ class ActorDrawingTest : public ActorFixture {
   }
   std::vector<uint32_t> Pixels() const { return w.screen.back.pixels; }
   int Drawn() const {
-    return int(std::count_if(w.screen.back.pixels.begin(), w.screen.back.pixels.end(),
-                             [](uint32_t p) { return p != kBack; }));
+    return int(
+        std::count_if(w.screen.back.pixels.begin(), w.screen.back.pixels.end(), [](uint32_t p) { return p != kBack; }));
   }
   // Draws the given pictures by hand for comparison, then clears again.
   template <typename Draw>
@@ -821,8 +820,8 @@ TEST_F(ActorDrawingTest, DestroyedBossBlinksTwoFramesOnTwoOff) {
   const struct {
     Integer hitPoints;
     bool drawn;
-  } cases[] = {{0, true}, {-10, true}, {-11, false}, {-12, true}, {-13, true}, {-14, false},
-               {-15, false}, {-16, true}, {-29, true}, {-30, false}, {-31, false}};
+  } cases[] = {{0, true},    {-10, true}, {-11, false}, {-12, true},  {-13, true}, {-14, false},
+               {-15, false}, {-16, true}, {-29, true},  {-30, false}, {-31, false}};
   for (const auto& c : cases) {
     boss.hitPoints = c.hitPoints;
     ClearBackBufferProc(w);
@@ -854,8 +853,8 @@ TEST_F(ActorDrawingTest, RivalPicturesFromItsSprite) {
     Integer pose;
     bool frog;
     Integer picture;
-  } cases[] = {{0, 1, false, 5}, {1, 1, false, 1}, {1, 1, true, 7},  {2, 4, true, 4},  {2, 1, true, 3},
-               {2, 1, false, 1}, {3, 1, false, 2}, {4, 1, false, 6}, {5, 1, false, 8}, {18, 1, false, 6},
+  } cases[] = {{0, 1, false, 5},  {1, 1, false, 1}, {1, 1, true, 7},  {2, 4, true, 4},  {2, 1, true, 3},
+               {2, 1, false, 1},  {3, 1, false, 2}, {4, 1, false, 6}, {5, 1, false, 8}, {18, 1, false, 6},
                {19, 1, false, 3}, {6, 1, false, 0}, {12, 1, false, 0}};
   for (const auto& c : cases) {
     rival.sprite = c.sprite;

@@ -49,8 +49,8 @@ Bytes FmtChunk(const FmtFields& f) {
   Bytes b;
   PutTag(b, "fmt ");
   PutU32(b, f.chunkSize);
-  const uint16_t align = f.blockAlign >= 0 ? static_cast<uint16_t>(f.blockAlign)
-                                           : static_cast<uint16_t>(f.channels * f.bits / 8);
+  const uint16_t align =
+      f.blockAlign >= 0 ? static_cast<uint16_t>(f.blockAlign) : static_cast<uint16_t>(f.channels * f.bits / 8);
   PutU16(b, f.tag);
   PutU16(b, f.channels);
   PutU32(b, f.rate);
@@ -76,8 +76,7 @@ Bytes Riff(const std::vector<Bytes>& chunks, int64_t riffSize = -1, const char* 
   for (const Bytes& c : chunks) inner.insert(inner.end(), c.begin(), c.end());
   Bytes b;
   PutTag(b, "RIFF");
-  PutU32(b,
-         riffSize >= 0 ? static_cast<uint32_t>(riffSize) : static_cast<uint32_t>(4 + inner.size()));
+  PutU32(b, riffSize >= 0 ? static_cast<uint32_t>(riffSize) : static_cast<uint32_t>(4 + inner.size()));
   PutTag(b, form);
   b.insert(b.end(), inner.begin(), inner.end());
   return b;
@@ -285,8 +284,7 @@ TEST(MusicCommand, ParsesTheCommandsTheGameSends) {
   const Case cases[] = {
       {"open \"C:\\Temp Dir\\Title_Theme.mp3\" alias MIDI_1", MusicVerb::Open, "midi_1",
        "C:\\Temp Dir\\Title_Theme.mp3", ""},
-      {"open tmp/Stage_Theme.mp3 type mpegvideo alias MIDI_3", MusicVerb::Open, "midi_3",
-       "tmp/Stage_Theme.mp3", ""},
+      {"open tmp/Stage_Theme.mp3 type mpegvideo alias MIDI_3", MusicVerb::Open, "midi_3", "tmp/Stage_Theme.mp3", ""},
       {"play MIDI_2 from 0 notify", MusicVerb::Play, "midi_2", "", ""},
       {"PLAY midi_2", MusicVerb::Play, "midi_2", "", ""},
       {"play MIDI_2 from 48750 notify", MusicVerb::Play, "midi_2", "", "", 48750},
@@ -308,9 +306,8 @@ TEST(MusicCommand, ParsesTheCommandsTheGameSends) {
 }
 
 TEST(MusicCommand, IgnoresUnknownAndIncompleteCommands) {
-  for (const char* text : {"", "   ", "pause MIDI_1", "seek MIDI_1 to start", "play",
-                           "status MIDI_1", "open \"x.mp3\"", "open alias MIDI_1",
-                           "open \"\" alias MIDI_1", "open \"unclosed alias MIDI_1",
+  for (const char* text : {"", "   ", "pause MIDI_1", "seek MIDI_1 to start", "play", "status MIDI_1", "open \"x.mp3\"",
+                           "open alias MIDI_1", "open \"\" alias MIDI_1", "open \"unclosed alias MIDI_1",
                            "play MIDI_1 from soon", "play MIDI_1 from -5"}) {
     SCOPED_TRACE(text);
     EXPECT_FALSE(ParseMusicCommand(text).has_value());
@@ -490,13 +487,11 @@ TEST(Assets, EveryTrackIsMpeg2LayerThreeOfItsLength) {
   // One title visit is 225 frames at 68 ms; the card 160 and the boss's entry
   // 310 frames at 34 ms. The looping tracks run at least 45 s.
   const Expect tracks[] = {
-      {"Title_Theme", 14800, 16200},        {"Game_Start", 5000, 5900},
-      {"Stage_Theme", 45000, 150000},       {"Stage_Theme2", 45000, 150000},
-      {"Stage_Theme3", 45000, 150000},      {"Pirate_Bonus", 45000, 150000},
-      {"Frog_Bonus", 45000, 150000},        {"Wheelrun", 45000, 150000},
-      {"Velmor_Boss", 45000, 150000},       {"Velmor_Bonusstart", 10000, 11200},
-      {"Velmor_Bonusstage", 45000, 150000}, {"Dinga_Op", 45000, 150000},
-      {"Dinga_Next", 45000, 150000},        {"Kelmodo_Boss", 45000, 150000},
+      {"Title_Theme", 14800, 16200},       {"Game_Start", 5000, 5900},           {"Stage_Theme", 45000, 150000},
+      {"Stage_Theme2", 45000, 150000},     {"Stage_Theme3", 45000, 150000},      {"Pirate_Bonus", 45000, 150000},
+      {"Frog_Bonus", 45000, 150000},       {"Wheelrun", 45000, 150000},          {"Velmor_Boss", 45000, 150000},
+      {"Velmor_Bonusstart", 10000, 11200}, {"Velmor_Bonusstage", 45000, 150000}, {"Dinga_Op", 45000, 150000},
+      {"Dinga_Next", 45000, 150000},       {"Kelmodo_Boss", 45000, 150000},
   };
   for (const Expect& t : tracks) {
     SCOPED_TRACE(t.name);

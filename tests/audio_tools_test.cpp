@@ -21,8 +21,7 @@ struct Timed {
 
 // At 60 beats a minute a second is a beat, so event times read as beats.
 std::vector<Timed> Events(const std::string& voice) {
-  const std::string text =
-      "tempo 60\ninstrument i pulse\ninstrument d drums\nvoice v i q8 " + voice + "\n";
+  const std::string text = "tempo 60\ninstrument i pulse\ninstrument d drums\nvoice v i q8 " + voice + "\n";
   std::string error;
   const auto score = music::ParseScore(text, error);
   EXPECT_TRUE(score.has_value()) << error;
@@ -43,11 +42,9 @@ TEST(ScoreLanguage, TimesAndPitchesOfNotes) {
       {"l8 c r d", {{0, 0.5, {60}}, {1, 0.5, {62}}}},
       {"c4^8 d12", {{0, 1.5, {60}}, {1.5, 1.0 / 3, {62}}}},
       {"[c d | e]2", {{0, 1, {60}}, {1, 1, {62}}, {2, 1, {64}}, {3, 1, {60}}, {4, 1, {62}}}},
-      {"[[c]2 d]2",
-       {{0, 1, {60}}, {1, 1, {60}}, {2, 1, {62}}, {3, 1, {60}}, {4, 1, {60}}, {5, 1, {62}}}},
+      {"[[c]2 d]2", {{0, 1, {60}}, {1, 1, {60}}, {2, 1, {62}}, {3, 1, {60}}, {4, 1, {60}}, {5, 1, {62}}}},
       {"k-2 c k0 c", {{0, 1, {58}}, {1, 1, {60}}}},
-      {"(ceg)2 {Am7}2 o3 {B-}4",
-       {{0, 2, {60, 64, 67}}, {2, 2, {69, 72, 76, 79}}, {4, 1, {58, 62, 65}}}},
+      {"(ceg)2 {Am7}2 o3 {B-}4", {{0, 2, {60, 64, 67}}, {2, 2, {69, 72, 76, 79}}, {4, 1, {58, 62, 65}}}},
       {"(c > e) e", {{0, 1, {60, 76}}, {1, 1, {64}}}},
   };
   for (const Case& c : cases) {
@@ -65,8 +62,7 @@ TEST(ScoreLanguage, TimesAndPitchesOfNotes) {
 TEST(ScoreLanguage, GateAndDefinitions) {
   std::string error;
   const auto score = music::ParseScore(
-      "tempo 120\ninstrument i pulse\ndefine up c d\n  e\nvoice v i q4 @up\nvoice w i @up @up\n",
-      error);
+      "tempo 120\ninstrument i pulse\ndefine up c d\n  e\nvoice v i q4 @up\nvoice w i @up @up\n", error);
   ASSERT_TRUE(score.has_value()) << error;
   ASSERT_EQ(score->voiceLengths.size(), 2u);
   EXPECT_NEAR(score->voiceLengths[0].second, 1.5, 1e-9);  // three quarters at 120
@@ -169,9 +165,8 @@ TEST(SoundRecipe, SharpWavesKeepNoHarmonicAboveTheBand) {
   for (const char* wave : {"square", "saw"}) {
     SCOPED_TRACE(wave);
     std::string error;
-    const auto recipe = sfx::ParseRecipe(std::string("layer\n  length 0.5\n  wave ") + wave +
-                                             "\n  pitch 3000\n  envelope 0.01 0 1 0.01\n",
-                                         error);
+    const auto recipe = sfx::ParseRecipe(
+        std::string("layer\n  length 0.5\n  wave ") + wave + "\n  pitch 3000\n  envelope 0.01 0 1 0.01\n", error);
     ASSERT_TRUE(recipe.has_value()) << error;
     const auto samples = sfx::Render(*recipe, 22050);
     const double fundamental = PowerAt(samples, 3000, 22050);
@@ -188,10 +183,9 @@ TEST(SoundRecipe, LoudnessSetsTheLevelAndThePeakCapsIt) {
   };
   const char* const layer = "layer\n  length 0.3\n  wave sine\n  pitch A4\n";
   const Case cases[] = {
-      {"peak 0.9\nloudness 0.2\n", 0.2,
-       0.2 * std::sqrt(2.0)},                // a sine's peak is its RMS times root 2
-      {"peak 0.5\nloudness 0.6\n", 0, 0.5},  // capped by the peak
-      {"peak 0.8\n", 0, 0.8},                // no loudness: to the peak
+      {"peak 0.9\nloudness 0.2\n", 0.2, 0.2 * std::sqrt(2.0)},  // a sine's peak is its RMS times root 2
+      {"peak 0.5\nloudness 0.6\n", 0, 0.5},                     // capped by the peak
+      {"peak 0.8\n", 0, 0.8},                                   // no loudness: to the peak
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.head);
@@ -233,8 +227,7 @@ TEST(SoundQuantizer, DitheredStepsWithShapedNoiseAndTrueSilence) {
 
 // The pitch of a steady stretch: the lag, near the expected period, at which
 // the left channel best matches itself, refined between samples.
-double MeasuredHz(const std::vector<float>& stereo, double from, double to, int rate,
-                  double expectedHz) {
+double MeasuredHz(const std::vector<float>& stereo, double from, double to, int rate, double expectedHz) {
   const size_t a = static_cast<size_t>(from * rate), b = static_cast<size_t>(to * rate);
   auto match = [&](size_t lag) {
     double sum = 0;
@@ -255,8 +248,7 @@ TEST(ScoreRender, PluckedStringsAreInTuneAcrossTheRange) {
     SCOPED_TRACE(note);
     std::string error;
     const auto score = music::ParseScore(
-        std::string("tempo 60\ninstrument p pluck ring=4 cutoff=1500\nvoice v p ") + note + "1\n",
-        error);
+        std::string("tempo 60\ninstrument p pluck ring=4 cutoff=1500\nvoice v p ") + note + "1\n", error);
     ASSERT_TRUE(score.has_value()) << error;
     const double wanted = 440.0 * std::pow(2.0, (score->events[0].notes[0] - 69) / 12.0);
     const double hz = MeasuredHz(music::RenderScore(*score, rate), 0.2, 0.6, rate, wanted);
@@ -291,8 +283,7 @@ TEST(WavWriter, ImagesReadBackThroughTheGamesParser) {
     int channels, rate, bits;
     size_t samples;
   };
-  const Case cases[] = {
-      {1, 22050, 8, 1001}, {1, 44100, 16, 500}, {2, 22050, 16, 800}, {1, 8000, 8, 7}};
+  const Case cases[] = {{1, 22050, 8, 1001}, {1, 44100, 16, 500}, {2, 22050, 16, 800}, {1, 8000, 8, 7}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.bits << "-bit " << c.channels << "ch " << c.samples);
     std::vector<float> samples(c.samples);

@@ -14,10 +14,10 @@
 #include "enemies/actor_table.h"
 #include "enemies/bosses.h"
 #include "enemies/enemy_behaviours.h"
+#include "play_fixture.h"
 #include "render/actor_drawing.h"
 #include "render/boss_arms.h"
 #include "render/raster/primitives.h"
-#include "play_fixture.h"
 #include "test_world.h"
 
 namespace {
@@ -132,7 +132,7 @@ TEST_F(CollisionBodyTest, NoTouchNorThrowWhileTheHeroShowsAMidAirGuardPictureOrI
     HeroState heroState;
     bool acts;
   } cases[] = {{0, kHeroStanding, true},  {11, kHeroStanding, false}, {12, kHeroStanding, false},
-               {13, kHeroStanding, true}, {0, kHeroDying, false},      {0, kHeroAbsent, false}};
+               {13, kHeroStanding, true}, {0, kHeroDying, false},     {0, kHeroAbsent, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "sprite " << c.sprite << " state " << c.heroState);
     w.heroSprite = c.sprite;

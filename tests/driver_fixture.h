@@ -49,13 +49,13 @@ class DriverFixture : public ::testing::Test {
   int Run(const std::string& options, const std::string& prefix = "") const {
     // A temporary folder of its own: runs going on at once must not share
     // (and delete) each other's extracted music.
-    const std::string command = "TEMP=" + dir_.string() + " " + prefix + std::string(ZK_HEADLESS) + " --ini " + Path("game.ini").string() + " " + options +
-                                " >" + Path("out.txt").string() + " 2>" + Path("err.txt").string();
+    const std::string command = "TEMP=" + dir_.string() + " " + prefix + std::string(ZK_HEADLESS) + " --ini " +
+                                Path("game.ini").string() + " " + options + " >" + Path("out.txt").string() + " 2>" +
+                                Path("err.txt").string();
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   fs::path dir_;
 };
-
 
 using DriverTest = DriverFixture;

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "driver_fixture.h"
 #include "base/png_codec.h"
+#include "driver_fixture.h"
 
 TEST_F(DriverTest, BadOptionsAndUnreadableInputExitWithStatusTwo) {
   for (const std::string options : {"--bogus", "--clock abc", "--state 100", "--input /nonexistent/script"}) {
@@ -16,8 +16,8 @@ TEST_F(DriverTest, BadOptionsAndUnreadableInputExitWithStatusTwo) {
     EXPECT_FALSE(Read("err.txt").empty()) << options;
   }
   // Numbers past the 64-bit range, and past what the virtual clock can count to.
-  for (const std::string options : {"--clock 99999999999999999999", "--until 99999999999999999999",
-                                    "--clock 9223372036854775807", "--clock -1"}) {
+  for (const std::string options :
+       {"--clock 99999999999999999999", "--until 99999999999999999999", "--clock 9223372036854775807", "--clock -1"}) {
     EXPECT_EQ(Run(options), 2) << options;
     EXPECT_NE(Read("err.txt").find("needs a number of ms"), std::string::npos) << options;
   }
@@ -46,9 +46,9 @@ TEST_F(DriverTest, TitleKeysChangeTheStateAndEscapeEndsTheProgram) {
         "1000600 key F down\n1000640 key F up\n"
         "1000700 key M down\n1000740 key M up\n"
         "1003000 key Escape down\n");
-  ASSERT_EQ(Run("--input " + Path("keys.txt").string() + " --state 1001000:" + Path("s.json").string() +
-                " --until 1100000"),
-            0);
+  ASSERT_EQ(
+      Run("--input " + Path("keys.txt").string() + " --state 1001000:" + Path("s.json").string() + " --until 1100000"),
+      0);
   const std::string state = Read("s.json");
   EXPECT_EQ(JsonField(state, "continueSelected"), "true");
   EXPECT_EQ(JsonField(state, "showFps"), "true");

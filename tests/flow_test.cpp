@@ -5,9 +5,9 @@
 
 #include <vector>
 
+#include "base/png_codec.h"
 #include "driver_fixture.h"
 #include "render/raster/catalogue.h"
-#include "base/png_codec.h"
 
 namespace {
 
@@ -63,7 +63,8 @@ TEST_F(FlowTest, SpaceStartsAGameWhoseCardRunsIntoPlayAndShiftCClearsEveryScene)
   // The interlude after scene 10 plays its tune once.
   const std::string log = Read("log.txt");
   size_t interludes = 0;
-  for (size_t at = log.find("sound NIN_ed\n"); at != std::string::npos; at = log.find("sound NIN_ed\n", at + 1)) ++interludes;
+  for (size_t at = log.find("sound NIN_ed\n"); at != std::string::npos; at = log.find("sound NIN_ed\n", at + 1))
+    ++interludes;
   EXPECT_EQ(interludes, 1u);
   // The suspended game follows every tally.
   EXPECT_NE(Read("game.ini").find("STAGE=1\r\n"), std::string::npos);
@@ -79,9 +80,10 @@ TEST_F(FlowTest, TheInterludeShowsTheClosingPictureWithNoTraceOfTheTally) {
   Tap(9000, "6");
   Tap(10000, "C", "shift");
   Write("script.txt", script_);
-  ASSERT_EQ(Run("--input " + Path("script.txt").string() + " --until " + std::to_string(kStart + 28200) + " --shot " +
-                std::to_string(kStart + 28000) + ":" + Path("interlude.png").string() + " --log " + Path("log.txt").string()),
-            0)
+  ASSERT_EQ(
+      Run("--input " + Path("script.txt").string() + " --until " + std::to_string(kStart + 28200) + " --shot " +
+          std::to_string(kStart + 28000) + ":" + Path("interlude.png").string() + " --log " + Path("log.txt").string()),
+      0)
       << Read("err.txt");
   ASSERT_NE(Read("log.txt").find("sound NIN_ed\n"), std::string::npos);
   const std::string png = Read("interlude.png");
@@ -148,7 +150,7 @@ TEST_F(FlowTest, ThreeJewelsInALateSceneLeadToTheDuelWhichTheHeroCanLose) {
   EXPECT_EQ(State(1, "kelmodoLevel"), "2");
   EXPECT_EQ(State(2, "bonusStage"), "false");
   EXPECT_EQ(State(2, "sceneNo"), "13");
-  EXPECT_EQ(State(2, "kelmodoLevel"), "1");  // "NO BONUS " lowers the level again
+  EXPECT_EQ(State(2, "kelmodoLevel"), "1");         // "NO BONUS " lowers the level again
   EXPECT_EQ(State(2, "lives"), State(1, "lives"));  // no life is lost
 }
 
@@ -171,8 +173,9 @@ TEST_F(FlowTest, LivesLostWithVEndInTheGameOverAndTheTitle) {
 }
 
 TEST_F(FlowTest, ContinueResumesTheSavedScene) {
-  Write("game.ini", "[GAME]\r\nTESTMODE=True\r\n[SAVE]\r\nSTAGE=5\r\nSCORE=777\r\nNINJAS=2\r\nWEAPON=1\r\nTAMA=0\r\n"
-                    "NEXTEXTEND=800\r\nKELMODOLVL=-1\r\nWEAPON0LVL=0\r\nWEAPON1LVL=2\r\n");
+  Write("game.ini",
+        "[GAME]\r\nTESTMODE=True\r\n[SAVE]\r\nSTAGE=5\r\nSCORE=777\r\nNINJAS=2\r\nWEAPON=1\r\nTAMA=0\r\n"
+        "NEXTEXTEND=800\r\nKELMODOLVL=-1\r\nWEAPON0LVL=0\r\nWEAPON1LVL=2\r\n");
   Tap(1000, "Down");
   Tap(1500, "Space");
   RunTo(3000, {2500});

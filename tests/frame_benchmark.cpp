@@ -26,14 +26,14 @@
 #include "core/main_loop.h"
 #include "core/scoring.h"
 #include "core/startup.h"
-#include "ui/attach_controls.h"
 #include "core/title_screen.h"
 #include "platform/headless_platform.h"
 #include "platform/sdl_platform.h"
-#include "render/raster/catalogue.h"
 #include "render/presentation.h"
+#include "render/raster/catalogue.h"
 #include "render/raster/primitives.h"
 #include "test_world.h"
+#include "ui/attach_controls.h"
 
 namespace {
 
@@ -115,8 +115,8 @@ std::vector<ScriptEvent> Script(const std::vector<Key>& keys, int64_t clock) {
 void RunGame(const std::string& save, const std::vector<Key>& keys, int64_t clock, int64_t untilMs,
              const std::function<bool(World&, HeadlessPlatform&)>& atPresent,
              const std::function<void(std::string_view)>& onSound = {}) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("zk-bench-" + std::to_string(::getpid()) + "-" + std::to_string(clock));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("zk-bench-" + std::to_string(::getpid()) + "-" + std::to_string(clock));
   std::filesystem::create_directories(dir);
   const std::string ini = (dir / "bench.ini").string();
   if (!save.empty()) {
@@ -209,7 +209,8 @@ void BM_BusyPlayFrame(benchmark::State& state) {
   for (const auto& slot : prepared.enemyShots) {
     for (const ShotRecord& s : slot) enemyShots += s.phase != 0;
   }
-  Measure(state, [&] { SceneFrameProc(live); }, restore);
+  Measure(
+      state, [&] { SceneFrameProc(live); }, restore);
   state.counters["actors"] = actors;
   state.counters["hero_shots"] = heroShots;
   state.counters["enemy_shots"] = enemyShots;
@@ -255,15 +256,18 @@ void BM_FrameKind(benchmark::State& state) {
   for (auto _ : state) {
     FrameKindTracker kinds;
     auto last = Clock::now();
-    RunGame(run.save, run.keys, run.clock, run.untilMs, [&](World& w, HeadlessPlatform&) {
-      const auto now = Clock::now();
-      if (kinds.KindOf(w) == run.kind) {
-        drawNs.push_back(std::chrono::duration<double, std::nano>(now - last).count());
-        copyNs.push_back(CopyNs());
-      }
-      last = Clock::now();
-      return true;
-    }, [&](std::string_view sound) { kinds.NoteSound(sound); });
+    RunGame(
+        run.save, run.keys, run.clock, run.untilMs,
+        [&](World& w, HeadlessPlatform&) {
+          const auto now = Clock::now();
+          if (kinds.KindOf(w) == run.kind) {
+            drawNs.push_back(std::chrono::duration<double, std::nano>(now - last).count());
+            copyNs.push_back(CopyNs());
+          }
+          last = Clock::now();
+          return true;
+        },
+        [&](std::string_view sound) { kinds.NoteSound(sound); });
   }
   if (drawNs.empty()) {
     state.SkipWithError("no frame of this kind");

@@ -2,10 +2,9 @@
 // hold the play keys and send their key-downs, Back held for a second is Esc,
 // pads come and go, extra mappings are taken, and the real game is played
 // with a pad on the windowed platform, whose keyboard honours the bindings.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
-
-#include <SDL.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,10 +16,10 @@
 
 #include "core/main_loop.h"
 #include "core/startup.h"
-#include "ui/attach_controls.h"
 #include "platform/sdl_gamepad.h"
 #include "platform/sdl_platform.h"
 #include "platform/virtual_keys.h"
+#include "ui/attach_controls.h"
 
 namespace fs = std::filesystem;
 
@@ -75,8 +74,8 @@ int AttachPlainJoystick() { return SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_U
 
 // A virtual controller with SDL's own mapping of every button and axis.
 int AttachController() {
-  return SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                   SDL_CONTROLLER_BUTTON_MAX, 0);
+  return SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX,
+                                   0);
 }
 
 class GamepadTest : public ::testing::Test {
@@ -88,7 +87,8 @@ class GamepadTest : public ::testing::Test {
     SDL_Quit();
   }
   void Start(const std::string& mappingFile = "") {
-    pad_ = std::make_unique<SdlGamepad>(keys_, [this](int16_t key) { events_.push_back(key); }, mappingFile);
+    pad_ = std::make_unique<SdlGamepad>(
+        keys_, [this](int16_t key) { events_.push_back(key); }, mappingFile);
     Pump();
   }
   SDL_Joystick* AttachAndOpen() {
@@ -124,7 +124,8 @@ class GamepadTest : public ::testing::Test {
   }
   // The game's poll of a virtual key, with no keyboard key down.
   bool Polled(int16_t key) {
-    return keys_.Query(key, [](int32_t) { return false; }, false);
+    return keys_.Query(
+        key, [](int32_t) { return false; }, false);
   }
 
   KeyPoll keys_;

@@ -54,15 +54,25 @@ std::vector<Key> HandPlay() {
   return keys;
 }
 
-std::string SaveOf(int stage, const std::string& more = "") {
-  return "STAGE=" + std::to_string(stage) + "\n" + more;
-}
+std::string SaveOf(int stage, const std::string& more = "") { return "STAGE=" + std::to_string(stage) + "\n" + more; }
 
 const std::vector<GoldenRun>& Runs() {
   static const std::vector<std::string> saves = {
-      SaveOf(0), SaveOf(1), SaveOf(2), SaveOf(10), SaveOf(13), SaveOf(16), SaveOf(16, "NINJAS=9\n"), SaveOf(11),
-      SaveOf(14), SaveOf(17), SaveOf(19, "NINJAS=9\nSCORE=99999999\nWEAPON=1\nWEAPON1LVL=8\nKELMODOLVL=3\n"),
-      SaveOf(9), SaveOf(5, "TAMA=3\n"), SaveOf(15, "TAMA=3\nKELMODOLVL=2\n"), SaveOf(3, "NINJAS=0\n")};
+      SaveOf(0),
+      SaveOf(1),
+      SaveOf(2),
+      SaveOf(10),
+      SaveOf(13),
+      SaveOf(16),
+      SaveOf(16, "NINJAS=9\n"),
+      SaveOf(11),
+      SaveOf(14),
+      SaveOf(17),
+      SaveOf(19, "NINJAS=9\nSCORE=99999999\nWEAPON=1\nWEAPON1LVL=8\nKELMODOLVL=3\n"),
+      SaveOf(9),
+      SaveOf(5, "TAMA=3\n"),
+      SaveOf(15, "TAMA=3\nKELMODOLVL=2\n"),
+      SaveOf(3, "NINJAS=0\n")};
   // The final scene: auto mode with the enemies' shots switched off and the
   // fire magic bought again and again, until the final boss falls and the
   // ending plays.
@@ -78,11 +88,15 @@ const std::vector<GoldenRun>& Runs() {
       // Layout 1 shows its whole card.
       {"layout-1", 1000000, saves[0].c_str(), AutoPlay(6000, 18000), 26000},
       // Layout 2 opens the cheat shop and the settings panel before auto mode.
-      {"layout-2",
-       1000000,
-       saves[1].c_str(),
-       Continue({{400, "Space"}, {1000, "C"}, {2000, "C"}, {2500, "Tab"}, {3500, "Tab"}, {4000, "A", "shift"},
-                 {15000, "A", "shift"}, {15100, "C", "shift"}}),
+      {"layout-2", 1000000, saves[1].c_str(),
+       Continue({{400, "Space"},
+                 {1000, "C"},
+                 {2000, "C"},
+                 {2500, "Tab"},
+                 {3500, "Tab"},
+                 {4000, "A", "shift"},
+                 {15000, "A", "shift"},
+                 {15100, "C", "shift"}}),
        23000},
       {"layout-3", 1000000, saves[2].c_str(), AutoPlay(400, 14000), 22000},
       // Layouts 4 and 8 are played by hand: the computer loses its first life

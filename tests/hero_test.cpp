@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "base/hero_states.h"
-#include "ui/attach_controls.h"
 #include "platform/virtual_keys.h"
+#include "play_fixture.h"
 #include "player/hero_motion.h"
 #include "render/effects.h"
-#include "play_fixture.h"
 #include "test_world.h"
+#include "ui/attach_controls.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ TEST_F(HeroTest, FindFloorTakesTheNearestFloorStrictlyBelow) {
       {g - 1440 * 3 - 1, g - 1440 * 3, 1200, 6900},  // just above floor 3 lands on it
       {g - 1440 * 3, g - 1440 * 2, 1700, 5500},      // standing on floor 3 finds floor 2
       {g - 1440 * 8 - 5000, g - 1440 * 8, 2400, 5700},
-      {g - 1, g, 240, 7410},                         // just above the ground floor
+      {g - 1, g, 240, 7410},  // just above the ground floor
   };
   for (const Case& c : cases) {
     Single left = -1, right = -1;
@@ -229,11 +229,11 @@ TEST_F(HeroTest, WallKickNeedsMotionFacingTheOppositeKeyAndTheWallWithinReach) {
   enum class Aloft { kJumping, kFalling, kStanding };
   struct Case {
     const char* name;
-    bool rightWall;     // the kick is off floorRight(0), else floorLeft(0)
+    bool rightWall;  // the kick is off floorRight(0), else floorLeft(0)
     Single airVx;
     bool facingLeft;
-    int16_t away;       // the direction key held with the jump key
-    Single gap;         // distance from the hero to the wall
+    int16_t away;  // the direction key held with the jump key
+    Single gap;    // distance from the hero to the wall
     Aloft aloft;
     bool onFrog, inCar;
     bool kicks;

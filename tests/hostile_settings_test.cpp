@@ -42,7 +42,12 @@ struct HostileCase {
 
 const HostileCase kCases[] = {
     {"NulBytes", Kind::kFile,
-     [] { return "[GAME]\r\nHISCORE=1\0" "2\r\nmine=\0x\r\n[SAVE]\r\nSTAGE=\0" "5\r\nNINJAS=4\0\r\n"s; }, 1},
+     [] {
+       return "[GAME]\r\nHISCORE=1\0"
+              "2\r\nmine=\0x\r\n[SAVE]\r\nSTAGE=\0"
+              "5\r\nNINJAS=4\0\r\n"s;
+     },
+     1},
     {"MegabyteLines", Kind::kFile,
      [] {
        return "[GAME]\nHISCORE=" + std::string(1 << 20, '9') + "\n; " + std::string(1 << 20, 'x') +
@@ -52,7 +57,10 @@ const HostileCase kCases[] = {
     {"LargestLongInEveryKey", Kind::kFile, [] { return EveryKey("2147483647"); }, kScoreCap},
     {"NegativeNumbersInEveryKey", Kind::kFile, [] { return EveryKey("-2147483648"); }},
     {"DuplicatedSections", Kind::kFile,
-     [] { return "[GAME]\r\nHISCORE=5\r\n[SAVE]\r\nSTAGE=3\r\n[GAME]\r\nHISCORE=7\r\nmine=1\r\n[SAVE]\r\nSTAGE=99\r\n"s; }, 5},
+     [] {
+       return "[GAME]\r\nHISCORE=5\r\n[SAVE]\r\nSTAGE=3\r\n[GAME]\r\nHISCORE=7\r\nmine=1\r\n[SAVE]\r\nSTAGE=99\r\n"s;
+     },
+     5},
     {"LineFeeds", Kind::kFile, [] { return "; mine\n[GAME]\nHISCORE=12\nSOUND=False\n[SAVE]\nTAMA=9\nmine=2\n"s; }, 12},
     {"CarriageReturnLineFeeds", Kind::kFile,
      [] { return "; mine\r\n[GAME]\r\nHISCORE=12\r\n[SAVE]\r\nTAMA=-9\r\nmine=2"s; }, 12},
@@ -70,9 +78,9 @@ bool OwnedLine(std::string line) {
   if (eq == std::string::npos) return false;
   std::string key = line.substr(0, eq);
   for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  for (const char* owned : {"HISCORE", "YUGAMIOFFSET", "SOUND", "ENEMY_SOUND", "SCORE", "STAGE", "NINJAS", "WEAPON",
-                            "TAMA", "NEXTEXTEND", "KELMODOLVL", "WEAPON0LVL", "WEAPON1LVL", "WEAPON2LVL", "WEAPON3LVL",
-                            "WEAPON4LVL"}) {
+  for (const char* owned :
+       {"HISCORE", "YUGAMIOFFSET", "SOUND", "ENEMY_SOUND", "SCORE", "STAGE", "NINJAS", "WEAPON", "TAMA", "NEXTEXTEND",
+        "KELMODOLVL", "WEAPON0LVL", "WEAPON1LVL", "WEAPON2LVL", "WEAPON3LVL", "WEAPON4LVL"}) {
     if (key == owned) return true;
   }
   return false;
@@ -108,9 +116,15 @@ TEST_P(HostileSettingsTest, StartsSaneEndsCleanlyAndKeepsThePlayersLines) {
   fs::path ini = Path("game.ini");
   std::string prefix = "timeout 60 ";
   switch (c.kind) {
-    case Kind::kFile: Write("game.ini", c.text()); break;
-    case Kind::kFolder: fs::create_directories(ini); break;
-    case Kind::kFifo: ASSERT_EQ(::mkfifo(ini.c_str(), 0644), 0); break;
+    case Kind::kFile:
+      Write("game.ini", c.text());
+      break;
+    case Kind::kFolder:
+      fs::create_directories(ini);
+      break;
+    case Kind::kFifo:
+      ASSERT_EQ(::mkfifo(ini.c_str(), 0644), 0);
+      break;
     case Kind::kLink:
       fs::create_directories(Path("real"));
       Write("real/target.ini", c.text());
@@ -162,12 +176,21 @@ TEST_P(HostileSettingsTest, StartsSaneEndsCleanlyAndKeepsThePlayersLines) {
   within(play, "nextExtend", -kScoreCap, 2 * kScoreCap);
 
   switch (c.kind) {
-    case Kind::kFolder: EXPECT_TRUE(fs::is_directory(ini)); return;
-    case Kind::kFifo: EXPECT_TRUE(fs::is_fifo(ini)); return;
+    case Kind::kFolder:
+      EXPECT_TRUE(fs::is_directory(ini));
+      return;
+    case Kind::kFifo:
+      EXPECT_TRUE(fs::is_fifo(ini));
+      return;
     case Kind::kReadOnly:
-    case Kind::kUnwritableFolder: EXPECT_EQ(Read(fs::relative(ini, dir_).string()), before); return;
-    case Kind::kLink: EXPECT_TRUE(fs::is_symlink(Path("game.ini"))); break;
-    case Kind::kFile: break;
+    case Kind::kUnwritableFolder:
+      EXPECT_EQ(Read(fs::relative(ini, dir_).string()), before);
+      return;
+    case Kind::kLink:
+      EXPECT_TRUE(fs::is_symlink(Path("game.ini")));
+      break;
+    case Kind::kFile:
+      break;
   }
   const std::string after = Read(fs::relative(ini, dir_).string());
   EXPECT_EQ(before.compare(0, kBom.size(), kBom) == 0, after.compare(0, kBom.size(), kBom) == 0);

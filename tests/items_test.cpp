@@ -1,5 +1,7 @@
 // Items and pickups, the auto-mode pilot, the attract demo's start and the
 // ending after the final boss.
+#include "player/items.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +18,6 @@
 #include "platform/virtual_keys.h"
 #include "player/auto_pilot.h"
 #include "player/hero_motion.h"
-#include "player/items.h"
 #include "render/stage_backgrounds.h"
 #include "test_world.h"
 
@@ -70,7 +71,9 @@ Lines* RecordSounds(TestWorld& t, Lines& log) {
   return &log;
 }
 
-bool Has(const Lines& lines, const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+bool Has(const Lines& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
 
 }  // namespace
 
@@ -181,9 +184,9 @@ TEST(ItemTest, WeaponItemsStepTheLevelOfTheirOwnKind) {
     Integer heldKind, heldLevel, itemKind, itemLevelBefore, itemLevelAfter;
     Long scoreGain;
   } cases[] = {
-      {0, 1, 0, 1, 2, 0},  {0, 2, 0, 2, 5, 0},  {0, 5, 0, 5, 8, 0},
-      {0, 8, 0, 8, 8, 10},  // at the top the item scores instead
-      {0, 8, 3, 2, 5, 0},   // another kind: switched to at its own next level
+      {0, 1, 0, 1, 2, 0}, {0, 2, 0, 2, 5, 0},
+      {0, 5, 0, 5, 8, 0}, {0, 8, 0, 8, 8, 10},  // at the top the item scores instead
+      {0, 8, 3, 2, 5, 0},                       // another kind: switched to at its own next level
       {2, 1, 4, 0, 1, 0},
   };
   for (const auto& c : cases) {
@@ -306,7 +309,8 @@ TEST(ItemTest, AnOpenPanelHoldsTheJewelClockButItStillShows) {
   EXPECT_EQ(w.stageTimer, 1300);
   EXPECT_EQ(w.jewelY, 2000);
   // The jewel's picture is on the back buffer at its screen place.
-  const int px = RoundHalfEven((w.jewelX - w.scrollX) / 15), top = RoundHalfEven((w.jewelY - w.scrollY + w.groundY) / 15);
+  const int px = RoundHalfEven((w.jewelX - w.scrollX) / 15),
+            top = RoundHalfEven((w.jewelY - w.scrollY + w.groundY) / 15);
   bool drawn = false;
   for (int y = top; y < top + 32; ++y) {
     for (int x = px - 16; x < px + 16; ++x) drawn |= w.screen.back.At(x, y) != before.At(x, y);
@@ -530,8 +534,15 @@ DemoStart RunTitleIntoDemo(Integer demoKind, bool testMode, int delayMs) {
   EXPECT_TRUE(w.gameRunning);
   EXPECT_TRUE(w.autoMode);
   EXPECT_EQ(w.titleTimer, 10);
-  return {w.sceneNo, w.jewels, w.weaponKind, w.kelmodoLevel, w.demoKind, w.jumpCharge, w.bonusStage,
-          std::vector<Integer>(std::begin(w.weaponLevel), std::end(w.weaponLevel)), t.platform->FramesPresented() - before};
+  return {w.sceneNo,
+          w.jewels,
+          w.weaponKind,
+          w.kelmodoLevel,
+          w.demoKind,
+          w.jumpCharge,
+          w.bonusStage,
+          std::vector<Integer>(std::begin(w.weaponLevel), std::end(w.weaponLevel)),
+          t.platform->FramesPresented() - before};
 }
 
 }  // namespace
@@ -549,7 +560,8 @@ TEST(DemoTest, TheOrdinaryDemoIsARandomSceneWithRandomWeapons) {
       EXPECT_GE(d.sceneNo, 1);
       EXPECT_LE(d.sceneNo, 19);
     }
-    for (const Integer level : d.levels) EXPECT_TRUE(level == 0 || level == 1 || level == 2 || level == 5 || level == 8);
+    for (const Integer level : d.levels)
+      EXPECT_TRUE(level == 0 || level == 1 || level == 2 || level == 5 || level == 8);
     EXPECT_GE(d.levels[d.weaponKind], 1) << "the weapon in hand has a level";
     EXPECT_TRUE(d.jumpCharge == 0 || d.jumpCharge == 10);
     const DemoStart again = RunTitleIntoDemo(0, false, delay);
@@ -585,9 +597,10 @@ using DemoDriverTest = DriverFixture;
 
 TEST_F(DemoDriverTest, TheTitleRunsOutIntoADemoThatSkipsTheCardAndScoresNothing) {
   Write("script.txt", "");
-  ASSERT_EQ(Run("--input " + Path("script.txt").string() + " --until 1030000 --state 1012000:" + Path("a.json").string() +
-                " --state 1017000:" + Path("b.json").string() + " --state 1029000:" + Path("c.json").string()),
-            0)
+  ASSERT_EQ(
+      Run("--input " + Path("script.txt").string() + " --until 1030000 --state 1012000:" + Path("a.json").string() +
+          " --state 1017000:" + Path("b.json").string() + " --state 1029000:" + Path("c.json").string()),
+      0)
       << Read("err.txt");
   EXPECT_EQ(JsonField(Read("a.json"), "gameRunning"), "false") << "still the title";
   const std::string b = Read("b.json");

@@ -1,10 +1,10 @@
 // The tests' JSON reader: every kind of value, escapes, paths, and the faults it refuses.
+#include "json_value.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
-
-#include "json_value.h"
 
 TEST(JsonValue, ReadsEveryKindAndFindsFieldsByPath) {
   const JsonValue v = JsonValue::Parse(
@@ -50,10 +50,30 @@ TEST(JsonValue, ReadsEveryKindAndFindsFieldsByPath) {
 }
 
 TEST(JsonValue, RefusesWhatIsNotJson) {
-  for (const char* text :
-       {"", "{", "{\"a\":1,}", "[1,]", "[1 2]", "{\"a\" 1}", "{a:1}", "\"open", "\"\\x\"", "\"\\u12g4\"",
-        "\"\\ud800\"", "\"\\udc00\"", "\"a\nb\"", "01", "-", "1.", "1e", ".5", "+1", "tru", "nul", "{} {}",
-        "{\"a\":1,\"a\":2}", "'a'"}) {
+  for (const char* text : {"",
+                           "{",
+                           "{\"a\":1,}",
+                           "[1,]",
+                           "[1 2]",
+                           "{\"a\" 1}",
+                           "{a:1}",
+                           "\"open",
+                           "\"\\x\"",
+                           "\"\\u12g4\"",
+                           "\"\\ud800\"",
+                           "\"\\udc00\"",
+                           "\"a\nb\"",
+                           "01",
+                           "-",
+                           "1.",
+                           "1e",
+                           ".5",
+                           "+1",
+                           "tru",
+                           "nul",
+                           "{} {}",
+                           "{\"a\":1,\"a\":2}",
+                           "'a'"}) {
     EXPECT_THROW(JsonValue::Parse(text), std::runtime_error) << text;
   }
   std::string deep(100, '[');

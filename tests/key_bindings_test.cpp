@@ -1,12 +1,12 @@
 // The play keys of the settings file's "KEYS" section: key lists, reading and
 // writing the section, the poll through the bindings, and a rebound game
 // driven through the headless driver.
-#include <gtest/gtest.h>
+#include "platform/key_bindings.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include "driver_fixture.h"
-#include "platform/key_bindings.h"
 #include "platform/profile_strings.h"
 #include "platform/virtual_keys.h"
 
@@ -70,8 +70,9 @@ TEST_F(KeyBindingsFile, LinesAreKeptAsWrittenAndBadNamesFallBack) {
                            "[KEYS] ATTACK: no known key, keeping X",
                        }));
   // The player's lines stay as they were; only the missing ones are added.
-  EXPECT_EQ(Read("game.ini"), "[KEYS]\r\n; my keys\r\njump = W, Nope\r\nATTACK=Foo,Bar\r\nLEFT=\r\nRIGHT=Right\r\n"
-                              "DROP=Down\r\n[GAME]\r\nSOUND=False\r\n");
+  EXPECT_EQ(Read("game.ini"),
+            "[KEYS]\r\n; my keys\r\njump = W, Nope\r\nATTACK=Foo,Bar\r\nLEFT=\r\nRIGHT=Right\r\n"
+            "DROP=Down\r\n[GAME]\r\nSOUND=False\r\n");
   ReadBack();
   EXPECT_EQ(messages_.size(), 5u);
 }
@@ -84,8 +85,8 @@ TEST(KeyPoll, PlayPollsAnswerThroughTheBindingsAndOtherKeysForThemselves) {
   poll.SetBindings(bindings);
   std::vector<int32_t> down;
   const auto query = [&](int16_t key, bool ownDown = false) {
-    return poll.Query(key, [&](int32_t code) { return std::find(down.begin(), down.end(), code) != down.end(); },
-                      ownDown);
+    return poll.Query(
+        key, [&](int32_t code) { return std::find(down.begin(), down.end(), code) != down.end(); }, ownDown);
   };
   // The Left arrow was bound away: held or tapped, its poll stays quiet.
   down = {SDLK_LEFT};

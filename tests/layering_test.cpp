@@ -47,10 +47,10 @@ TEST(Layering, ThePatternFindsTheOsAndSparesTheGamesOwnNames) {
                            "SDL_GetTicks()", "std::mt19937 gen;"}) {
     EXPECT_TRUE(std::regex_search(line, forbidden)) << line;
   }
-  for (const char* line : {"  in.read(buffer, size);", "  file->close();", "CloseTrackProc(world);",
-                           "world.platform->Tracks().Write(name, bytes);", "void Foo::write(int x);",
-                           "const double clock = std::abs(x);", "ReadGameSettingsProc(world);",
-                           "#include \"platform/platform.h\"", "#include <cstdio>"}) {
+  for (const char* line :
+       {"  in.read(buffer, size);", "  file->close();", "CloseTrackProc(world);",
+        "world.platform->Tracks().Write(name, bytes);", "void Foo::write(int x);", "const double clock = std::abs(x);",
+        "ReadGameSettingsProc(world);", "#include \"platform/platform.h\"", "#include <cstdio>"}) {
     EXPECT_FALSE(std::regex_search(line, forbidden)) << line;
   }
 }
@@ -83,8 +83,8 @@ TEST(Layering, GameFoldersUseNoSdlClockRandomSourceProcessOrFile) {
 // the headers of its own folder and of the folders before it, never of one
 // after it. The build refuses such an include as well; this names the line.
 TEST(Layering, EveryIncludeGoesDownTheLayerOrder) {
-  const std::vector<std::string> order = {"base",    "assets",  "platform", "render/raster", "audio", "player",
-                                          "enemies", "render",  "core",     "ui",            "app",   "tools"};
+  const std::vector<std::string> order = {"base",   "assets", "platform", "render/raster", "audio", "player", "enemies",
+                                          "render", "core",   "ui",       "app",           "tools"};
   auto rankOf = [&](const std::string& path) {
     int best = -1;
     size_t bestLength = 0;
@@ -116,8 +116,8 @@ TEST(Layering, EveryIncludeGoesDownTheLayerOrder) {
         std::smatch m;
         if (!std::regex_search(line, m, include)) continue;
         const int target = rankOf(m[1].str());
-        EXPECT_LE(target, own) << relative << ":" << lineNo << ": " << folder << " includes a header of the higher layer "
-                               << order[target] << ": " << line;
+        EXPECT_LE(target, own) << relative << ":" << lineNo << ": " << folder
+                               << " includes a header of the higher layer " << order[target] << ": " << line;
       }
     }
   }

@@ -1,11 +1,12 @@
 // The play frame's choice of music track, case by case, and the final boss's
 // entry as the main loop plays it out.
+#include "core/music_choice.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "core/main_loop.h"
-#include "core/music_choice.h"
 #include "core/scene_setup.h"
 #include "player/hero_motion.h"
 #include "test_world.h"
@@ -71,8 +72,8 @@ TEST(MusicChoice, TheFirstConditionThatHoldsPicksTheTrack) {
       {"on the car and the frog in scene 19", [](World& w) { w.sceneNo = 19, w.carState = 2, w.riddenFrog = 35; }, 7,
        true},
       {"on the frog", [](World& w) { w.riddenFrog = 35; }, 6, true},
-      {"on the car in scene 20",
-       [](World& w) { FinalBossDown(w), w.carState = 0, w.riddenFrog = 35, w.jewels = 3; }, 10, true},
+      {"on the car in scene 20", [](World& w) { FinalBossDown(w), w.carState = 0, w.riddenFrog = 35, w.jewels = 3; },
+       10, true},
       // The final scene.
       {"an actor left in slot 0", [](World& w) { FinalBossDown(w), w.entities[0].state = 1; }, 8, true,
        S::RestartCount},
@@ -83,8 +84,8 @@ TEST(MusicChoice, TheFirstConditionThatHoldsPicksTheTrack) {
        S::BossEnters},
       {"the entry's count run out", [](World& w) { FinalBossDown(w), w.finalIntroTimer = 0; }, 10, true},
       {"the entry's count below zero", [](World& w) { FinalBossDown(w), w.finalIntroTimer = -5; }, 10, true},
-      {"the entry's last frame", [](World& w) { FinalBossDown(w), w.finalIntroTimer = 1, w.musicTrack = 9; }, 9,
-       false, S::CountDown},
+      {"the entry's last frame", [](World& w) { FinalBossDown(w), w.finalIntroTimer = 1, w.musicTrack = 9; }, 9, false,
+       S::CountDown},
       {"counting after the actors' track",
        [](World& w) { FinalBossDown(w), w.finalIntroTimer = 310, w.musicTrack = 8; }, 8, true, S::CountDown},
   };

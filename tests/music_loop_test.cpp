@@ -45,20 +45,17 @@ struct Capture {
 // another, at the game's default frame length, until after wrap milliseconds
 // past its restart.
 Capture PlayAcrossTheRestart(const std::string& track, long lead, long wrap) {
-  const fs::path file =
-      fs::temp_directory_path() / ("zk-loop-" + std::to_string(::getpid()) + "-" + track + ".raw");
+  const fs::path file = fs::temp_directory_path() / ("zk-loop-" + std::to_string(::getpid()) + "-" + track + ".raw");
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
   Capture c;
   size_t writtenBeforePlay = 0;
   {
     SdlMusicDevice music;
-    music.SendCommand("open \"" + (kMusic / (track + ".mp3")).string() + "\" alias MIDI_1",
-                      nullptr);
+    music.SendCommand("open \"" + (kMusic / (track + ".mp3")).string() + "\" alias MIDI_1", nullptr);
     int channels = 0;
     Uint16 format = 0;
-    if (Mix_QuerySpec(&c.rate, &format, &channels) == 0 || format != AUDIO_S16SYS ||
-        channels != 2) {
+    if (Mix_QuerySpec(&c.rate, &format, &channels) == 0 || format != AUDIO_S16SYS || channels != 2) {
       ADD_FAILURE() << "the mixer did not open as 16-bit stereo";
       return c;
     }
@@ -74,13 +71,11 @@ Capture PlayAcrossTheRestart(const std::string& track, long lead, long wrap) {
     const auto until = played + std::chrono::milliseconds(lead + wrap);
     while (std::chrono::steady_clock::now() < until) {
       std::this_thread::sleep_for(std::chrono::milliseconds(34));
-      if (Status(music, "mode") == "stopped")
-        music.SendCommand("play MIDI_1 from 0 notify", nullptr);
+      if (Status(music, "mode") == "stopped") music.SendCommand("play MIDI_1 from 0 notify", nullptr);
     }
   }
   std::ifstream in(file, std::ios::binary);
-  const std::vector<char> bytes{std::istreambuf_iterator<char>(in),
-                                std::istreambuf_iterator<char>()};
+  const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   fs::remove(file);
   const size_t frames = bytes.size() / 4;
   for (size_t i = 0; i < frames; ++i) {
@@ -93,16 +88,12 @@ Capture PlayAcrossTheRestart(const std::string& track, long lead, long wrap) {
   // The music begins at the first mixed buffer after the play command.
   const float audible = 0.001f;
   c.start = writtenBeforePlay;
-  while (c.start < frames &&
-         std::max(std::abs(c.left[c.start]), std::abs(c.right[c.start])) < audible)
-    ++c.start;
+  while (c.start < frames && std::max(std::abs(c.left[c.start]), std::abs(c.right[c.start])) < audible) ++c.start;
   c.seam = c.start + static_cast<size_t>(lead) * static_cast<size_t>(c.rate) / 1000;
   return c;
 }
 
-float Level(const Capture& c, size_t i) {
-  return std::max(std::abs(c.left[i]), std::abs(c.right[i]));
-}
+float Level(const Capture& c, size_t i) { return std::max(std::abs(c.left[i]), std::abs(c.right[i])); }
 
 // The longest run of frames below -50 dBFS between from and to.
 size_t LongestQuiet(const Capture& c, size_t from, size_t to) {
@@ -119,8 +110,7 @@ size_t LongestQuiet(const Capture& c, size_t from, size_t to) {
 float LargestStep(const Capture& c, size_t from, size_t to) {
   float largest = 0;
   for (size_t i = std::max<size_t>(from, 1); i < to; ++i)
-    largest = std::max(
-        {largest, std::abs(c.left[i] - c.left[i - 1]), std::abs(c.right[i] - c.right[i - 1])});
+    largest = std::max({largest, std::abs(c.left[i] - c.left[i - 1]), std::abs(c.right[i] - c.right[i - 1])});
   return largest;
 }
 
@@ -155,8 +145,7 @@ float LargestStepAcrossTheJoin(const std::vector<float>& track, long rate, doubl
   float largest = 0;
   for (size_t k = frames - n + 1; k < frames + n; ++k) {
     const size_t a = (k - 1) % frames, b = k % frames;
-    for (size_t ch = 0; ch < 2; ++ch)
-      largest = std::max(largest, std::abs(track[2 * b + ch] - track[2 * a + ch]));
+    for (size_t ch = 0; ch < 2; ++ch) largest = std::max(largest, std::abs(track[2 * b + ch] - track[2 * a + ch]));
   }
   return largest;
 }
@@ -190,14 +179,12 @@ TEST_P(LoopingTrack, RunsFromItsEndIntoItsStartWithoutAGapOrAClick) {
 // after a round start) is "playing" to its very end and then "stopped", and
 // is not run on into its start.
 TEST(MusicDevice, ATrackPolledNowAndThenAnswersTrulyToItsEnd) {
-  const fs::path file =
-      fs::temp_directory_path() / ("zk-once-" + std::to_string(::getpid()) + ".raw");
+  const fs::path file = fs::temp_directory_path() / ("zk-once-" + std::to_string(::getpid()) + ".raw");
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
   {
     SdlMusicDevice music;
-    music.SendCommand("open \"" + (kMusic / "Game_Start.mp3").string() + "\" alias MIDI_1",
-                      nullptr);
+    music.SendCommand("open \"" + (kMusic / "Game_Start.mp3").string() + "\" alias MIDI_1", nullptr);
     const long length = std::atol(Status(music, "length").c_str());
     ASSERT_GT(length, 1000);
     music.SendCommand("play MIDI_1 from " + std::to_string(length - 150) + " notify", nullptr);
@@ -209,9 +196,8 @@ TEST(MusicDevice, ATrackPolledNowAndThenAnswersTrulyToItsEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Music, LoopingTrack,
-                         ::testing::Values("Stage_Theme", "Stage_Theme2", "Stage_Theme3",
-                                           "Pirate_Bonus", "Frog_Bonus", "Wheelrun", "Velmor_Boss",
-                                           "Velmor_Bonusstage", "Dinga_Op", "Dinga_Next",
+                         ::testing::Values("Stage_Theme", "Stage_Theme2", "Stage_Theme3", "Pirate_Bonus", "Frog_Bonus",
+                                           "Wheelrun", "Velmor_Boss", "Velmor_Bonusstage", "Dinga_Op", "Dinga_Next",
                                            "Kelmodo_Boss"));
 
 }  // namespace

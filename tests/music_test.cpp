@@ -20,12 +20,12 @@
 #include "base/hero_states.h"
 #include "core/music_loading.h"
 #include "core/startup.h"
-#include "ui/attach_controls.h"
 #include "platform/recording_audio.h"
 #include "platform/track_folder.h"
 #include "platform/virtual_keys.h"
 #include "player/hero_motion.h"
 #include "tests/test_world.h"
+#include "ui/attach_controls.h"
 #include "ui/key_commands.h"
 
 namespace fs = std::filesystem;
@@ -402,8 +402,8 @@ TEST_F(MusicTest, TheSoundKeyStopsTheTrackAndALoopRestartsWhenSoundReturns) {
 
 TEST_F(MusicTest, ShutDownDeletesTheFilesFreesTheBankThenClosesEveryOpenedTrack) {
   struct Case {
-    int steps;         // loading steps run before the close
-    int opened;        // aliases opened by then
+    int steps;   // loading steps run before the close
+    int opened;  // aliases opened by then
     bool soundOffAtEnd;
   };
   const Case cases[] = {{0, 0, false}, {1, 0, false}, {2, 0, false}, {5, 3, false}, {16, 14, false}, {16, 14, true}};
@@ -418,8 +418,8 @@ TEST_F(MusicTest, ShutDownDeletesTheFilesFreesTheBankThenClosesEveryOpenedTrack)
       log.push_back(std::string(what) + " " + std::string(detail));
       if (detail.starts_with("close") && log.size() == 2) {
         filesGoneAtFirstClose = !fs::exists(folder);
-        bankFreedAtFirstClose = std::all_of(std::begin(world.soundHandles), std::end(world.soundHandles),
-                                            [](Long h) { return h == 0; });
+        bankFreedAtFirstClose =
+            std::all_of(std::begin(world.soundHandles), std::end(world.soundHandles), [](Long h) { return h == 0; });
       }
     });
     for (int i = 0; i < c.steps; ++i) LoadMusicStepProc(world);
@@ -469,9 +469,8 @@ class MusicDriver : public ::testing::Test {
     std::error_code ec;
     fs::remove_all(dir, ec);
   }
-  fs::path dir = fs::temp_directory_path() /
-                 ("zk-music-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::path dir = fs::temp_directory_path() / ("zk-music-" + std::to_string(::getpid()) + "-" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
 };
 
 }  // namespace

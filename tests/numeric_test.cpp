@@ -1,7 +1,7 @@
 // Rounding, integer division, mod and the seeded generator.
-#include <gtest/gtest.h>
-
 #include "base/numeric.h"
+
+#include <gtest/gtest.h>
 
 TEST(Numeric, RoundsHalvesToEven) {
   const struct {
@@ -16,7 +16,7 @@ TEST(Numeric, RoundsHalvesToEven) {
 TEST(Numeric, DivisionAndModRoundTheirOperandsAndKeepTheDividendSign) {
   EXPECT_EQ(IntDiv(7, 2), 3);
   EXPECT_EQ(IntDiv(-7, 2), -3);
-  EXPECT_EQ(IntDiv(7.5, 2), 4);   // 7.5 rounds to 8
+  EXPECT_EQ(IntDiv(7.5, 2), 4);    // 7.5 rounds to 8
   EXPECT_EQ(IntDiv(6.5, 2.5), 3);  // 6 \ 2
   EXPECT_EQ(Mod(-7, 3), -1);
   EXPECT_EQ(Mod(7, -3), 1);

@@ -6,11 +6,11 @@
 #include <functional>
 #include <string>
 
-#include "ui/attach_controls.h"
+#include "base/png_codec.h"
 #include "driver_fixture.h"
 #include "platform/virtual_keys.h"
-#include "base/png_codec.h"
 #include "test_world.h"
+#include "ui/attach_controls.h"
 #include "ui/cheat_shop.h"
 #include "ui/controls.h"
 #include "ui/key_commands.h"
@@ -621,12 +621,18 @@ TEST_F(KeysTest, CheckBoxesFollowTheirKeys) {
   SyncPanelProc(w);
   const auto boxValue = [this](int box) {
     switch (box) {
-      case kCheckGorr: return w.checkGorrValue;
-      case kCheckEternal: return w.checkEternalValue;
-      case kCheckFps: return w.checkFpsValue;
-      case kCheckSound: return w.checkSoundValue;
-      case kCheckEnSE: return w.checkEnSEValue;
-      default: return w.check1Value[box];
+      case kCheckGorr:
+        return w.checkGorrValue;
+      case kCheckEternal:
+        return w.checkEternalValue;
+      case kCheckFps:
+        return w.checkFpsValue;
+      case kCheckSound:
+        return w.checkSoundValue;
+      case kCheckEnSE:
+        return w.checkEnSEValue;
+      default:
+        return w.check1Value[box];
     }
   };
   for (const Case& c : cases) {
@@ -645,9 +651,9 @@ TEST_F(KeysTest, DigitMessagesNameTheLayerAndTheListTakesDigitsWhenFocused) {
     int digit;
     const char* message;
   };
-  for (const Case& c : {Case{0, "背景表示(0) False"}, Case{5, "敵の武器(5) False"},
-                        Case{6, "プレイヤーの動作表示(6) False"}, Case{8, "プレイヤーの武器表示(8) False"},
-                        Case{9, "敵の武器表示(9) False"}}) {
+  for (const Case& c :
+       {Case{0, "背景表示(0) False"}, Case{5, "敵の武器(5) False"}, Case{6, "プレイヤーの動作表示(6) False"},
+        Case{8, "プレイヤーの武器表示(8) False"}, Case{9, "敵の武器表示(9) False"}}) {
     Press(static_cast<int16_t>(vk::k0 + c.digit));
     EXPECT_EQ(w.messageText, c.message);
     EXPECT_EQ(w.messageTimer, 30);
@@ -659,7 +665,7 @@ TEST_F(KeysTest, DigitMessagesNameTheLayerAndTheListTakesDigitsWhenFocused) {
   EXPECT_TRUE(w.layerSwitch[3]);
   EXPECT_EQ(w.weaponKind, 3);
   EXPECT_EQ(w.messageText, "プレイヤーの武器(3) True");  // shown all the same
-  PanelControlEventProc(w, "click", "Check1(2)", 0);  // the box takes the focus
+  PanelControlEventProc(w, "click", "Check1(2)", 0);     // the box takes the focus
   Press(static_cast<int16_t>(vk::k0 + 3));
   EXPECT_FALSE(w.layerSwitch[3]);
   EXPECT_EQ(w.weaponKind, 3);

@@ -6,8 +6,8 @@
 
 #include <regex>
 
-#include "driver_fixture.h"
 #include "base/png_codec.h"
+#include "driver_fixture.h"
 
 namespace {
 
@@ -76,8 +76,9 @@ TEST_F(PauseTest, PAndPauseHoldTheWholeStateAndTheMusicAndPacingGoesOnAsBefore) 
 TEST_F(PauseTest, ThePausedFrameShowsPauseOverADimmedCopy) {
   StartPlay();
   Tap(4000, "P");
-  RunTo(5000, {}, "--shot " + std::to_string(kStart + 3900) + ":" + Path("play.png").string() + " --shot " +
-                      std::to_string(kStart + 4500) + ":" + Path("paused.png").string());
+  RunTo(5000, {},
+        "--shot " + std::to_string(kStart + 3900) + ":" + Path("play.png").string() + " --shot " +
+            std::to_string(kStart + 4500) + ":" + Path("paused.png").string());
   const auto load = [&](const std::string& name) {
     const std::string png = Read(name);
     return DecodePng(reinterpret_cast<const uint8_t*>(png.data()), png.size());

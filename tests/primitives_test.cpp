@@ -1,4 +1,6 @@
 // The drawing primitives on a small back buffer.
+#include "render/raster/primitives.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,12 +8,13 @@
 #include <vector>
 
 #include "base/png_codec.h"
-#include "render/raster/primitives.h"
 #include "test_world.h"
 
 namespace {
 
-RgbaImage Solid(int w, int h, uint32_t argb) { return RgbaImage{w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h, argb)}; }
+RgbaImage Solid(int w, int h, uint32_t argb) {
+  return RgbaImage{w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h, argb)};
+}
 
 // Columns of the back buffer's row y that are not black.
 std::pair<int, int> PaintedSpan(const Surface& s, int y) {
@@ -49,13 +52,12 @@ TEST(Primitives, PlainAndMirroredSpritesSitFifteenUnitsApart) {
     bool piclr;
     std::pair<int, int> columns, rows;
   } cases[] = {
-      {3000, 3000, true, {185, 216}, {200, 231}},
-      {3000, 3000, false, {184, 215}, {200, 231}},
-      {3007.5f, 3000, false, {184, 215}, {200, 231}},    // 184.5 .. 216.5 pixels
-      {3022.5f, 3000, false, {186, 217}, {200, 231}},    // 185.5 .. 217.5
-      {2992.5f, 3000, true, {184, 215}, {200, 231}},     // plain, 184.5 .. 216.5
-      {3000, 3007.5f, false, {184, 215}, {200, 231}},    // rows 200.5 .. 232.5
-      {3000, 3022.5f, false, {184, 215}, {202, 233}},    // rows 201.5 .. 233.5
+      {3000, 3000, true, {185, 216}, {200, 231}},     {3000, 3000, false, {184, 215}, {200, 231}},
+      {3007.5f, 3000, false, {184, 215}, {200, 231}},  // 184.5 .. 216.5 pixels
+      {3022.5f, 3000, false, {186, 217}, {200, 231}},  // 185.5 .. 217.5
+      {2992.5f, 3000, true, {184, 215}, {200, 231}},   // plain, 184.5 .. 216.5
+      {3000, 3007.5f, false, {184, 215}, {200, 231}},  // rows 200.5 .. 232.5
+      {3000, 3022.5f, false, {184, 215}, {202, 233}},  // rows 201.5 .. 233.5
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + (c.piclr ? " plain" : " mirrored"));
@@ -103,8 +105,8 @@ TEST(Primitives, KeptScaledSpritesShowWhatAFirstDrawShows) {
   const struct {
     Single x, y, size;  // size 0: the 480-unit sprite
     bool piclr;
-  } draws[] = {{3000, 3000, 0, true}, {3000, 3000, 0, false}, {-200, 6400, 0, true}, {2000, 1000, 900, false},
-               {7600, -300, 900, true}, {2000, 1000, 900, true}};
+  } draws[] = {{3000, 3000, 0, true},    {3000, 3000, 0, false},  {-200, 6400, 0, true},
+               {2000, 1000, 900, false}, {7600, -300, 900, true}, {2000, 1000, 900, true}};
   auto draw = [&](World& w, const auto& d) {
     if (d.size == 0) {
       DrawPicProc(w, picture, d.x, d.y, d.piclr);
@@ -159,7 +161,8 @@ TEST(Primitives, HeldBackBackdropAndRunCopiesGiveTheDirectPixels) {
     SetBackColourProc(w, Rgb(9, 9, 9));
     if (backdrop) BeginBackdropProc(w);
     ClearBackBufferProc(w);
-    for (int band = 0; band < 8; ++band) FillBoxProc(w, 0, band * 900.0f, 7770, band * 900.0f + 450, Rgb(band * 30, 0, 99));
+    for (int band = 0; band < 8; ++band)
+      FillBoxProc(w, 0, band * 900.0f, 7770, band * 900.0f + 450, Rgb(band * 30, 0, 99));
     MaskBlitProc(w, x, y, 0, 0, 12, 6, 0, 0, 0);
     FillBoxProc(w, 300, 300, 900, 900, Rgb(1, 2, 3));
     DrawPicProc(w, Solid(16, 16, 0xFFFF0000u), 600, 600, true);
@@ -191,7 +194,8 @@ TEST(Primitives, MaskedCopyOfAFilledPairIsTheAndAndXorOfItsBuffers) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " " << c.flipX << c.flipY);
     TestWorld t;
-    for (size_t i = 0; i < t->screen.back.pixels.size(); ++i) t->screen.back.pixels[i] = static_cast<uint32_t>(i * 0x010203u) & 0xFFFFFFu;
+    for (size_t i = 0; i < t->screen.back.pixels.size(); ++i)
+      t->screen.back.pixels[i] = static_cast<uint32_t>(i * 0x010203u) & 0xFFFFFFu;
     const std::vector<uint32_t> before = t->screen.back.pixels;
     BuildMaskPairProc(*t, c.w, c.h, image, mask, c.flipX, c.flipY, 0);
     MaskBlitProc(*t, 300, 150, 0, 0, c.w, c.h, 0, 0, 0);
@@ -223,8 +227,11 @@ TEST(Primitives, ScaledMaskedCopyMatchesAFilledPairCopied) {
   const struct {
     Single w, h, x, y;
     bool flipX, flipY;
-  } cases[] = {{40.5f, 29.3f, 0, 356.8f, true, false}, {317, 298, 0, 320, true, false}, {13, 9, -200, -95, false, true},
-               {60, 33, 7000, 6000, true, true}, {7, 5, 150, 150, false, false}};
+  } cases[] = {{40.5f, 29.3f, 0, 356.8f, true, false},
+               {317, 298, 0, 320, true, false},
+               {13, 9, -200, -95, false, true},
+               {60, 33, 7000, 6000, true, true},
+               {7, 5, 150, 150, false, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.w);
     TestWorld viaPair, direct, held;
@@ -273,8 +280,10 @@ TEST(Primitives, GlyphBlendIsTheRoundedDownMixOfEachChannel) {
       for (uint32_t d = 0; d < 256; ++d) {
         const uint32_t mix = (c * a + d * (255 - a)) / 255;
         const uint32_t e = 255 - c, f = 255 - d, other = (e * a + f * (255 - a)) / 255;
-        wrong += BlendGlyphPixel((d << 16) | (f << 8) | f, (c << 16) | (e << 8) | e, a) != ((mix << 16) | (other << 8) | other);
-        wrong += BlendGlyphPixel((f << 16) | (d << 8) | f, (e << 16) | (c << 8) | e, a) != ((other << 16) | (mix << 8) | other);
+        wrong += BlendGlyphPixel((d << 16) | (f << 8) | f, (c << 16) | (e << 8) | e, a) !=
+                 ((mix << 16) | (other << 8) | other);
+        wrong += BlendGlyphPixel((f << 16) | (d << 8) | f, (e << 16) | (c << 8) | e, a) !=
+                 ((other << 16) | (mix << 8) | other);
         wrong += BlendGlyphPixel(0xFF000000u | (f << 16) | (f << 8) | d, (e << 16) | (e << 8) | c, a) !=
                  ((other << 16) | (other << 8) | mix);
       }
@@ -292,7 +301,7 @@ TEST(Primitives, TextRectanglesCountDoubleByteCharactersTwice) {
   EXPECT_EQ(t->textRect[3], 78);   // 28 pixels high
   DrawTextProc(*t, "宝玉取得", Rgb(255, 255, 255), 0, 100, 50);
   EXPECT_EQ(t->textRect[2], 212);  // 8 bytes: 212.5 rounds to even
-  EXPECT_EQ(AnsiLength("ｱｲ"), 2);   // half-width kana are single bytes
+  EXPECT_EQ(AnsiLength("ｱｲ"), 2);  // half-width kana are single bytes
   EXPECT_EQ(t->screen.textColour, Rgb(255, 255, 255));
 }
 
@@ -303,7 +312,8 @@ TEST(Primitives, OutlinedTextFromItsCachedPictureMatchesThreeDirectPasses) {
   TestWorld t;
   Surface& back = t->screen.back;
   auto paint = [&](int seed) {
-    for (size_t i = 0; i < back.pixels.size(); ++i) back.pixels[i] = static_cast<uint32_t>((i * 2654435761u + seed) & 0xFFFFFFu);
+    for (size_t i = 0; i < back.pixels.size(); ++i)
+      back.pixels[i] = static_cast<uint32_t>((i * 2654435761u + seed) & 0xFFFFFFu);
   };
   const struct {
     const char* text;
@@ -430,7 +440,9 @@ TEST(Primitives, TheFourDrawingModes) {
                {DrawMode::MergeNotPen, 0xF0F0F0u},
                {DrawMode::MaskPenNot, 0x0F0F0Fu & ~0x3C3C3Cu}};
   for (const auto& c : cases) {
-    SetBackColourProc(*t, c.mode == DrawMode::MaskPenNot ? 0x3C3C3Cu : c.mode == DrawMode::MergeNotPen ? 0x000000u : 0xF0F0F0u);
+    SetBackColourProc(*t, c.mode == DrawMode::MaskPenNot    ? 0x3C3C3Cu
+                          : c.mode == DrawMode::MergeNotPen ? 0x000000u
+                                                            : 0xF0F0F0u);
     SetDrawModeProc(*t, c.mode);
     FillBoxProc(*t, 0, 0, 150, 150, 0x0F0F0Fu);
     EXPECT_EQ(t->screen.back.At(5, 5), c.expected) << static_cast<int>(c.mode);

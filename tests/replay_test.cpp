@@ -23,9 +23,7 @@ class ReplayTest : public DriverFixture {
     DriverFixture::SetUp();
     Write("game.ini", "[GAME]\r\nTESTMODE=True\r\n");
   }
-  void Tap(int64_t ms, const std::string& key, const std::string& mods = "") {
-    Hold(ms, 40, key, mods);
-  }
+  void Tap(int64_t ms, const std::string& key, const std::string& mods = "") { Hold(ms, 40, key, mods); }
   void Hold(int64_t ms, int64_t length, const std::string& key, const std::string& mods = "") {
     script_ += std::to_string(kStart + ms) + " key " + key + " down " + mods + "\n";
     script_ += std::to_string(kStart + ms + length) + " key " + key + " up\n";
@@ -33,8 +31,8 @@ class ReplayTest : public DriverFixture {
   // Runs the script to ms recording into rec/; returns the replays written.
   std::vector<fs::path> Record(int64_t ms) {
     Write("script.txt", script_);
-    EXPECT_EQ(Run("--input " + Path("script.txt").string() + " --until " + std::to_string(kStart + ms) +
-                  " --record " + Path("rec").string()),
+    EXPECT_EQ(Run("--input " + Path("script.txt").string() + " --until " + std::to_string(kStart + ms) + " --record " +
+                  Path("rec").string()),
               0)
         << Read("err.txt");
     std::vector<fs::path> files;
@@ -54,9 +52,7 @@ class ReplayTest : public DriverFixture {
     EXPECT_TRUE(DecodeReplay(s.str(), replay, error)) << error;
     return replay;
   }
-  void Save(const ReplayFile& replay, const std::string& name) {
-    Write(name, EncodeReplay(replay));
-  }
+  void Save(const ReplayFile& replay, const std::string& name) { Write(name, EncodeReplay(replay)); }
 
   std::string script_;
 };
@@ -97,8 +93,8 @@ TEST_F(ReplayTest, TheTitleAndTheDemoAreNotRecordedAndEachGameGetsItsOwnFile) {
 
 TEST_F(ReplayTest, TheNewestHundredReplaysAreKept) {
   fs::create_directories(Path("rec"));
-  for (int i = 0; i < 100; ++i) Write("rec/2000-01-01_00-00-" + std::to_string(10 + i % 50) + "_" +
-                                      std::to_string(i) + ".zkr", "old");
+  for (int i = 0; i < 100; ++i)
+    Write("rec/2000-01-01_00-00-" + std::to_string(10 + i % 50) + "_" + std::to_string(i) + ".zkr", "old");
   Tap(2000, "Space");
   Tap(4000, "Escape");
   const auto files = Record(10000);

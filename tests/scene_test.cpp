@@ -159,11 +159,10 @@ TEST(SceneLayouts, LayoutToneAndChaserRulePerScene) {
     Integer skyTone;
     bool eternal;
   };
-  const Row rows[] = {{1, 1, 0, false},  {2, 2, 1, false},  {3, 3, 2, false},  {4, 1, 3, false},
-                      {5, 2, 0, false},  {6, 3, 1, false},  {7, 1, 2, false},  {8, 2, 3, false},
-                      {9, 3, 0, false},  {10, 1, 2, false}, {11, 4, 3, true},  {12, 8, 0, true},
-                      {13, 1, 1, true},  {14, 5, 2, true},  {15, 9, 3, true},  {16, 2, 0, true},
-                      {17, 6, 1, true},  {18, 10, 2, true}, {19, 3, 3, true},  {20, 11, 1, true}};
+  const Row rows[] = {{1, 1, 0, false}, {2, 2, 1, false}, {3, 3, 2, false},  {4, 1, 3, false}, {5, 2, 0, false},
+                      {6, 3, 1, false}, {7, 1, 2, false}, {8, 2, 3, false},  {9, 3, 0, false}, {10, 1, 2, false},
+                      {11, 4, 3, true}, {12, 8, 0, true}, {13, 1, 1, true},  {14, 5, 2, true}, {15, 9, 3, true},
+                      {16, 2, 0, true}, {17, 6, 1, true}, {18, 10, 2, true}, {19, 3, 3, true}, {20, 11, 1, true}};
   for (const Row& row : rows) {
     TestWorld t;
     t->eternalCheck = !row.eternal;
@@ -198,12 +197,18 @@ TEST(SceneLayouts, FloorPlans) {
     Single rise, left, right;
   };
   const Row rows[] = {
-      {0, 1, 3, 0, 0, 240, 7410},          {1, 2, 3, 4, 5760, 2200, 6700},
-      {3, 1, 3, 8, 11520, 2400, 5700},     {2, 3, 3, 5, 7200, 240, 7410},
-      {2, 3, 3, 6, 8640, 1120, 6540},      {2, 3, 3, 8, 11520, 1920, 5740},
-      {10, 4, 2.5f, 2, 2400, -3450, 10590}, {10, 4, 2.5f, 7, 3600, -3450, 10590},
-      {11, 8, 26, 0, 0, -6560, 9800},      {17, 10, 26, 5, 12480, -6560, 9800},
-      {19, 11, 50, 1, 960, -3592.5f, -850}, {19, 11, 50, 3, 1920, 7650, 11257.5f},
+      {0, 1, 3, 0, 0, 240, 7410},
+      {1, 2, 3, 4, 5760, 2200, 6700},
+      {3, 1, 3, 8, 11520, 2400, 5700},
+      {2, 3, 3, 5, 7200, 240, 7410},
+      {2, 3, 3, 6, 8640, 1120, 6540},
+      {2, 3, 3, 8, 11520, 1920, 5740},
+      {10, 4, 2.5f, 2, 2400, -3450, 10590},
+      {10, 4, 2.5f, 7, 3600, -3450, 10590},
+      {11, 8, 26, 0, 0, -6560, 9800},
+      {17, 10, 26, 5, 12480, -6560, 9800},
+      {19, 11, 50, 1, 960, -3592.5f, -850},
+      {19, 11, 50, 3, 1920, 7650, 11257.5f},
       {19, 11, 50, 8, 24000, -3592.5f, 11257.5f},
   };
   for (const Row& row : rows) {
@@ -333,8 +338,8 @@ TEST(SceneCard, RunsOneHundredSixtyFrames) {
     int frame;
     uint32_t colour;
   };
-  const Expect colours[] = {{1, Rgb(253, 0, 2)}, {79, Rgb(97, 0, 158)}, {80, Rgb(95, 0, 160)},
-                            {127, Rgb(1, 0, 160)}, {159, Rgb(1, 0, 160)}};
+  const Expect colours[] = {
+      {1, Rgb(253, 0, 2)}, {79, Rgb(97, 0, 158)}, {80, Rgb(95, 0, 160)}, {127, Rgb(1, 0, 160)}, {159, Rgb(1, 0, 160)}};
   size_t next = 0;
   for (int frame = 1; frame <= 160; ++frame) {
     ASSERT_LT(t->sceneCardTimer, 160);
@@ -374,9 +379,9 @@ TEST(SceneCard, StagePicturesPerLayout) {
     int image, mask;
     int widthPx, heightPx;
   };
-  const Row rows[] = {{1, Img::img_zenkubo_stage, 1, 0, 512, 1120},  {2, Img::img_zenkubo_stage, 2, 0, 512, 1120},
-                      {3, Img::img_zenkubo_stage, 4, 3, 512, 1120},  {4, Img::img_tarupon_stage, 1, 0, 984, 480},
-                      {7, Img::img_tarupon_stage, 4, 0, 984, 480},   {9, Img::img_kelmodo_stage, 1, 0, 1120, 1120},
+  const Row rows[] = {{1, Img::img_zenkubo_stage, 1, 0, 512, 1120}, {2, Img::img_zenkubo_stage, 2, 0, 512, 1120},
+                      {3, Img::img_zenkubo_stage, 4, 3, 512, 1120}, {4, Img::img_tarupon_stage, 1, 0, 984, 480},
+                      {7, Img::img_tarupon_stage, 4, 0, 984, 480},  {9, Img::img_kelmodo_stage, 1, 0, 1120, 1120},
                       {11, Img::img_mirokan_stage, 1, 0, 1022, 480}};
   for (const Row& row : rows) {
     TestWorld t;
@@ -413,8 +418,10 @@ TEST(BackgroundGradient, BandColoursPerTone) {
     bool bonus;
     uint32_t top, middle;  // rows 2 and 230 (v = 0 and v = 128)
   };
-  const Row rows[] = {{0, false, Rgb(0, 0, 255), Rgb(128, 128, 255)}, {1, false, Rgb(255, 0, 0), Rgb(255, 128, 128)},
-                      {2, false, Rgb(0, 255, 0), Rgb(128, 255, 128)}, {3, false, Rgb(0, 0, 0), Rgb(128, 128, 128)},
+  const Row rows[] = {{0, false, Rgb(0, 0, 255), Rgb(128, 128, 255)},
+                      {1, false, Rgb(255, 0, 0), Rgb(255, 128, 128)},
+                      {2, false, Rgb(0, 255, 0), Rgb(128, 255, 128)},
+                      {3, false, Rgb(0, 0, 0), Rgb(128, 128, 128)},
                       {1, true, Rgb(0, 0, 0), Rgb(128, 0, 128)}};
   for (const Row& row : rows) {
     BackgroundWorld b(3, row.bonus);
@@ -433,7 +440,9 @@ TEST(BackgroundTower, GroundFillColourPerLayout) {
     bool bonus;
     uint32_t ground;
   };
-  const Row rows[] = {{1, false, Rgb(153, 150, 153)}, {2, false, Rgb(243, 191, 63)}, {3, false, Rgb(35, 59, 239)},
+  const Row rows[] = {{1, false, Rgb(153, 150, 153)},
+                      {2, false, Rgb(243, 191, 63)},
+                      {3, false, Rgb(35, 59, 239)},
                       {3, true, Rgb(0, 0, 0)}};
   for (const Row& row : rows) {
     BackgroundWorld b(row.layout, row.bonus);
@@ -495,9 +504,8 @@ TEST(BackgroundGorge, StormFlashesAndThunder) {
     int32_t sound;  // 0 none, else the handle played
   };
   constexpr int32_t kThunder1 = 101, kThunder2 = 102;
-  const Row rows[] = {{161, 0, true, kThunder2}, {261, 0, true, kThunder1}, {61, 0, false, 0},
-                      {61, 4, true, kThunder1},  {77, 0, true, 0},          {90, 0, false, 0},
-                      {40, 0, false, 0},         {40, 4, true, 0}};
+  const Row rows[] = {{161, 0, true, kThunder2}, {261, 0, true, kThunder1}, {61, 0, false, 0}, {61, 4, true, kThunder1},
+                      {77, 0, true, 0},          {90, 0, false, 0},         {40, 0, false, 0}, {40, 4, true, 0}};
   for (const Row& row : rows) {
     BackgroundWorld b(10);
     std::vector<int32_t> played;
@@ -537,8 +545,8 @@ TEST(BackgroundFinal, SkyFollowsTheFinalBossHitPoints) {
     Integer hitPoints;
     uint32_t sky;
   };
-  const Row rows[] = {{200, Rgb(0, 0, 0)},     {151, Rgb(24, 0, 49)},   {100, Rgb(50, 0, 100)},
-                      {99, Rgb(51, 0, 101)},   {0, Rgb(150, 0, 150)}};
+  const Row rows[] = {
+      {200, Rgb(0, 0, 0)}, {151, Rgb(24, 0, 49)}, {100, Rgb(50, 0, 100)}, {99, Rgb(51, 0, 101)}, {0, Rgb(150, 0, 150)}};
   for (const Row& row : rows) {
     BackgroundWorld b(11);
     b.t->entities[35].state = 2;

@@ -1,5 +1,7 @@
 // Score, extends and caps, the score's text, the tallies of every kind of
 // stage, and the life-lost branch.
+#include "core/scoring.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "core/main_loop.h"
-#include "core/scoring.h"
 #include "test_world.h"
 
 namespace {
@@ -73,13 +74,52 @@ TEST(Scoring, TalliesOfEveryKindOfStage) {
     Long award;
     Integer kelmodoAfter;
   } cases[] = {
-      {"normal, perfect", false, 3, false, 0, 4, 4, -1,
-       {"SCENE CLEAR BONUS ", "1000 x 4 = 4000 ", "x 4 / 4", "PERFECT BONUS 100000 "}, 40 + 1000, -1},
+      {"normal, perfect",
+       false,
+       3,
+       false,
+       0,
+       4,
+       4,
+       -1,
+       {"SCENE CLEAR BONUS ", "1000 x 4 = 4000 ", "x 4 / 4", "PERFECT BONUS 100000 "},
+       40 + 1000,
+       -1},
       {"normal, none dropped", false, 3, false, 0, 0, 0, -1, {"1000 x 0 = 0", "PERFECT BONUS 100000 "}, 1000, -1},
       {"normal, missed one", false, 3, false, 0, 2, 3, -1, {"1000 x 2 = 2000 ", "x 2 / 3"}, 20, -1},
-      {"early bonus", true, 4, false, 300, 36, 36, -1, {"BONUS STAGE CLEAR ", "TIME 20 x 1000 = 20000 "}, 200 + 1000, -1},
-      {"early bonus, hero died", true, 4, true, 150, 3, 36, -1, {"BONUS STAGE CLEAR ", "TIME 10 x 1000 = 10000 "}, 100, -1},
-      {"late bonus won", true, 13, false, 450, 0, 0, 2, {"TIME 30 x 20000 = 600000 ", "CLEAR BONUS 100000 "}, 6000 + 1000, 2},
+      {"early bonus",
+       true,
+       4,
+       false,
+       300,
+       36,
+       36,
+       -1,
+       {"BONUS STAGE CLEAR ", "TIME 20 x 1000 = 20000 "},
+       200 + 1000,
+       -1},
+      {"early bonus, hero died",
+       true,
+       4,
+       true,
+       150,
+       3,
+       36,
+       -1,
+       {"BONUS STAGE CLEAR ", "TIME 10 x 1000 = 10000 "},
+       100,
+       -1},
+      {"late bonus won",
+       true,
+       13,
+       false,
+       450,
+       0,
+       0,
+       2,
+       {"TIME 30 x 20000 = 600000 ", "CLEAR BONUS 100000 "},
+       6000 + 1000,
+       2},
       {"late bonus lost", true, 13, true, 0, 0, 0, 2, {"NO BONUS "}, 0, 1},
   };
   for (const auto& c : cases) {

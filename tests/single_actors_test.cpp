@@ -1,6 +1,8 @@
 // The special actors: the frog's swallow, capture and ride; the chaser's
 // floor clock, grab and shove; Gorr's swings and Pixa's bolts; the car's
 // ride, turns and exit; and where each of them is drawn.
+#include "render/single_actors.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,11 +17,10 @@
 #include "enemies/chaser.h"
 #include "enemies/companions.h"
 #include "enemies/frog.h"
+#include "play_fixture.h"
 #include "player/auto_pilot.h"
 #include "player/hero_motion.h"
 #include "render/raster/primitives.h"
-#include "render/single_actors.h"
-#include "play_fixture.h"
 #include "test_world.h"
 
 namespace {
@@ -45,9 +46,7 @@ class SpecialsFixture : public ::testing::Test {
     soundLog.Attach(*t.platform);
   }
 
-  void HeroOn(int floor, Single x) {
-    StandHeroOn(w, floor, x);
-  }
+  void HeroOn(int floor, Single x) { StandHeroOn(w, floor, x); }
 
   // A walking actor standing on a floor.
   ActorRecord& Put(int slot, int floor, Single x) {
@@ -258,10 +257,10 @@ TEST_F(FrogTest, HerosFrogShowsWhatTheHeroDoesAndCarriesHim) {
   };
   const Case cases[] = {
       {"standing", [] {}, 1, false},
-      {"walking left, frame 1",
-       [this] { w.heroState = kHeroWalking, w.heroWalkVx = -32, w.heroWalkFrame = 1; }, 3, true},
-      {"airborne, facing by airVx",
-       [this] { w.heroJumpPhase = kHeroAirborne, w.heroWalkVx = -32, w.heroAirVx = 32; }, 3, false},
+      {"walking left, frame 1", [this] { w.heroState = kHeroWalking, w.heroWalkVx = -32, w.heroWalkFrame = 1; }, 3,
+       true},
+      {"airborne, facing by airVx", [this] { w.heroJumpPhase = kHeroAirborne, w.heroWalkVx = -32, w.heroAirVx = 32; },
+       3, false},
       {"attacking while walking",
        [this] { w.heroState = kHeroWalking, w.heroPose = kHeroAttackPose, w.heroWalkFrame = 1; }, 1, false},
       {"stunned", [this] { w.heroState = kHeroStunned; }, 8, false},
@@ -759,10 +758,9 @@ TEST_F(CompanionTest, PixaLiftsAStandingHeroWithThreeJewelsOffFrogAndCar) {
   EXPECT_EQ(w.companion2X, 4400) << "350 before her is her carrying place";
 
   // Only with exactly three jewels, a resting Pixa and a standing hero.
-  for (const auto& change :
-       std::vector<std::function<void()>>{[this] { w.jewels = 2; }, [this] { w.companion2Vx = 32; },
-                                          [this] { w.heroState = kHeroWalking; },
-                                          [this] { w.companion2FloorY = w.floorY[1]; }}) {
+  for (const auto& change : std::vector<std::function<void()>>{
+           [this] { w.jewels = 2; }, [this] { w.companion2Vx = 32; }, [this] { w.heroState = kHeroWalking; },
+           [this] { w.companion2FloorY = w.floorY[1]; }}) {
     PixaOn(2, 4400);
     w.jewels = 3;
     HeroOn(2, 4000);
@@ -1239,9 +1237,7 @@ class SpecialsDriverTest : public DriverFixture {
     }
     ASSERT_EQ(Run(options), 0) << Read("err.txt");
   }
-  std::string State(size_t i, const std::string& field) const {
-    return JsonField(Read(StateFileName(i)), field);
-  }
+  std::string State(size_t i, const std::string& field) const { return JsonField(Read(StateFileName(i)), field); }
   std::string script_;
 };
 

@@ -9,10 +9,10 @@
 #include <sstream>
 #include <string>
 
-#include "core/startup.h"
-#include "ui/attach_controls.h"
 #include "base/world.h"
+#include "core/startup.h"
 #include "platform/headless_platform.h"
+#include "ui/attach_controls.h"
 
 struct TestWorld {
   explicit TestWorld(const std::string& iniName = "test.ini", int64_t clockMs = 1000000) {

@@ -10,12 +10,12 @@
 #include "base/hero_states.h"
 #include "driver_fixture.h"
 #include "enemies/enemy_weapons.h"
+#include "play_fixture.h"
 #include "player/hero_motion.h"
 #include "player/hero_weapons.h"
-#include "render/raster/catalogue.h"
 #include "render/effects.h"
+#include "render/raster/catalogue.h"
 #include "render/raster/primitives.h"
-#include "play_fixture.h"
 #include "test_world.h"
 
 namespace {
@@ -108,11 +108,16 @@ TEST_F(WeaponTest, EachKindLeavesTheHandWithItsSpeedsAndSound) {
     const char* sound;
   };
   const Case cases[] = {
-      {0, false, 64, 0, "NIN_SYR"},          {0, true, -64, 0, "NIN_SYR"},
-      {1, false, 64, -96, "NIN_KAMA"},       {1, true, -64, -96, "NIN_KAMA"},
-      {2, false, 64 / 1.5f, -40, "NIN_THROW"}, {2, true, -64 / 1.5f, -40, "NIN_THROW"},
-      {3, false, 64, 0, "NIN_LASER"},        {3, true, -64, 0, "NIN_LASER"},
-      {4, false, 192, -40, "NIN_ARROW"},     {4, true, -192, -40, "NIN_ARROW"},
+      {0, false, 64, 0, "NIN_SYR"},
+      {0, true, -64, 0, "NIN_SYR"},
+      {1, false, 64, -96, "NIN_KAMA"},
+      {1, true, -64, -96, "NIN_KAMA"},
+      {2, false, 64 / 1.5f, -40, "NIN_THROW"},
+      {2, true, -64 / 1.5f, -40, "NIN_THROW"},
+      {3, false, 64, 0, "NIN_LASER"},
+      {3, true, -64, 0, "NIN_LASER"},
+      {4, false, 192, -40, "NIN_ARROW"},
+      {4, true, -192, -40, "NIN_ARROW"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << c.kind << (c.facingLeft ? " left" : " right"));
@@ -250,9 +255,9 @@ TEST_F(WeaponTest, AnEnemyWithinReachGetsTheSwordInsteadOfAThrow) {
     bool stroke;
   };
   const Case cases[] = {
-      {400, 0, false, true},    {479, 0, false, true},   {480, 0, false, false}, {-200, 0, false, true},
-      {-240, 0, false, false},  {0, -479, false, true},  {0, 480, false, false}, {700, 0, true, true},
-      {0, 1079, true, true},    {0, 1080, true, false},  {-300, 0, true, false},
+      {400, 0, false, true},   {479, 0, false, true},  {480, 0, false, false}, {-200, 0, false, true},
+      {-240, 0, false, false}, {0, -479, false, true}, {0, 480, false, false}, {700, 0, true, true},
+      {0, 1079, true, true},   {0, 1080, true, false}, {-300, 0, true, false},
   };
   for (bool left : {false, true}) {
     for (const Case& c : cases) {
@@ -468,7 +473,7 @@ TEST_F(ShotTest, AnAlertArmouredActorTakesOnlyTheSwordAndTheFirstBlastFrame) {
   };
   const Case cases[] = {
       {0, 5, 2, false, 24}, {1, 5, 2, false, 24}, {3, 5, 2, false, 5}, {4, 1, 2, false, 24},
-      {2, 1, 2, true, 2},  {2, 5, 2, false, 5},  {5, 1, 2, true, 1},  {0, 5, 8, true, 24},
+      {2, 1, 2, true, 2},   {2, 5, 2, false, 5},  {5, 1, 2, true, 1},  {0, 5, 8, true, 24},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << c.kind << " phase " << c.phase << " state " << c.actorState);
@@ -496,9 +501,9 @@ TEST_F(ShotTest, AShotMeetingAnEnemyShotFollowsTheCancellingRules) {
     Integer ourAfter, theirAfter;
   };
   const Case cases[] = {
-      {0, 5, 0, 5, 24, 24},  {0, 5, 7, 5, 24, 5},   {3, 5, 3, 5, 24, 24}, {3, 5, 0, 5, 5, 24},
-      {2, 5, 0, 5, 5, 24},   {2, 1, 0, 5, 24, 24},  {0, 5, 3, 5, 24, 5},  {0, 5, 2, 3, 24, 3},
-      {0, 5, 6, 3, 24, 3},   {0, 5, 5, 3, 24, 24},  {0, 5, 2, 1, 24, 24}, {1, 5, 0, 24, 5, 24},
+      {0, 5, 0, 5, 24, 24}, {0, 5, 7, 5, 24, 5},  {3, 5, 3, 5, 24, 24}, {3, 5, 0, 5, 5, 24},
+      {2, 5, 0, 5, 5, 24},  {2, 1, 0, 5, 24, 24}, {0, 5, 3, 5, 24, 5},  {0, 5, 2, 3, 24, 3},
+      {0, 5, 6, 3, 24, 3},  {0, 5, 5, 3, 24, 24}, {0, 5, 2, 1, 24, 24}, {1, 5, 0, 24, 5, 24},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.ourKind << "/" << c.ourPhase << " against " << c.theirKind << "/"
@@ -638,7 +643,7 @@ TEST_F(ShotTest, TheAwardAndSoundOfADestroyedBossFollowItsLevelAndSlot) {
     const char* sound;
   };
   const Case cases[] = {
-      {12, 3, 30, 100, "BIGD_OUT"},  {20, 2, 30, 300, "BIGD_OUT"},  {20, 4, 30, 500, "NIN_OUT"},
+      {12, 3, 30, 100, "BIGD_OUT"},   {20, 2, 30, 300, "BIGD_OUT"},   {20, 4, 30, 500, "NIN_OUT"},
       {20, 4, 35, 10000, "BIGD_OUT"}, {20, 0, 35, 10000, "BIGD_OUT"},
   };
   for (const Case& c : cases) {
@@ -719,7 +724,7 @@ ActorRecord& Ready(ActorRecord& a, bool facingLeft) {
 TEST_F(EnemyWeaponTest, EachKindLaunchesItsWeapon) {
   struct Case {
     Integer kind;
-    int floor;  // the thrower's
+    int floor;                  // the thrower's
     Single vx1, vy1, vx2, vy2;  // the two choices of a coin, facing right
     const char* sound;
   };
@@ -727,7 +732,7 @@ TEST_F(EnemyWeaponTest, EachKindLaunchesItsWeapon) {
       {0, 0, 64, 0, 64, 0, "NIN_SYR"},
       {1, 0, 64, 96, 64, -96, "NIN_KAMA"},
       {2, 0, 64 / 1.5f, -40, 16, -80, "NIN_THROW"},
-      {3, 0, 64, 0, 64, 0, "NIN_LASER"},  // the hero on the same floor
+      {3, 0, 64, 0, 64, 0, "NIN_LASER"},    // the hero on the same floor
       {3, 2, 0, 128, 0, 128, "NIN_LASER"},  // the hero below: dropped
       {4, 1, 192, -40, 192, -40, "NIN_ARROW"},
       {6, 6, 64, -40, 64, -40, "NIN_THROW"},
@@ -854,8 +859,8 @@ TEST_F(EnemyWeaponTest, TheFinalBossThrowsThroughMoreEmptySlotsAsItWeakens) {
     Integer clock;
     bool launches;
   };
-  const Case cases[] = {{200, 34, true}, {200, 20, false}, {200, 33, false}, {60, 11, true}, {60, 12, false},
-                        {60, 10, false}};
+  const Case cases[] = {{200, 34, true}, {200, 20, false}, {200, 33, false},
+                        {60, 11, true},  {60, 12, false},  {60, 10, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.hitPoints << " at " << c.clock);
     boss.hitPoints = c.hitPoints;
@@ -978,8 +983,8 @@ TEST_F(EnemyWeaponTest, NoShotHurtsOnceTheFinalBossIsDestroyedOrInAGuardSomersau
     Integer scene, bossHitPoints, heroSprite;
     bool killed;
   };
-  const Case cases[] = {{20, -1, 0, false}, {20, 0, 0, true}, {19, -1, 0, true}, {2, 5, 11, false}, {2, 5, 12, false},
-                        {2, 5, 13, true}};
+  const Case cases[] = {{20, -1, 0, false}, {20, 0, 0, true},  {19, -1, 0, true},
+                        {2, 5, 11, false},  {2, 5, 12, false}, {2, 5, 13, true}};
   for (const Case& c : cases) {
     ResetHeroProc(w);
     w.sceneNo = c.scene;
@@ -1206,7 +1211,7 @@ TEST_F(WeaponTest, EnemyBombsAndWavesAreDrawnAsStoredWhateverTheirDirection) {
     Single vx;
     bool piclr;
   };
-  const Case cases[] = {{5, 15, 16, true}, {6, 17, 64, true}, {2, 3, 20, true}, {7, 19, 100, true},
+  const Case cases[] = {{5, 15, 16, true}, {6, 17, 64, true}, {2, 3, 20, true},  {7, 19, 100, true},
                         {0, 1, 64, false}, {0, 1, -64, true}, {4, 9, 192, false}};
   for (const Case& c : cases) {
     w.enemyShots[1][20] = ShotRecord{c.vx, 0, 4000, w.heroY - 1000, 0, 0, 0, 3, c.sprite, c.kind};
@@ -1280,8 +1285,7 @@ using WeaponDriverTest = DriverFixture;
 
 TEST_F(WeaponDriverTest, TheAttackKeyThrowsAShurikenThatKnocksOutAnEnemy) {
   Write("game.ini", "[GAME]\r\nTESTMODE=True\r\n");
-  Write("script.txt",
-        "1001000 key Space down\n1001040 key Space up\n1008000 key X down\n1008040 key X up\n");
+  Write("script.txt", "1001000 key Space down\n1001040 key Space up\n1008000 key X down\n1008040 key X up\n");
   ASSERT_EQ(Run("--input " + Path("script.txt").string() + " --until 1009500 --log " + Path("log.txt").string() +
                 " --state 1008100:" + Path("s.json").string()),
             0)

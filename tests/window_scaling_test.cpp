@@ -1,6 +1,8 @@
 // The window's arithmetic: the whole factor that fits, the centred picture,
 // each full-screen style, the way back to the game's units; the [PORT]
 // settings with bad values; the pause switch and its clock.
+#include "platform/window_scaling.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +10,6 @@
 #include "platform/pause_gate.h"
 #include "platform/port_settings.h"
 #include "platform/profile_strings.h"
-#include "platform/window_scaling.h"
 #include "test_world.h"
 
 namespace fs = std::filesystem;
@@ -139,7 +140,8 @@ TEST(PortSettings, ValuesAreReadWithoutCaseAndBadOnesFallBackWithANotice) {
   good.musicVolume = 0;
   good.soundVolume = 55;
   const Case cases[] = {
-      {"[port]\nscale= 2 \nFullscreen_Style=INTEGER\nFILTER=Sharp\nPAUSE_ON_FOCUS_LOSS=off\nMUSIC_VOLUME=0\nSOUND_VOLUME=55\n",
+      {"[port]\nscale= 2 "
+       "\nFullscreen_Style=INTEGER\nFILTER=Sharp\nPAUSE_ON_FOCUS_LOSS=off\nMUSIC_VOLUME=0\nSOUND_VOLUME=55\n",
        good, 0},
       {"[PORT]\nSCALE=0\nFULLSCREEN_STYLE=stretched\nFILTER=linear\nPAUSE_ON_FOCUS_LOSS=2\nMUSIC_VOLUME=101\n"
        "SOUND_VOLUME=-1\n",
@@ -169,7 +171,7 @@ TEST(PauseGate, PausesOnlyInPlayAndLeavesPausedTimeOutOfTheClock) {
   EXPECT_EQ(gate.GameTime(1000), 1000);
   EXPECT_TRUE(gate.TakePauseKey(vk::kPause, 1000));
   EXPECT_TRUE(gate.Paused());
-  EXPECT_EQ(gate.GameTime(4000), 1000);  // the clock stands while paused
+  EXPECT_EQ(gate.GameTime(4000), 1000);                          // the clock stands while paused
   EXPECT_TRUE(gate.TakePauseKey(vk::kLetter('P'), 4000, true));  // a repeat is swallowed
   EXPECT_TRUE(gate.Paused());
   inPlay = false;  // whatever the game says, a key resumes

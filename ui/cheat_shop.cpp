@@ -109,9 +109,12 @@ void BuyWeaponUpgradeProc(World& world) {
   PayProc(world, price);
   Sold(world, "WEAPON UPGRADE: -" + std::to_string(20 * level) + ",000 pts.");
   // Level 0 costs nothing and stays 0.
-  if (level == 1) level = 2;
-  else if (level == 2) level = 5;
-  else if (level == 5) level = 8;
+  if (level == 1)
+    level = 2;
+  else if (level == 2)
+    level = 5;
+  else if (level == 5)
+    level = 8;
 }
 
 void BuyCarProc(World& world) {
@@ -179,13 +182,26 @@ void PurchaseProc(World& world, int16_t keyCode) {
   const bool guarded = keyCode != vk::kLetter('W');
   if (!PurchaseAllowed(world, guarded)) return;
   switch (keyCode) {
-    case vk::kLetter('O'): BuyExtraLifeProc(world); break;
-    case vk::kLetter('W'): BuyWeakEnemiesOutProc(world); break;
-    case vk::kLetter('K'): BuyFireMagicProc(world); break;
-    case vk::kLetter('U'): BuyWeaponUpgradeProc(world); break;
-    case vk::kLetter('L'): BuyCarProc(world); break;
-    case vk::kLetter('G'): GetbackFrogProc(world); break;
-    default: return;
+    case vk::kLetter('O'):
+      BuyExtraLifeProc(world);
+      break;
+    case vk::kLetter('W'):
+      BuyWeakEnemiesOutProc(world);
+      break;
+    case vk::kLetter('K'):
+      BuyFireMagicProc(world);
+      break;
+    case vk::kLetter('U'):
+      BuyWeaponUpgradeProc(world);
+      break;
+    case vk::kLetter('L'):
+      BuyCarProc(world);
+      break;
+    case vk::kLetter('G'):
+      GetbackFrogProc(world);
+      break;
+    default:
+      return;
   }
   RefreshShopProc(world);
 }

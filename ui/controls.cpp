@@ -59,8 +59,10 @@ void SunkenPx(World& world, const ControlCanvas& canvas, const PxRect& r, uint32
 // A small filled triangle pointing down (dir 0), left (-1) or right (+1).
 void ArrowPx(World& world, const ControlCanvas& canvas, int cx, int cy, int dir, uint32_t colour) {
   for (int i = 0; i < 4; ++i) {
-    if (dir == 0) FillPx(world, canvas, cx - 3 + i, cy - 1 + i, 7 - 2 * i, 1, colour);
-    else FillPx(world, canvas, cx + (dir > 0 ? i - 1 : 2 - i), cy - 3 + i, 1, 7 - 2 * i, colour);
+    if (dir == 0)
+      FillPx(world, canvas, cx - 3 + i, cy - 1 + i, 7 - 2 * i, 1, colour);
+    else
+      FillPx(world, canvas, cx + (dir > 0 ? i - 1 : 2 - i), cy - 3 + i, 1, 7 - 2 * i, colour);
   }
 }
 
@@ -127,7 +129,8 @@ LaidOutText SetCaption(World& world, std::string_view text, int maxWidth) {
         const Placed& next = chars[k + 1];
         const bool blank = c.inkLeft == c.inkRight;
         if (blank != spaces) continue;
-        if (blank ? c.advance <= 1 : next.inkLeft == next.inkRight || c.advance + next.inkLeft - c.inkRight < 2) continue;
+        if (blank ? c.advance <= 1 : next.inkLeft == next.inkRight || c.advance + next.inkLeft - c.inkRight < 2)
+          continue;
         c.advance -= 1;
         width -= 1;
         tightened = true;
@@ -166,8 +169,9 @@ LaidOutText LayOutText(World& world, std::string_view text, int maxWidth = std::
     }
   }
   if (screen.captions.size() < kCaptions) screen.captions.emplace_back();
-  LaidOutCaption& c = *std::min_element(screen.captions.begin(), screen.captions.end(),
-                                        [](const LaidOutCaption& a, const LaidOutCaption& b) { return a.lastUse < b.lastUse; });
+  LaidOutCaption& c =
+      *std::min_element(screen.captions.begin(), screen.captions.end(),
+                        [](const LaidOutCaption& a, const LaidOutCaption& b) { return a.lastUse < b.lastUse; });
   c.text = text;
   c.maxWidth = maxWidth;
   c.face = world.platform;
@@ -300,8 +304,8 @@ namespace {
 
 // The scroll bar's parts in pixels relative to its left edge.
 struct ScrollGeometry {
-  int arrow = 0;       // width of each arrow button
-  int thumbLeft = 0;   // thumb's left edge
+  int arrow = 0;      // width of each arrow button
+  int thumbLeft = 0;  // thumb's left edge
   int thumbWidth = 0;
   int width = 0;
 };
@@ -342,10 +346,14 @@ Integer HScrollClickValue(const ControlRect& rect, Integer minValue, Integer max
   const ScrollGeometry g = ScrollParts(rect, minValue, maxValue, value);
   const int px = ToPx(x - rect.left);
   int next = value;
-  if (px < g.arrow) next = value - small;
-  else if (px >= g.width - g.arrow) next = value + small;
-  else if (px < g.thumbLeft) next = value - large;
-  else if (px >= g.thumbLeft + g.thumbWidth) next = value + large;
+  if (px < g.arrow)
+    next = value - small;
+  else if (px >= g.width - g.arrow)
+    next = value + small;
+  else if (px < g.thumbLeft)
+    next = value - large;
+  else if (px >= g.thumbLeft + g.thumbWidth)
+    next = value + large;
   return static_cast<Integer>(std::clamp<int>(next, minValue, maxValue));
 }
 

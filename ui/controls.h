@@ -6,8 +6,8 @@
 #include <span>
 #include <string_view>
 
-#include "base/world.h"
 #include "base/png_codec.h"
+#include "base/world.h"
 
 // A control's place inside its frame, in units (15 to a pixel).
 struct ControlRect {

@@ -2,13 +2,13 @@
 #include "ui/key_commands.h"
 
 #include "audio/music_player.h"
-#include "render/frame_pacing.h"
 #include "core/scene_setup.h"
 #include "core/scoring.h"
 #include "core/startup.h"
-#include "player/hero_motion.h"
 #include "platform/platform.h"
 #include "platform/virtual_keys.h"
+#include "player/hero_motion.h"
+#include "render/frame_pacing.h"
 #include "render/presentation.h"
 #include "ui/cheat_shop.h"
 #include "ui/settings_panel.h"
@@ -174,8 +174,10 @@ void KeyDownProc(World& world, int16_t keyCode, int16_t shift) {
       if (world.gameRunning) {
         if (world.testMode) {
           world.sceneNo = 20;
-          if (shift == 0) world.kelmodoLevel = static_cast<Integer>(Mod(world.kelmodoLevel + 1, 5));
-          else if (shift == kShiftMask) world.kelmodoLevel = static_cast<Integer>(Mod(world.kelmodoLevel + 4, 5));
+          if (shift == 0)
+            world.kelmodoLevel = static_cast<Integer>(Mod(world.kelmodoLevel + 1, 5));
+          else if (shift == kShiftMask)
+            world.kelmodoLevel = static_cast<Integer>(Mod(world.kelmodoLevel + 4, 5));
         }
       } else {
         world.titleTimer = 223;

@@ -56,13 +56,20 @@ constexpr int kWeaponItemCount = 5;
 
 Integer& CheckValue(World& world, int box) {
   switch (box) {
-    case kCheckFps: return world.checkFpsValue;
-    case kCheckEternal: return world.checkEternalValue;
-    case kCheckgamap: return world.checkgamapValue;
-    case kCheckSound: return world.checkSoundValue;
-    case kCheckEnSE: return world.checkEnSEValue;
-    case kCheckGorr: return world.checkGorrValue;
-    default: return world.check1Value[box];
+    case kCheckFps:
+      return world.checkFpsValue;
+    case kCheckEternal:
+      return world.checkEternalValue;
+    case kCheckgamap:
+      return world.checkgamapValue;
+    case kCheckSound:
+      return world.checkSoundValue;
+    case kCheckEnSE:
+      return world.checkEnSEValue;
+    case kCheckGorr:
+      return world.checkGorrValue;
+    default:
+      return world.check1Value[box];
   }
 }
 
@@ -70,17 +77,29 @@ Integer& CheckValue(World& world, int box) {
 void CheckBoxClickProc(World& world, int box) {
   const bool checked = CheckValue(world, box) != 0;
   switch (box) {
-    case kCheckFps: world.showFps = checked; break;
-    case kCheckEternal: world.eternalCheck = checked; break;
-    case kCheckgamap: world.riddenFrog = checked ? 0 : -1; break;
-    case kCheckSound: world.soundOn = checked; break;  // the music plays on until it is next stopped
-    case kCheckEnSE: world.enemySoundOn = checked; break;
+    case kCheckFps:
+      world.showFps = checked;
+      break;
+    case kCheckEternal:
+      world.eternalCheck = checked;
+      break;
+    case kCheckgamap:
+      world.riddenFrog = checked ? 0 : -1;
+      break;
+    case kCheckSound:
+      world.soundOn = checked;
+      break;  // the music plays on until it is next stopped
+    case kCheckEnSE:
+      world.enemySoundOn = checked;
+      break;
     case kCheckGorr:
       world.companionOn = checked;
       world.companion1State = 0;
       world.companion2State = 0;
       break;
-    default: world.layerSwitch[box] = checked; break;
+    default:
+      world.layerSwitch[box] = checked;
+      break;
   }
 }
 
@@ -190,7 +209,7 @@ void LoadPanelsProc(World& world) {
   world.labelLoopIntCaption = "ウェイト 100(FPS:10)";
   world.comboWeaponListIndex = -1;
   constexpr const char* kDesignPrices[7] = {"-10,000 pts.", "-1,000 x Enemys pts.", "-20,000 pts.", "-50,000 pts.",
-                                            "-80,000 pts.", "-100,000 pts.", "-10,000 pts."};
+                                            "-80,000 pts.", "-100,000 pts.",        "-10,000 pts."};
   for (int i = 0; i < 7; ++i) world.label1Caption[i] = kDesignPrices[i];
   for (Boolean& enabled : world.command1Enabled) enabled = true;
 }

@@ -2,8 +2,8 @@
 // embedded picture files.
 #pragma once
 
-#include "render/raster/catalogue_table.h"
 #include "base/png_codec.h"
+#include "render/raster/catalogue_table.h"
 
 // A picture of the catalogue. A missing index (img_tome 6) or an unreadable
 // file gives an empty picture, which draws nothing.

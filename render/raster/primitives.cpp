@@ -183,10 +183,14 @@ void StretchOpaque(Surface& dst, const RgbaImage& img, int dx0, int dw, int dy0,
 
 inline uint32_t ApplyMode(DrawMode mode, uint32_t screen, uint32_t pen) {
   switch (mode) {
-    case DrawMode::Copy: return pen;
-    case DrawMode::MaskPen: return screen & pen;
-    case DrawMode::MergeNotPen: return (screen | ~pen) & 0xFFFFFFu;
-    case DrawMode::MaskPenNot: return pen & ~screen & 0xFFFFFFu;
+    case DrawMode::Copy:
+      return pen;
+    case DrawMode::MaskPen:
+      return screen & pen;
+    case DrawMode::MergeNotPen:
+      return (screen | ~pen) & 0xFFFFFFu;
+    case DrawMode::MaskPenNot:
+      return pen & ~screen & 0xFFFFFFu;
   }
   return pen;
 }
@@ -195,7 +199,9 @@ inline uint32_t ApplyMode(DrawMode mode, uint32_t screen, uint32_t pen) {
 void FillSpan(uint32_t* row, int x0, int x1, DrawMode mode, uint32_t colour) {
   if (x1 < x0) return;
   switch (mode) {
-    case DrawMode::Copy: std::fill(row + x0, row + x1 + 1, colour); break;
+    case DrawMode::Copy:
+      std::fill(row + x0, row + x1 + 1, colour);
+      break;
     case DrawMode::MaskPen:
       for (int x = x0; x <= x1; ++x) row[x] &= colour;
       break;
@@ -225,8 +231,8 @@ void FlushFills(Screen& screen) {
   }
   for (const Screen::PendingFill& f : screen.pendingFills) {
     for (int y = f.y0; y <= f.y1; ++y) {
-      std::fill(&s.pixels[static_cast<size_t>(y) * s.width + f.x0], &s.pixels[static_cast<size_t>(y) * s.width + f.x1] + 1,
-                f.colour);
+      std::fill(&s.pixels[static_cast<size_t>(y) * s.width + f.x0],
+                &s.pixels[static_cast<size_t>(y) * s.width + f.x1] + 1, f.colour);
     }
   }
   screen.pendingFills.clear();
@@ -298,7 +304,8 @@ void FillRowSpan(Surface& s, DrawMode mode, int y, double lo, double hi, uint32_
 
 // The capsule in floating point, for the lines whose band edge can pass
 // exactly through pixel centres: its rounding there decides those pixels.
-void PlotCapsuleReal(Surface& s, DrawMode mode, double ax, double ay, double bx, double by, int width, uint32_t colour) {
+void PlotCapsuleReal(Surface& s, DrawMode mode, double ax, double ay, double bx, double by, int width,
+                     uint32_t colour) {
   const double r = width / 2.0;
   ax += 0.5, ay += 0.5, bx += 0.5, by += 0.5;  // pixel centres
   const double dx = bx - ax, dy = by - ay;
@@ -464,8 +471,8 @@ void StretchedRuns(PairRuns& runs, const RgbaImage& image, const RgbaImage& mask
                    const Surface& imageBuffer, int originX, int spanX, int originY, int spanY);
 }  // namespace
 
-void BuildMaskPairProc(World& world, Single widthPx, Single heightPx, const RgbaImage& image,
-                       const RgbaImage& mask, Boolean flipX, Boolean flipY, Integer pair) {
+void BuildMaskPairProc(World& world, Single widthPx, Single heightPx, const RgbaImage& image, const RgbaImage& mask,
+                       Boolean flipX, Boolean flipY, Integer pair) {
   if (pair != 0 && pair != 2) return;
   const double W = widthPx * 30.0, H = heightPx * 30.0;
   const int wPx = ToPx(W), hPx = ToPx(H);
@@ -550,7 +557,8 @@ void ReadRuns(PairRuns& runs, const uint32_t* mask, int maskStride, const uint32
       int end = x + 1;
       while (end < w && kindAt(m[end], p[end]) == kind) ++end;
       if (kind != 2) {
-        runs.spans.push_back({static_cast<uint16_t>(x), static_cast<uint16_t>(end), kind == 0 ? PairRuns::kCopy : PairRuns::kMasked});
+        runs.spans.push_back(
+            {static_cast<uint16_t>(x), static_cast<uint16_t>(end), kind == 0 ? PairRuns::kCopy : PairRuns::kMasked});
       }
       x = end;
     }
@@ -573,8 +581,8 @@ const PairRuns& RunsOf(PairRuns& runs, const Surface& mask, const Surface& image
 
 }  // namespace
 
-void MaskBlitProc(World& world, Single x, Single y, Single offsetXPx, Single offsetYPx, Single widthPx,
-                  Single heightPx, Single sourceXPx, Single sourceYPx, Integer pair) {
+void MaskBlitProc(World& world, Single x, Single y, Single offsetXPx, Single offsetYPx, Single widthPx, Single heightPx,
+                  Single sourceXPx, Single sourceYPx, Integer pair) {
   if (pair != 0 && pair != 2) return;
   const int left = RoundHalfEven(x / 15.0 - offsetXPx);
   const int top = RoundHalfEven(y / 15.0 - offsetYPx);
@@ -852,7 +860,8 @@ int AnsiLength(std::string_view utf8) {
       len = 2;
       cp = c & 0x1F;
     }
-    for (size_t k = 1; k < len && i + k < utf8.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    for (size_t k = 1; k < len && i + k < utf8.size(); ++k)
+      cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
     i += len;
     // ASCII and half-width katakana are single bytes in the code page.
     n += (cp < 0x80 || (cp >= 0xFF61 && cp <= 0xFF9F)) ? 1 : 2;
@@ -870,20 +879,23 @@ struct TextPass {
 };
 
 // The three passes of an outlined text: shadow, cyan outline, the text.
-std::array<TextPass, 3> TextPasses(int ansiLength, uint32_t colour, uint32_t shadowColour, Single leftPx, Single topPx) {
+std::array<TextPass, 3> TextPasses(int ansiLength, uint32_t colour, uint32_t shadowColour, Single leftPx,
+                                   Single topPx) {
   const double f = 18.0;
-  const std::array<std::pair<uint32_t, double>, 3> passes{{{shadowColour, 2.0}, {Rgb(0, 255, 255), -1.0}, {colour, 0.0}}};
+  const std::array<std::pair<uint32_t, double>, 3> passes{
+      {{shadowColour, 2.0}, {Rgb(0, 255, 255), -1.0}, {colour, 0.0}}};
   std::array<TextPass, 3> out{};
   for (size_t k = 0; k < passes.size(); ++k) {
     const int l = RoundHalfEven(leftPx + passes[k].second);
     const int t = RoundHalfEven(topPx + passes[k].second);
-    out[k] = {passes[k].first, l, t, RoundHalfEven(l + ansiLength * 25.0 * f / 32.0), RoundHalfEven(t + f / 32.0 * 50.0)};
+    out[k] = {passes[k].first, l, t, RoundHalfEven(l + ansiLength * 25.0 * f / 32.0),
+              RoundHalfEven(t + f / 32.0 * 50.0)};
   }
   return out;
 }
 
-void ComposeText(Platform& platform, const Surface& target, std::string_view text, const std::array<TextPass, 3>& passes,
-                 TextPicture& picture) {
+void ComposeText(Platform& platform, const Surface& target, std::string_view text,
+                 const std::array<TextPass, 3>& passes, TextPicture& picture) {
   struct Ink {
     uint32_t at, order, colour;
     uint8_t alpha;
@@ -1022,7 +1034,8 @@ void FillBoxProc(World& world, Single x1, Single y1, Single x2, Single y2, uint3
     return;
   }
   FlushFills(screen);
-  for (int y = ay; y <= by; ++y) FillSpan(&s.pixels[static_cast<size_t>(y) * s.width], ax, bx, world.screen.drawMode, colour);
+  for (int y = ay; y <= by; ++y)
+    FillSpan(&s.pixels[static_cast<size_t>(y) * s.width], ax, bx, world.screen.drawMode, colour);
 }
 
 void LineProc(World& world, Single x1, Single y1, Single x2, Single y2, uint32_t colour) {
@@ -1073,7 +1086,8 @@ void ClearBackBufferProc(World& world) {
   if (screen.deferFills) {
     // The whole buffer in one colour hides every box held back before it.
     screen.pendingFills.clear();
-    if (s.width > 0 && s.height > 0) screen.pendingFills.push_back({0, 0, s.width - 1, s.height - 1, screen.backColour});
+    if (s.width > 0 && s.height > 0)
+      screen.pendingFills.push_back({0, 0, s.width - 1, s.height - 1, screen.backColour});
     return;
   }
   FlushFills(screen);

@@ -16,16 +16,16 @@ bool SpriteCulledProc(const World& world, Single x, Single y);
 void DrawPicProc(World& world, const RgbaImage& img, Single x, Single y, Boolean piclr);
 
 // A sprite in an xsize2 x ysize2 box, shifted by xsize (ysize has no effect).
-void DrawPicProc2(World& world, const RgbaImage& img, Single x, Single y, Boolean piclr, Single xsize,
-                  Single ysize, Single xsize2, Single ysize2);
+void DrawPicProc2(World& world, const RgbaImage& img, Single x, Single y, Boolean piclr, Single xsize, Single ysize,
+                  Single xsize2, Single ysize2);
 
 // Fills buffers pair (mask) and pair + 1 (image) with the pictures doubled.
-void BuildMaskPairProc(World& world, Single widthPx, Single heightPx, const RgbaImage& image,
-                       const RgbaImage& mask, Boolean flipX, Boolean flipY, Integer pair);
+void BuildMaskPairProc(World& world, Single widthPx, Single heightPx, const RgbaImage& image, const RgbaImage& mask,
+                       Boolean flipX, Boolean flipY, Integer pair);
 
 // Copies a rectangle of a buffer pair into the back buffer through its mask.
-void MaskBlitProc(World& world, Single x, Single y, Single offsetXPx, Single offsetYPx, Single widthPx,
-                  Single heightPx, Single sourceXPx, Single sourceYPx, Integer pair);
+void MaskBlitProc(World& world, Single x, Single y, Single offsetXPx, Single offsetYPx, Single widthPx, Single heightPx,
+                  Single sourceXPx, Single sourceYPx, Integer pair);
 
 // What BuildMaskPairProc into a pair and then MaskBlitProc of the whole pair
 // at (x, y) would draw, scaled straight from the pictures into the visible

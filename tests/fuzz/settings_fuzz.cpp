@@ -140,8 +140,8 @@ Values ReadAllValues() {
   ReadGameSettingsProc(*world);
   ReadSuspendedGameProc(*world);
   const World& w = *world;
-  Values v{w.hiScore, w.score, w.nextExtend, w.yugamiOffset, w.sceneNo, w.lives, w.weaponKind, w.jewels,
-           w.kelmodoLevel, {}, w.soundOn, w.enemySoundOn, w.testMode};
+  Values v{w.hiScore, w.score,        w.nextExtend, w.yugamiOffset, w.sceneNo,      w.lives,   w.weaponKind,
+           w.jewels,  w.kelmodoLevel, {},           w.soundOn,      w.enemySoundOn, w.testMode};
   for (int i = 0; i < 5; ++i) v.weaponLevel[i] = w.weaponLevel[i];
   return v;
 }

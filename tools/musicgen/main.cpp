@@ -68,8 +68,7 @@ std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
 }
 
 std::string NoteName(double note) {
-  static const char* const kNames[12] = {"C",  "C#", "D",  "Eb", "E",  "F",
-                                         "F#", "G",  "Ab", "A",  "Bb", "B"};
+  static const char* const kNames[12] = {"C", "C#", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B"};
   const int n = static_cast<int>(std::lround(note));
   return std::string(kNames[((n % 12) + 12) % 12]) + std::to_string(n / 12 - 1);
 }
@@ -100,8 +99,7 @@ void PrintNotes(const music::Score& score) {
   std::printf("\n");
   for (size_t s = 0; s < steps; ++s) {
     std::printf("%6zu.%zu ", s / 8 + 1, s % 8 + 1);
-    for (const std::string& cell : grid[s])
-      std::printf(" %-14s", cell.empty() ? "." : cell.c_str());
+    for (const std::string& cell : grid[s]) std::printf(" %-14s", cell.empty() ? "." : cell.c_str());
     std::printf("\n");
   }
 }
@@ -132,11 +130,10 @@ void PrintVoices(const music::Score& score) {
     const double frames = samples.size() / 2.0;
     const double rms = std::sqrt(power / frames);
     const double hz = power > 0 ? kRate / (2 * M_PI) * std::sqrt(slope / power) : 0;
-    const double pan = left + right > 0 ? (std::sqrt(right) - std::sqrt(left)) /
-                                              (std::sqrt(right) + std::sqrt(left))
-                                        : 0;
-    std::printf("%-12s %9.1f %9.0f %+6.2f\n", score.voiceLengths[v].first.c_str(),
-                20 * std::log10(std::max(rms, 1e-9)), hz, pan);
+    const double pan =
+        left + right > 0 ? (std::sqrt(right) - std::sqrt(left)) / (std::sqrt(right) + std::sqrt(left)) : 0;
+    std::printf("%-12s %9.1f %9.0f %+6.2f\n", score.voiceLengths[v].first.c_str(), 20 * std::log10(std::max(rms, 1e-9)),
+                hz, pan);
   }
 }
 
@@ -202,14 +199,13 @@ int main(int argc, char** argv) {
       // A loop restarts where its longest voice ends; a shorter voice leaves a hole.
       for (const auto& [voice, seconds] : score->voiceLengths)
         if (std::abs(seconds - score->voiceLengths.front().second) > 1e-6)
-          std::fprintf(stderr, "musicgen: %s: voice %s lasts %.3f s, not %.3f s\n", name,
-                       voice.c_str(), seconds, score->voiceLengths.front().second);
+          std::fprintf(stderr, "musicgen: %s: voice %s lasts %.3f s, not %.3f s\n", name, voice.c_str(), seconds,
+                       score->voiceLengths.front().second);
     }
     const auto samples = music::RenderScore(*score, kRate);
     const std::filesystem::path wav = out / (std::string(name) + (check ? ".check.wav" : ".wav"));
     const std::filesystem::path mp3 = out / (std::string(name) + (check ? ".check.mp3" : ".mp3"));
-    if (!audiotools::WriteFile(wav.string(), audiotools::EncodeWav(samples, 2, kRate, 16)) ||
-        !Encode(wav, mp3)) {
+    if (!audiotools::WriteFile(wav.string(), audiotools::EncodeWav(samples, 2, kRate, 16)) || !Encode(wav, mp3)) {
       std::fprintf(stderr, "musicgen: cannot make %s\n", mp3.filename().c_str());
       ++failures;
       continue;

@@ -194,14 +194,12 @@ void RenderNote(const Instrument& in, const Event& e, uint32_t seed, int rate, S
     std::optional<PluckedString> pluck;
     if (in.osc == Osc::Pluck) {
       const double hz = NoteHz(e.notes[v] + in.octave * 12);
-      const double brightness =
-          1.0 - std::exp(-kTwoPi * (in.cutoff > 0 ? in.cutoff : 3000.0) / rate);
+      const double brightness = 1.0 - std::exp(-kTwoPi * (in.cutoff > 0 ? in.cutoff : 3000.0) / rate);
       pluck.emplace(hz, rate, in.ring, brightness, seed * 7u + static_cast<uint32_t>(v));
     }
     for (size_t i = 0; i < n; ++i) {
       const double t = static_cast<double>(i) / rate;
-      double note =
-          arpeggio ? e.notes[static_cast<size_t>(t * in.arpRate) % e.notes.size()] : e.notes[v];
+      double note = arpeggio ? e.notes[static_cast<size_t>(t * in.arpRate) % e.notes.size()] : e.notes[v];
       if (in.glide > 0 && e.fromNote >= 0 && t < in.glide && voices == 1)
         note = e.fromNote + (note - e.fromNote) * (t / in.glide);
       note += in.octave * 12;
@@ -216,8 +214,8 @@ void RenderNote(const Instrument& in, const Event& e, uint32_t seed, int rate, S
         s = pluck->Next();
       } else {
         for (int u = 0; u < unison; ++u)
-          s += oscs[static_cast<size_t>(u)].Next(
-              in, hz * std::pow(2.0, cents[static_cast<size_t>(u)] / 1200.0), t, rate);
+          s += oscs[static_cast<size_t>(u)].Next(in, hz * std::pow(2.0, cents[static_cast<size_t>(u)] / 1200.0), t,
+                                                 rate);
         s /= unison > 2 ? std::sqrt(static_cast<double>(unison)) : unison;
       }
       if (in.breath > 0) {
@@ -252,9 +250,8 @@ void RenderDrum(const Instrument& in, const Event& e, uint32_t seed, int rate, S
     char letter;
     double length, pan;
   };
-  static constexpr DrumShape kShapes[] = {{'k', 0.35, 0},    {'s', 0.28, 0},    {'h', 0.08, 0.25},
-                                          {'o', 0.45, 0.25}, {'c', 1.8, -0.25}, {'t', 0.45, -0.2},
-                                          {'m', 0.35, 0.2},  {'p', 0.3, 0}};
+  static constexpr DrumShape kShapes[] = {{'k', 0.35, 0},    {'s', 0.28, 0},    {'h', 0.08, 0.25}, {'o', 0.45, 0.25},
+                                          {'c', 1.8, -0.25}, {'t', 0.45, -0.2}, {'m', 0.35, 0.2},  {'p', 0.3, 0}};
   double length = 0.3, pan = in.pan;
   for (const DrumShape& shape : kShapes) {
     if (shape.letter == e.drum) {
@@ -280,8 +277,7 @@ void RenderDrum(const Instrument& in, const Event& e, uint32_t seed, int rate, S
     switch (e.drum) {
       case 'k':
         hz = tune * (48 + 130 * std::exp(-t / 0.025));
-        s = std::sin(kTwoPi * phase) * std::exp(-t / (0.16 * ring)) +
-            (t < 0.004 ? 0.4 * white : 0.0);
+        s = std::sin(kTwoPi * phase) * std::exp(-t / (0.16 * ring)) + (t < 0.004 ? 0.4 * white : 0.0);
         break;
       case 's':
         hz = tune * 190 * (1 + 0.3 * std::exp(-t / 0.01));
@@ -295,24 +291,20 @@ void RenderDrum(const Instrument& in, const Event& e, uint32_t seed, int rate, S
         s = 0.45 * higher * std::exp(-t / (0.14 * ring));
         break;
       case 'c':
-        s = 0.38 * (0.6 * higher + 0.4 * high) * std::exp(-t / (0.55 * ring)) *
-            std::min(1.0, t / 0.002);
+        s = 0.38 * (0.6 * higher + 0.4 * high) * std::exp(-t / (0.55 * ring)) * std::min(1.0, t / 0.002);
         break;
       case 't':
         hz = tune * (82 + 70 * std::exp(-t / 0.06));
-        s = std::sin(kTwoPi * phase) * std::exp(-t / (0.2 * ring)) +
-            0.15 * band * std::exp(-t / 0.03);
+        s = std::sin(kTwoPi * phase) * std::exp(-t / (0.2 * ring)) + 0.15 * band * std::exp(-t / 0.03);
         break;
       case 'm':
         hz = tune * (130 + 90 * std::exp(-t / 0.05));
-        s = std::sin(kTwoPi * phase) * std::exp(-t / (0.16 * ring)) +
-            0.15 * band * std::exp(-t / 0.03);
+        s = std::sin(kTwoPi * phase) * std::exp(-t / (0.16 * ring)) + 0.15 * band * std::exp(-t / 0.03);
         break;
       case 'p': {
         // Three quick slaps, then the room.
         const double slap = std::fmod(t, 0.011);
-        const double burst =
-            t < 0.033 ? std::exp(-slap / 0.003) : std::exp(-(t - 0.033) / (0.08 * ring));
+        const double burst = t < 0.033 ? std::exp(-slap / 0.003) : std::exp(-(t - 0.033) / (0.08 * ring));
         s = 0.7 * (0.5 * high + 0.5 * band) * burst;
         break;
       }
@@ -333,9 +325,7 @@ constexpr int kAllPasses[4] = {556, 441, 341, 225};
 constexpr int kSpread = 23;
 
 // Time for the room to fall by 80 dB.
-double ReverbSeconds(double size) {
-  return std::log(1e-4) / std::log(size) * kCombs[7] / 44100.0 + 0.05;
-}
+double ReverbSeconds(double size) { return std::log(1e-4) / std::log(size) * kCombs[7] / 44100.0 + 0.05; }
 
 void AddReverb(const Score& score, int rate, Stereo& mix) {
   const size_t frames = mix.left.size();
@@ -381,8 +371,7 @@ std::vector<float> RenderScore(const Score& score, int rate, const RenderOptions
   if (score.loops) {
     for (const Event& e : score.events) {
       const Instrument& in = score.instruments[e.instrument];
-      tail =
-          std::max(tail, e.start + (in.osc == Osc::Drums ? 1.8 * in.ring : e.length + in.release));
+      tail = std::max(tail, e.start + (in.osc == Osc::Drums ? 1.8 * in.ring : e.length + in.release));
     }
     tail = std::max(0.0, tail - seconds);
     if (score.echoMix > 0 && score.echoFeedback > 0)
@@ -392,8 +381,8 @@ std::vector<float> RenderScore(const Score& score, int rate, const RenderOptions
     if (score.reverbMix > 0) tail += ReverbSeconds(score.reverbSize);
   }
   const size_t frames = length + static_cast<size_t>(std::ceil(tail * rate));
-  Stereo mix{std::vector<double>(frames, 0.0), std::vector<double>(frames, 0.0),
-             std::vector<double>(frames, 0.0), std::vector<double>(frames, 0.0)};
+  Stereo mix{std::vector<double>(frames, 0.0), std::vector<double>(frames, 0.0), std::vector<double>(frames, 0.0),
+             std::vector<double>(frames, 0.0)};
   uint32_t seed = 1;
   for (const Event& e : score.events) {
     const Instrument& in = score.instruments[e.instrument];

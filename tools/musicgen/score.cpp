@@ -102,12 +102,10 @@ bool ApplySetting(Instrument& in, const std::string& word, std::string& why) {
 // Semitones above the root of the chord kinds written in braces, e.g. {Am7}.
 const std::map<std::string, std::vector<int>>& ChordKinds() {
   static const std::map<std::string, std::vector<int>> kinds = {
-      {"", {0, 4, 7}},         {"m", {0, 3, 7}},        {"7", {0, 4, 7, 10}},
-      {"m7", {0, 3, 7, 10}},   {"maj7", {0, 4, 7, 11}}, {"dim", {0, 3, 6}},
-      {"dim7", {0, 3, 6, 9}},  {"aug", {0, 4, 8}},      {"sus4", {0, 5, 7}},
-      {"sus2", {0, 2, 7}},     {"6", {0, 4, 7, 9}},     {"m6", {0, 3, 7, 9}},
-      {"add9", {0, 4, 7, 14}}, {"m7b5", {0, 3, 6, 10}}, {"5", {0, 7, 12}},
-      {"madd9", {0, 3, 7, 14}}};
+      {"", {0, 4, 7}},         {"m", {0, 3, 7}},        {"7", {0, 4, 7, 10}},   {"m7", {0, 3, 7, 10}},
+      {"maj7", {0, 4, 7, 11}}, {"dim", {0, 3, 6}},      {"dim7", {0, 3, 6, 9}}, {"aug", {0, 4, 8}},
+      {"sus4", {0, 5, 7}},     {"sus2", {0, 2, 7}},     {"6", {0, 4, 7, 9}},    {"m6", {0, 3, 7, 9}},
+      {"add9", {0, 4, 7, 14}}, {"m7b5", {0, 3, 6, 10}}, {"5", {0, 7, 12}},      {"madd9", {0, 3, 7, 14}}};
   return kinds;
 }
 
@@ -119,14 +117,9 @@ int LetterSemitone(char c) {
 // Reads one voice's text into events, tracking time in beats.
 class VoiceReader {
  public:
-  VoiceReader(const std::string& text, bool drums, size_t instrument, size_t voice,
-              double secondsPerBeat, std::vector<Event>& out)
-      : text_(text),
-        drums_(drums),
-        instrument_(instrument),
-        voice_(voice),
-        spb_(secondsPerBeat),
-        out_(out) {}
+  VoiceReader(const std::string& text, bool drums, size_t instrument, size_t voice, double secondsPerBeat,
+              std::vector<Event>& out)
+      : text_(text), drums_(drums), instrument_(instrument), voice_(voice), spb_(secondsPerBeat), out_(out) {}
 
   bool Read(std::string& why) {
     Parse(0, text_.size());
@@ -140,9 +133,7 @@ class VoiceReader {
     if (error_.empty()) error_ = what + " at character " + std::to_string(at + 1);
   }
 
-  bool Digit(size_t i, size_t to) const {
-    return i < to && std::isdigit(static_cast<unsigned char>(text_[i]));
-  }
+  bool Digit(size_t i, size_t to) const { return i < to && std::isdigit(static_cast<unsigned char>(text_[i])); }
 
   int ReadInt(size_t& i, size_t to, int fallback) {
     if (!Digit(i, to)) return fallback;
@@ -191,8 +182,7 @@ class VoiceReader {
   // A note letter with its accidentals, at the current octave and transposition.
   double ReadPitch(size_t& i, size_t to) {
     int semis = LetterSemitone(text_[i++]);
-    while (i < to && (text_[i] == '+' || text_[i] == '#' || text_[i] == '-'))
-      semis += text_[i++] == '-' ? -1 : 1;
+    while (i < to && (text_[i] == '+' || text_[i] == '#' || text_[i] == '-')) semis += text_[i++] == '-' ? -1 : 1;
     return (octave_ + 1) * 12 + semis + transpose_;
   }
 
@@ -365,8 +355,8 @@ bool IsKeyword(const std::string& word) {
 }
 
 // Replaces every @NAME with its definition, definitions within definitions too.
-bool ExpandMacros(std::string& text, const std::map<std::string, std::string>& defines,
-                  std::string& why, int depth = 0) {
+bool ExpandMacros(std::string& text, const std::map<std::string, std::string>& defines, std::string& why,
+                  int depth = 0) {
   if (depth > 16) {
     why = "definitions nest too deep";
     return false;
@@ -378,8 +368,7 @@ bool ExpandMacros(std::string& text, const std::map<std::string, std::string>& d
       continue;
     }
     size_t j = i + 1;
-    while (j < text.size() && (std::isalnum(static_cast<unsigned char>(text[j])) || text[j] == '_'))
-      ++j;
+    while (j < text.size() && (std::isalnum(static_cast<unsigned char>(text[j])) || text[j] == '_')) ++j;
     const auto it = defines.find(text.substr(i + 1, j - i - 1));
     if (it == defines.end()) {
       why = "unknown definition " + text.substr(i, j - i);
@@ -435,22 +424,18 @@ std::optional<Score> ParseScore(const std::string& text, std::string& error) {
     } else if (w[0] == "loop") {
       score.loops = true;
     } else if (w[0] == "echo") {
-      if (w.size() != 4 || !ParseNumber(w[1], score.echoTime) ||
-          !ParseNumber(w[2], score.echoFeedback) || !ParseNumber(w[3], score.echoMix) ||
-          score.echoTime <= 0 || score.echoFeedback < 0 || score.echoFeedback >= 1)
+      if (w.size() != 4 || !ParseNumber(w[1], score.echoTime) || !ParseNumber(w[2], score.echoFeedback) ||
+          !ParseNumber(w[3], score.echoMix) || score.echoTime <= 0 || score.echoFeedback < 0 || score.echoFeedback >= 1)
         return fail("echo needs SECONDS FEEDBACK MIX");
     } else if (w[0] == "reverb") {
-      if (w.size() != 4 || !ParseNumber(w[1], score.reverbSize) ||
-          !ParseNumber(w[2], score.reverbDamp) || !ParseNumber(w[3], score.reverbMix) ||
-          score.reverbSize <= 0 || score.reverbSize >= 1 || score.reverbDamp < 0 ||
-          score.reverbDamp >= 1)
+      if (w.size() != 4 || !ParseNumber(w[1], score.reverbSize) || !ParseNumber(w[2], score.reverbDamp) ||
+          !ParseNumber(w[3], score.reverbMix) || score.reverbSize <= 0 || score.reverbSize >= 1 ||
+          score.reverbDamp < 0 || score.reverbDamp >= 1)
         return fail("reverb needs SIZE DAMP MIX");
     } else if (w[0] == "instrument") {
       static const std::map<std::string, Osc> kinds = {
-          {"pulse", Osc::Pulse}, {"triangle", Osc::Triangle},
-          {"saw", Osc::Saw},     {"sine", Osc::Sine},
-          {"fm", Osc::Fm},       {"pluck", Osc::Pluck},
-          {"drums", Osc::Drums}};
+          {"pulse", Osc::Pulse}, {"triangle", Osc::Triangle}, {"saw", Osc::Saw},    {"sine", Osc::Sine},
+          {"fm", Osc::Fm},       {"pluck", Osc::Pluck},       {"drums", Osc::Drums}};
       if (w.size() < 3 || !kinds.contains(w[2])) return fail("instrument needs NAME TYPE");
       Instrument inst;
       inst.name = w[1];
@@ -484,8 +469,8 @@ std::optional<Score> ParseScore(const std::string& text, std::string& error) {
     if (inst == score.instruments.size()) return fail("unknown instrument " + voice.instrument);
     std::string why;
     if (!ExpandMacros(voice.body, defines, why)) return fail(voice.name + ": " + why);
-    VoiceReader reader(voice.body, score.instruments[inst].osc == Osc::Drums, inst,
-                       score.voiceLengths.size(), secondsPerBeat, score.events);
+    VoiceReader reader(voice.body, score.instruments[inst].osc == Osc::Drums, inst, score.voiceLengths.size(),
+                       secondsPerBeat, score.events);
     if (!reader.Read(why)) return fail("voice " + voice.name + ": " + why);
     score.voiceLengths.emplace_back(voice.name, reader.Beats() * secondsPerBeat);
   }

@@ -16,10 +16,10 @@ struct Instrument {
   double duty = 0.5, pwmRate = 0, pwmDepth = 0;
   double attack = 0.005, decay = 0.1, sustain = 0.7, release = 0.05;
   double volume = 0.5, pan = 0;
-  double send = 0.7;  // share of the voice that goes to the echo
+  double send = 0.7;                                              // share of the voice that goes to the echo
   double vibratoRate = 0, vibratoDepth = 0, vibratoDelay = 0.15;  // depth in semitones
-  double detune = 0;   // cents of a second, detuned oscillator (0: none)
-  double arpRate = 0;  // chords become one note cycling this many times a second
+  double detune = 0;                                              // cents of a second, detuned oscillator (0: none)
+  double arpRate = 0;                             // chords become one note cycling this many times a second
   double ratio = 2, index = 1, indexDecay = 0.3;  // fm: modulator ratio, peak index, seconds
   double cutoff = 0;                              // low-pass in hertz, 0: none
   double resonance = 0.7;                         // the low-pass's Q
@@ -28,10 +28,10 @@ struct Instrument {
   int unison = 1;                                 // oscillators spread over +-detune cents
   double drive = 0;                               // soft saturation, 0: clean
   double breath = 0;                              // noise breathed into the tone (flutes)
-  double ring = 1;    // pluck: seconds to fade; drums: ring lengths times this
-  double tune = 1;    // drums: pitch ratio of the tuned drums
-  double verb = 0.5;  // share going to the reverb
-  int steps = 0;      // amplitude steps (4-bit triangle: 16)
+  double ring = 1;                                // pluck: seconds to fade; drums: ring lengths times this
+  double tune = 1;                                // drums: pitch ratio of the tuned drums
+  double verb = 0.5;                              // share going to the reverb
+  int steps = 0;                                  // amplitude steps (4-bit triangle: 16)
   int octave = 0;
   double glide = 0;  // seconds to slide from the previous note of the voice
 };

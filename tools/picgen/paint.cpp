@@ -6,9 +6,7 @@
 
 Rgb Mix(Rgb a, Rgb b, double t) {
   t = std::clamp(t, 0.0, 1.0);
-  auto channel = [t](uint8_t p, uint8_t q) {
-    return static_cast<uint8_t>(std::lround(p + (q - p) * t));
-  };
+  auto channel = [t](uint8_t p, uint8_t q) { return static_cast<uint8_t>(std::lround(p + (q - p) * t)); };
   return Rgb{channel(a.r, b.r), channel(a.g, b.g), channel(a.b, b.b)};
 }
 

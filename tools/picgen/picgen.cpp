@@ -43,9 +43,8 @@ void GenerateAllPictures(const std::string& assetsDir, PictureBook& book) {
       }
       const PicSize size = PictureSize(set, i);
       if (image->width != size.width || image->height != size.height) {
-        book.Errors().push_back(where + " is " + std::to_string(image->width) + "x" +
-                                std::to_string(image->height) + ", expected " +
-                                std::to_string(size.width) + "x" + std::to_string(size.height));
+        book.Errors().push_back(where + " is " + std::to_string(image->width) + "x" + std::to_string(image->height) +
+                                ", expected " + std::to_string(size.width) + "x" + std::to_string(size.height));
       }
     }
   }

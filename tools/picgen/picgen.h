@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "render/raster/catalogue_table.h"
 #include "base/png_codec.h"
+#include "render/raster/catalogue_table.h"
 
 // Every generated picture, keyed by set and index.
 class PictureBook {

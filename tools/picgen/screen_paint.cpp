@@ -8,7 +8,9 @@
 namespace screen_paint {
 
 Canvas::Canvas(int width, int height)
-    : width_(width), height_(height), colours_(static_cast<size_t>(width) * height, 0),
+    : width_(width),
+      height_(height),
+      colours_(static_cast<size_t>(width) * height, 0),
       covered_(static_cast<size_t>(width) * height, 0) {}
 
 void Canvas::Plot(int x, int y, Colour c) {
@@ -195,20 +197,13 @@ namespace {
 // The logo alphabet, seven rows of five cells per letter.
 const std::map<char, const char*>& Glyphs() {
   static const std::map<char, const char*> glyphs = {
-      {'A', ".###.#...##...#######...##...##...#"},
-      {'B', "####.#...##...#####.#...##...#####."},
-      {'E', "######....#....####.#....#....#####"},
-      {'K', "#...##..#.#.#..##...#.#..#..#.#...#"},
-      {'N', "#...###..##.#.##..###...##...##...#"},
-      {'O', ".###.#...##...##...##...##...#.###."},
-      {'P', "####.#...##...#####.#....#....#...."},
-      {'R', "####.#...##...#####.#.#..#..#.#...#"},
-      {'S', ".#####....#.....###.....#....#####."},
-      {'T', "#####..#....#....#....#....#....#.."},
-      {'U', "#...##...##...##...##...##...#.###."},
-      {'V', "#...##...##...##...#.#.#..#.#...#.."},
-      {'Z', "#####....#...#...#...#...#....#####"},
-      {' ', "..................................."},
+      {'A', ".###.#...##...#######...##...##...#"}, {'B', "####.#...##...#####.#...##...#####."},
+      {'E', "######....#....####.#....#....#####"}, {'K', "#...##..#.#.#..##...#.#..#..#.#...#"},
+      {'N', "#...###..##.#.##..###...##...##...#"}, {'O', ".###.#...##...##...##...##...#.###."},
+      {'P', "####.#...##...#####.#....#....#...."}, {'R', "####.#...##...#####.#.#..#..#.#...#"},
+      {'S', ".#####....#.....###.....#....#####."}, {'T', "#####..#....#....#....#....#....#.."},
+      {'U', "#...##...##...##...##...##...#.###."}, {'V', "#...##...##...##...#.#.#..#.#...#.."},
+      {'Z', "#####....#...#...#...#...#....#####"}, {' ', "..................................."},
   };
   return glyphs;
 }
@@ -219,8 +214,8 @@ int BlockTextWidth(const std::string& text, int cellW, int gap) {
   return static_cast<int>(text.size()) * (5 * cellW + gap) - gap;
 }
 
-void DrawBlockText(Canvas& canvas, const std::string& text, int x, int y, int cellW, int cellH, int gap,
-                   double slant, const Paint& paint) {
+void DrawBlockText(Canvas& canvas, const std::string& text, int x, int y, int cellW, int cellH, int gap, double slant,
+                   const Paint& paint) {
   const int height = 7 * cellH;
   const int chamfer = std::max(1, std::min(cellW, cellH) / 2);
   for (size_t n = 0; n < text.size(); ++n) {

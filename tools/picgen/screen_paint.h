@@ -85,8 +85,8 @@ double Noise2(double x, double y, int seed);
 // Raster text in a chunky 5x7 alphabet: each glyph cell becomes a cellW x
 // cellH block, outer corners chamfered; `slant` shifts each row right by
 // slant pixels per pixel row above the baseline. Covered pixels get `paint`.
-void DrawBlockText(Canvas& canvas, const std::string& text, int x, int y, int cellW, int cellH,
-                   int gap, double slant, const Paint& paint);
+void DrawBlockText(Canvas& canvas, const std::string& text, int x, int y, int cellW, int cellH, int gap, double slant,
+                   const Paint& paint);
 int BlockTextWidth(const std::string& text, int cellW, int gap);
 
 }  // namespace screen_paint

@@ -38,23 +38,23 @@ Colour SnapCardColour(Colour c) {
 // Colours of one lighting of the castle landscape (night on the card, dawn on
 // the closing picture).
 struct Look {
-  std::vector<Colour> farHills;   // far range, top to foot
+  std::vector<Colour> farHills;  // far range, top to foot
   Colour snow, snowShade;
-  std::vector<Colour> mist;       // haze over the foot of the far range
-  std::vector<Colour> midHills;   // wooded hills, top to foot
-  Colour rim;                     // light catching the top edge of silhouettes
-  Colour wallLit, wallShade;      // castle and house plaster
-  Colour plasterDark;             // plaster in shadow (the town's house fronts)
-  Colour ridge;                   // moonlit or sunlit ridge tiles: the top edge of every terrace
-  std::vector<Colour> blossom;    // cherry trees in the town's gardens, dark to light
-  Colour roof, roofEdge;          // tiles and their lit eave line
-  Colour stone, stoneDark;        // castle base
-  Colour window;                  // lit windows
-  Colour gold;                    // roof ornaments
-  Colour lacquer, lacquerDark;    // pagoda and torii red
-  std::vector<Colour> pine;       // pine needles, dark to light
+  std::vector<Colour> mist;      // haze over the foot of the far range
+  std::vector<Colour> midHills;  // wooded hills, top to foot
+  Colour rim;                    // light catching the top edge of silhouettes
+  Colour wallLit, wallShade;     // castle and house plaster
+  Colour plasterDark;            // plaster in shadow (the town's house fronts)
+  Colour ridge;                  // moonlit or sunlit ridge tiles: the top edge of every terrace
+  std::vector<Colour> blossom;   // cherry trees in the town's gardens, dark to light
+  Colour roof, roofEdge;         // tiles and their lit eave line
+  Colour stone, stoneDark;       // castle base
+  Colour window;                 // lit windows
+  Colour gold;                   // roof ornaments
+  Colour lacquer, lacquerDark;   // pagoda and torii red
+  std::vector<Colour> pine;      // pine needles, dark to light
   Colour trunk;
-  std::vector<Colour> ground;     // foreground, top to bottom
+  std::vector<Colour> ground;  // foreground, top to bottom
   Colour outline;
 };
 
@@ -156,13 +156,15 @@ void DrawCastle(Canvas& canvas, double cx, double baseY, double s, const Look& l
     for (int x = static_cast<int>(cx - half); x <= static_cast<int>(cx + half); ++x) {
       const bool joint = (y % 4 == 0) || ((x + (y / 4) * 3) % 7 == 0);
       const double lit = (x - cx) / half;
-      c.Plot(x, y, joint ? look.stoneDark : (lit < 0.2 ? look.stone : DitherRamp({look.stone, look.stoneDark}, lit, x, y)));
+      c.Plot(x, y,
+             joint ? look.stoneDark : (lit < 0.2 ? look.stone : DitherRamp({look.stone, look.stoneDark}, lit, x, y)));
     }
   }
   struct Tier {
     double half, wallH, roofW, roofH;
   };
-  const Tier tiers[] = {{18 * s, 9 * s, 25 * s, 6 * s}, {13 * s, 8 * s, 19 * s, 6 * s}, {8.5 * s, 7 * s, 13 * s, 6 * s}};
+  const Tier tiers[] = {
+      {18 * s, 9 * s, 25 * s, 6 * s}, {13 * s, 8 * s, 19 * s, 6 * s}, {8.5 * s, 7 * s, 13 * s, 6 * s}};
   double y = baseTop;
   for (int i = 0; i < 3; ++i) {
     const Tier& t = tiers[i];
@@ -240,8 +242,7 @@ void DrawPine(Canvas& canvas, double x, double baseY, double height, double lean
   for (int k = 0; k <= 20; ++k) {
     const double t = k / 20.0;
     const double bend = std::sin(t * 3.14159) * height * 0.12 * (HashUnit(seed, 4) - 0.5);
-    c.FillEllipse(x + (topX - x) * t + bend, baseY - height * t, trunkR * (1.2 - 0.6 * t), trunkR,
-                  Flat(look.trunk));
+    c.FillEllipse(x + (topX - x) * t + bend, baseY - height * t, trunkR * (1.2 - 0.6 * t), trunkR, Flat(look.trunk));
   }
   const int pads = 4 + static_cast<int>(height / 16);
   for (int i = 0; i < pads; ++i) {
@@ -456,7 +457,10 @@ void DrawHedge(Canvas& canvas, int top, int bottom, int highest, const Look& loo
   for (int x = 0; x < canvas.Width(); ++x) {
     const int crown = top + static_cast<int>(Noise1(x / 5.0, seed) * (bottom - top) * 0.7);
     for (int y = crown; y <= bottom; ++y)
-      canvas.Plot(x, y, DitherRamp(look.pine, std::clamp(0.75 - 0.25 * (y - crown) - 0.2 * Noise2(x / 3.0, y / 2.0, seed), 0.0, 1.0), x, y));
+      canvas.Plot(
+          x, y,
+          DitherRamp(look.pine, std::clamp(0.75 - 0.25 * (y - crown) - 0.2 * Noise2(x / 3.0, y / 2.0, seed), 0.0, 1.0),
+                     x, y));
   }
   for (int k = 0; k < 6; ++k) {
     const double cx = 10 + HashUnit(k, seed + 5) * 236;
@@ -466,7 +470,8 @@ void DrawHedge(Canvas& canvas, int top, int bottom, int highest, const Look& loo
     const double cy = bottom - ry;
     const bool cherry = HashUnit(k, seed + 7) > 0.6;
     canvas.FillEllipse(cx, cy, rx, ry, [&](int x, int y) {
-      const double t = 0.85 - 0.6 * (y - (cy - ry)) / (2 * ry) - 0.15 * (x - cx) / rx + 0.25 * (Noise2(x / 2.0, y / 2.0, seed) - 0.5);
+      const double t = 0.85 - 0.6 * (y - (cy - ry)) / (2 * ry) - 0.15 * (x - cx) / rx +
+                       0.25 * (Noise2(x / 2.0, y / 2.0, seed) - 0.5);
       return DitherRamp(cherry ? look.blossom : look.pine, std::clamp(t, 0.0, 1.0), x, y);
     });
   }
@@ -480,16 +485,16 @@ void DrawStairs(Canvas& canvas, int top, int bottom, const Look& look) {
     if (x == kStairLeft || x == kStairRight) return look.outline;
     if (x == kStairLeft + 1 || x == kStairRight - 1) return look.stoneDark;
     const int v = (bottom - y) % 3;
-    if (v == 0) return look.stoneDark;                                      // riser in shadow
-    if (v == 2) return x < 128 ? look.wallShade : look.plasterDark;         // lit step nose
+    if (v == 0) return look.stoneDark;                               // riser in shadow
+    if (v == 2) return x < 128 ? look.wallShade : look.plasterDark;  // lit step nose
     return look.stone;
   });
 }
 
 void DrawTerraces(Canvas& canvas, const Look& look) {
   const int w = canvas.Width();
-  const int e[6] = {CardRowOfFloor(0), CardRowOfFloor(1), CardRowOfFloor(2), CardRowOfFloor(3), CardRowOfFloor(4),
-                    CardRowOfFloor(5)};
+  const int e[6] = {CardRowOfFloor(0), CardRowOfFloor(1), CardRowOfFloor(2),
+                    CardRowOfFloor(3), CardRowOfFloor(4), CardRowOfFloor(5)};
   // Floor 5: the castle's outer wall, a tiled cap over white plaster with
   // loopholes, on a stone face.
   canvas.FillRect(0, e[5], w, e[5] + 3, [&](int x, int y) {
@@ -556,8 +561,10 @@ void DrawCastleLandscape(Canvas& canvas, const Look& look, bool silhouettes) {
       for (int x = 0; x < w; ++x) {
         if (!layer.Covered(x, y)) continue;
         const Colour c = layer.Get(x, y);
-        if (density >= 1.0 && (c == look.window || c == look.roofEdge)) canvas.Erase(x, y);
-        else if (BayerThreshold(x, y) < density) canvas.Plot(x, y, 0x000000);
+        if (density >= 1.0 && (c == look.window || c == look.roofEdge))
+          canvas.Erase(x, y);
+        else if (BayerThreshold(x, y) < density)
+          canvas.Plot(x, y, 0x000000);
       }
   });
   DrawTerraces(canvas, look);
@@ -640,13 +647,15 @@ void DrawSceneCard(PictureBook& book) {
 void DrawClosingPicture(PictureBook& book) {
   Canvas canvas(256, 240);
   const Look look = DawnLook();
-  canvas.FillRect(0, 0, 256, 240, VerticalRamp(0, 132, {0x182050, 0x383878, 0x704890, 0xC05890, 0xF07878, 0xF8A860,
-                                                         0xFFD890, 0xFFF0C0}));
+  canvas.FillRect(
+      0, 0, 256, 240,
+      VerticalRamp(0, 132, {0x182050, 0x383878, 0x704890, 0xC05890, 0xF07878, 0xF8A860, 0xFFD890, 0xFFF0C0}));
   // The rising sun behind the far range, with a soft dithered halo.
   for (int y = 40; y < 150; ++y)
     for (int x = 100; x < 230; ++x) {
       const double d = std::hypot(x - 160.0, (y - 86.0) * 1.05);
-      if (d < 20) canvas.Plot(x, y, d < 18 ? (x + y < 232 ? 0xFFFFFF : 0xFFF8D0) : 0xF8D840);
+      if (d < 20)
+        canvas.Plot(x, y, d < 18 ? (x + y < 232 ? 0xFFFFFF : 0xFFF8D0) : 0xF8D840);
       else if (d < 40 && (40 - d) / 20 * 0.5 > BayerThreshold(x, y))
         canvas.Plot(x, y, MixColour(canvas.Get(x, y), 0xFFF0A0, 0.5));
     }
@@ -731,7 +740,8 @@ void DrawTitleHero(Canvas& canvas, double fx, double fy) {
   Canvas c(canvas.Width(), canvas.Height());
   // Headband tails streaming behind.
   c.FillPolygon({fx - 4, fy - 42, fx - 13, fy - 47, fx - 20, fy - 45, fx - 12, fy - 42.5, fx - 4, fy - 40}, Flat(red));
-  c.FillPolygon({fx - 4, fy - 41, fx - 12, fy - 40, fx - 18, fy - 36, fx - 11, fy - 38.5, fx - 4, fy - 39.5}, Flat(red));
+  c.FillPolygon({fx - 4, fy - 41, fx - 12, fy - 40, fx - 18, fy - 36, fx - 11, fy - 38.5, fx - 4, fy - 39.5},
+                Flat(red));
   // Back arm and the sword it raises.
   c.Stroke(fx - 12, fy - 35, fx - 23, fy - 58, 1.0, Flat(steel));
   c.Stroke(fx - 11.5, fy - 35, fx - 22, fy - 57, 0.5, Flat(white));
@@ -744,20 +754,25 @@ void DrawTitleHero(Canvas& canvas, double fx, double fy) {
   c.Stroke(fx - 9, fy - 9, fx - 11, fy - 2, 2.5, Flat(navy));
   c.Stroke(fx + 3, fy - 17, fx + 9, fy - 10, 2.8, Flat(blue));
   c.Stroke(fx + 9, fy - 10, fx + 9, fy - 2, 2.5, Flat(blue));
-  for (double footX : {fx - 12, fx + 9}) c.FillRect(static_cast<int>(footX - 2), static_cast<int>(fy - 2), static_cast<int>(footX + 4), static_cast<int>(fy), Flat(navy));
+  for (double footX : {fx - 12, fx + 9})
+    c.FillRect(static_cast<int>(footX - 2), static_cast<int>(fy - 2), static_cast<int>(footX + 4), static_cast<int>(fy),
+               Flat(navy));
   // Body, lit on the left.
   c.FillPolygon({fx - 7, fy - 33, fx + 7, fy - 33, fx + 6, fy - 16, fx - 6, fy - 16},
                 [&](int x, int) { return x < fx - 3 ? light : (x < fx + 4 ? blue : navy); });
   c.FillPolygon({fx - 1, fy - 33, fx + 3, fy - 33, fx + 1, fy - 25}, Flat(white));
-  c.FillRect(static_cast<int>(fx - 6), static_cast<int>(fy - 21), static_cast<int>(fx + 7), static_cast<int>(fy - 18), Flat(white));
+  c.FillRect(static_cast<int>(fx - 6), static_cast<int>(fy - 21), static_cast<int>(fx + 7), static_cast<int>(fy - 18),
+             Flat(white));
   // Head: hood, headband and the face opening looking right.
   c.FillEllipse(fx + 1, fy - 39, 6.8, 6.5, [&](int x, int y) { return (x < fx - 1 && y < fy - 41) ? light : blue; });
-  c.FillRect(static_cast<int>(fx - 5), static_cast<int>(fy - 43), static_cast<int>(fx + 8), static_cast<int>(fy - 40), Flat(white));
+  c.FillRect(static_cast<int>(fx - 5), static_cast<int>(fy - 43), static_cast<int>(fx + 8), static_cast<int>(fy - 40),
+             Flat(white));
   c.FillRect(static_cast<int>(fx + 2), static_cast<int>(fy - 40), static_cast<int>(fx + 8), static_cast<int>(fy - 36),
              [&](int x, int) { return x < fx + 3 ? skinShade : skin; });
   c.Plot(static_cast<int>(fx + 5), static_cast<int>(fy - 39), kInk);
   c.Plot(static_cast<int>(fx + 5), static_cast<int>(fy - 38), kInk);
-  c.FillRect(static_cast<int>(fx + 1), static_cast<int>(fy - 36), static_cast<int>(fx + 8), static_cast<int>(fy - 34), Flat(navy));
+  c.FillRect(static_cast<int>(fx + 1), static_cast<int>(fy - 36), static_cast<int>(fx + 8), static_cast<int>(fy - 34),
+             Flat(navy));
   // Front arm thrusting a kunai.
   c.Stroke(fx + 5, fy - 30, fx + 13, fy - 26, 2.0, Flat(blue));
   c.FillEllipse(fx + 14.5, fy - 26, 2, 2, Flat(skin));
@@ -777,18 +792,25 @@ void DrawLantern(Canvas& canvas, double cx, double baseY) {
     };
   };
   Canvas c(canvas.Width(), canvas.Height());
-  c.FillRect(static_cast<int>(cx - 10), static_cast<int>(baseY - 5), static_cast<int>(cx + 11), static_cast<int>(baseY), stone(cx - 10, cx + 11));
-  c.FillRect(static_cast<int>(cx - 4), static_cast<int>(baseY - 22), static_cast<int>(cx + 5), static_cast<int>(baseY - 5), stone(cx - 4, cx + 5));
-  c.FillRect(static_cast<int>(cx - 8), static_cast<int>(baseY - 26), static_cast<int>(cx + 9), static_cast<int>(baseY - 22), stone(cx - 8, cx + 9));
+  c.FillRect(static_cast<int>(cx - 10), static_cast<int>(baseY - 5), static_cast<int>(cx + 11), static_cast<int>(baseY),
+             stone(cx - 10, cx + 11));
+  c.FillRect(static_cast<int>(cx - 4), static_cast<int>(baseY - 22), static_cast<int>(cx + 5),
+             static_cast<int>(baseY - 5), stone(cx - 4, cx + 5));
+  c.FillRect(static_cast<int>(cx - 8), static_cast<int>(baseY - 26), static_cast<int>(cx + 9),
+             static_cast<int>(baseY - 22), stone(cx - 8, cx + 9));
   // The fire box with its glowing window.
-  c.FillRect(static_cast<int>(cx - 7), static_cast<int>(baseY - 38), static_cast<int>(cx + 8), static_cast<int>(baseY - 26), stone(cx - 7, cx + 8));
-  c.FillRect(static_cast<int>(cx - 4), static_cast<int>(baseY - 36), static_cast<int>(cx + 5), static_cast<int>(baseY - 28),
-             [](int x, int y) { return DitherRamp({0xFFF4A0, 0xF8D840, 0xF09030}, (y % 8) / 8.0 + (x % 2) * 0.1, x, y); });
+  c.FillRect(static_cast<int>(cx - 7), static_cast<int>(baseY - 38), static_cast<int>(cx + 8),
+             static_cast<int>(baseY - 26), stone(cx - 7, cx + 8));
+  c.FillRect(static_cast<int>(cx - 4), static_cast<int>(baseY - 36), static_cast<int>(cx + 5),
+             static_cast<int>(baseY - 28), [](int x, int y) {
+               return DitherRamp({0xFFF4A0, 0xF8D840, 0xF09030}, (y % 8) / 8.0 + (x % 2) * 0.1, x, y);
+             });
   c.FillPolygon({cx - 15, baseY - 38, cx + 16, baseY - 38, cx + 13, baseY - 41, cx + 4, baseY - 46, cx - 3, baseY - 46,
                  cx - 12, baseY - 41},
                 stone(cx - 15, cx + 16));
   c.FillEllipse(cx + 0.5, baseY - 48, 3, 2.5, stone(cx - 3, cx + 4));
-  c.FillRect(static_cast<int>(cx), static_cast<int>(baseY - 53), static_cast<int>(cx + 2), static_cast<int>(baseY - 50), Flat(mid));
+  c.FillRect(static_cast<int>(cx), static_cast<int>(baseY - 53), static_cast<int>(cx + 2), static_cast<int>(baseY - 50),
+             Flat(mid));
   c.OutlineOutside(kInk);
   canvas.Stamp(c);
 }
@@ -801,8 +823,10 @@ void DrawTitleRoof(Canvas& canvas) {
     const double top = 208 + std::pow(std::abs(x - 128) / 128.0, 2.0) * 6;
     for (int y = static_cast<int>(top); y < 240; ++y) {
       Colour col;
-      if (y < top + 3) col = (x % 6 == 0) ? tile : cap;                  // ridge cap tiles
-      else col = ((x + (y / 4) * 3) % 6 < 2) ? tileDark : (((y / 4) % 2) ? tile : tileLit);  // rounded tile rows
+      if (y < top + 3)
+        col = (x % 6 == 0) ? tile : cap;  // ridge cap tiles
+      else
+        col = ((x + (y / 4) * 3) % 6 < 2) ? tileDark : (((y / 4) % 2) ? tile : tileLit);  // rounded tile rows
       c.Plot(x, y, col);
     }
   }
@@ -828,8 +852,9 @@ void DrawShuriken(Canvas& canvas, double cx, double cy, double r) {
   c.OutlineOutside(kInk);
   canvas.Stamp(c);
   // Motion streaks trailing to the lower left.
-  for (int k = 0; k < 3; ++k) canvas.Line(static_cast<int>(cx - r - 3 - 3 * k), static_cast<int>(cy + 4 + 3 * k),
-                                          static_cast<int>(cx - r - 12 - 4 * k), static_cast<int>(cy + 9 + 3 * k), 0xF8F8F8);
+  for (int k = 0; k < 3; ++k)
+    canvas.Line(static_cast<int>(cx - r - 3 - 3 * k), static_cast<int>(cy + 4 + 3 * k),
+                static_cast<int>(cx - r - 12 - 4 * k), static_cast<int>(cy + 9 + 3 * k), 0xF8F8F8);
 }
 
 void DrawTitle(PictureBook& book) {
@@ -860,7 +885,9 @@ void DrawTitle(PictureBook& book) {
   // Medallion behind the game's "VS".
   Canvas medal(256, 240);
   medal.FillEllipse(71, 124, 14, 13, Flat(0xF8D840));
-  medal.FillEllipse(71, 124, 12, 11, [](int x, int y) { return DitherRamp({0xD02818, 0x902018}, (x + y - 180) / 30.0, x, y); });
+  medal.FillEllipse(71, 124, 12, 11, [](int x, int y) {
+    return DitherRamp({0xD02818, 0x902018}, (x + y - 180) / 30.0, x, y);
+  });
   medal.OutlineOutside(kInk);
   canvas.Stamp(medal);
   DrawTitleHero(canvas, 26, 208);
@@ -971,8 +998,10 @@ Canvas DrawSeaScenery() {
   for (int k = 0; k < 2; ++k) {
     const double cx = k == 0 ? 34 : 226, w = k == 0 ? 30 : 22, top = k == 0 ? 80 : 86;
     Canvas rock(256, 107);
-    rock.FillPolygon({cx - w, 100, cx - w * 0.6, top + 4, cx - w * 0.2, top, cx + w * 0.5, top + 2, cx + w, 100},
-                     [&](int x, int y) { return DitherRamp({0x6C6C80, 0x3C3C4C, 0x28283C}, (x - (cx - w)) / (2 * w) + (y - top) / 40.0, x, y); });
+    rock.FillPolygon(
+        {cx - w, 100, cx - w * 0.6, top + 4, cx - w * 0.2, top, cx + w * 0.5, top + 2, cx + w, 100}, [&](int x, int y) {
+          return DitherRamp({0x6C6C80, 0x3C3C4C, 0x28283C}, (x - (cx - w)) / (2 * w) + (y - top) / 40.0, x, y);
+        });
     rock.OutlineOutside(0x141420);
     canvas.Stamp(rock);
     DrawPine(canvas, cx - w * 0.2, top + 2, k == 0 ? 24 : 16, 0.18, 300 + k, look);
@@ -1007,9 +1036,9 @@ void DrawDistantScenery(PictureBook& book) {
 // between x 52 and 215 with their feet at y 46, 62, 77 or 93, so the main
 // deck and the three tier roofs are walkways at exactly those heights.
 void DrawShip(PictureBook& book) {
-  constexpr Colour wood = 0x70401C, woodLit = 0xA86A34, woodDark = 0x3A2010, lacquer = 0xD02818,
-                   lacquerDark = 0x801810, gold = 0xF8D840, goldDark = 0xC08020, plaster = 0xF0E8D8,
-                   plasterShade = 0xC0B4A8, tile = 0x303850, tileLit = 0x687098, sea = 0x000063;
+  constexpr Colour wood = 0x70401C, woodLit = 0xA86A34, woodDark = 0x3A2010, lacquer = 0xD02818, lacquerDark = 0x801810,
+                   gold = 0xF8D840, goldDark = 0xC08020, plaster = 0xF0E8D8, plasterShade = 0xC0B4A8, tile = 0x303850,
+                   tileLit = 0x687098, sea = 0x000063;
   Canvas canvas(256, 128);
   // Water round the hull's foot, the same blue as the sea band behind the ship.
   canvas.FillRect(0, 114, 256, 128, [](int x, int y) {
@@ -1026,9 +1055,9 @@ void DrawShip(PictureBook& book) {
   }
   shape.insert(shape.end(), {26, 112, 12, 96});
   hull.FillPolygon(shape, [&](int x, int y) {
-    if (y < 95) return y < 93 ? lacquer : gold;                   // red gunwale and its gold band
-    if (y == 100 || y == 101) return goldDark;                     // second band
-    const double plank = ((y - 96) % 4 == 0) ? 0.9 : 0.2;          // plank seams
+    if (y < 95) return y < 93 ? lacquer : gold;            // red gunwale and its gold band
+    if (y == 100 || y == 101) return goldDark;             // second band
+    const double plank = ((y - 96) % 4 == 0) ? 0.9 : 0.2;  // plank seams
     return DitherRamp({woodLit, wood, woodDark}, plank * 0.6 + (y - 96) / 30.0 + (x > 200 ? 0.2 : 0.0), x, y);
   });
   // Shields along the gunwale, each with a gold crest.
@@ -1061,15 +1090,17 @@ void DrawShip(PictureBook& book) {
       if (rim && !plastered) return goldDark;
       if (y == t.wallTop || y == t.wallTop + 1) return plastered ? lacquerDark : goldDark;
       if (plastered)
-        return x < t.left + 3 ? plaster : DitherRamp({plaster, plasterShade}, (x - t.left) / double(t.right - t.left), x, y);
+        return x < t.left + 3 ? plaster
+                              : DitherRamp({plaster, plasterShade}, (x - t.left) / double(t.right - t.left), x, y);
       return x < t.left + 3 ? blackLit : DitherRamp({blackLit, black}, (x - t.left) / 40.0, x, y);
     });
     // Walkway roof: dark tiles with a lit lip and eave tips turned up at both ends.
-    house.FillRect(t.left - 4, t.roofY, t.right + 4, t.wallTop, [&](int x, int y) {
-      return y == t.roofY ? tileLit : ((x + y) % 3 == 0 ? tileLit : tile);
-    });
-    house.FillPolygon({t.left - 4.0, t.roofY + 0.0, t.left - 9.0, t.roofY - 3.0, t.left - 4.0, t.wallTop + 0.0}, Flat(tile));
-    house.FillPolygon({t.right + 4.0, t.roofY + 0.0, t.right + 9.0, t.roofY - 3.0, t.right + 4.0, t.wallTop + 0.0}, Flat(tile));
+    house.FillRect(t.left - 4, t.roofY, t.right + 4, t.wallTop,
+                   [&](int x, int y) { return y == t.roofY ? tileLit : ((x + y) % 3 == 0 ? tileLit : tile); });
+    house.FillPolygon({t.left - 4.0, t.roofY + 0.0, t.left - 9.0, t.roofY - 3.0, t.left - 4.0, t.wallTop + 0.0},
+                      Flat(tile));
+    house.FillPolygon({t.right + 4.0, t.roofY + 0.0, t.right + 9.0, t.roofY - 3.0, t.right + 4.0, t.wallTop + 0.0},
+                      Flat(tile));
     for (int x = t.left - 3; x <= t.right + 3; x += 6) house.Plot(x, t.roofY - 1, goldDark);
     house.FillRect(t.left - 4, t.roofY - 2, t.right + 5, t.roofY - 1, Flat(goldDark));
     house.OutlineOutside(kInk);
@@ -1104,8 +1135,8 @@ void DrawShip(PictureBook& book) {
 // the screen inside is a dark green on which the red, green and white dots
 // stand out.
 RgbaImage DrawRadarHalf(bool labelled, RgbaImage* mask) {
-  constexpr Colour metalLit = 0xBCBCC8, metal = 0x7C7C8C, metalDark = 0x3C3C4C, screen = 0x0C2818,
-                   grid = 0x1C4A2C, gridBright = 0x38A838;
+  constexpr Colour metalLit = 0xBCBCC8, metal = 0x7C7C8C, metalDark = 0x3C3C4C, screen = 0x0C2818, grid = 0x1C4A2C,
+                   gridBright = 0x38A838;
   Canvas c(56, 48);
   const double radius = 7;
   // Bevelled metal: lit outer edge, a dark step down to the screen.
@@ -1146,7 +1177,8 @@ RgbaImage DrawRadarHalf(bool labelled, RgbaImage* mask) {
   c.Plot(5, 5, 0xF8F8F8);
   if (labelled) {
     // "RADAR" on a small dark plate, three by five pixel letters.
-    static const char* const kLetters[5] = {"##...#..##...#..##.", "#.#.#.#.#.#.#.#.#.#", "##..###.#.#.###.##.", "#.#.#.#.#.#.#.#.#.#", "#.#.#.#.##..#.#.#.#"};
+    static const char* const kLetters[5] = {"##...#..##...#..##.", "#.#.#.#.#.#.#.#.#.#", "##..###.#.#.###.##.",
+                                            "#.#.#.#.#.#.#.#.#.#", "#.#.#.#.##..#.#.#.#"};
     c.FillRect(13, 1, 35, 7, Flat(metalDark));
     for (int row = 0; row < 5; ++row)
       for (int col = 0; kLetters[row][col] != 0; ++col)

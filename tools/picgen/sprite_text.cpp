@@ -126,8 +126,10 @@ void LoadSetFile(const std::filesystem::path& path, const Palette& shared, Pictu
       std::string key, hex;
       fields >> key >> hex;
       uint32_t colour = 0;
-      if (key.size() != 1 || !ParseHexColour(hex, colour)) fail("bad color line");
-      else palette[key[0]] = colour;
+      if (key.size() != 1 || !ParseHexColour(hex, colour))
+        fail("bad color line");
+      else
+        palette[key[0]] = colour;
     } else if (word == "pic") {
       finish();
       int index = -1;
@@ -138,8 +140,8 @@ void LoadSetFile(const std::filesystem::path& path, const Palette& shared, Pictu
       }
       const PicSize size = PictureSize(set, index);
       current = index;
-      image = RgbaImage{size.width, size.height,
-                        std::vector<uint32_t>(static_cast<size_t>(size.width) * size.height, 0)};
+      image =
+          RgbaImage{size.width, size.height, std::vector<uint32_t>(static_cast<size_t>(size.width) * size.height, 0)};
       row = 0;
     } else if (word == "copy") {
       finish();

@@ -31,7 +31,8 @@ namespace {
 // plans laid out for this screen and the catalogue's picture sizes.
 constexpr double kGroundY = 3987;  // screenHeight / 5 * 3
 constexpr StageWidths kWidths{7770, PictureSize(Img::img_tarupon_stage, 0).width,
-                              PictureSize(Img::img_kelmodo_stage, 0).width, PictureSize(Img::img_mirokan_stage, 0).width};
+                              PictureSize(Img::img_kelmodo_stage, 0).width,
+                              PictureSize(Img::img_mirokan_stage, 0).width};
 constexpr double kUnitsPerPixel = 30;
 constexpr double kFeet = 480;
 
@@ -39,9 +40,7 @@ constexpr int FloorOf(double v) {
   const int i = static_cast<int>(v);
   return (v < 0 && i != v) ? i - 1 : i;
 }
-constexpr int RowOfFloor(double floorY, double cornerY) {
-  return FloorOf((floorY + kFeet - cornerY) / kUnitsPerPixel);
-}
+constexpr int RowOfFloor(double floorY, double cornerY) { return FloorOf((floorY + kFeet - cornerY) / kUnitsPerPixel); }
 constexpr int ColumnOf(double x, double cornerX) { return FloorOf((x - cornerX) / kUnitsPerPixel); }
 
 struct FloorSpan {
@@ -53,7 +52,7 @@ struct FloorSpan {
 // Layouts 1 and 2 (one mask): floorY(i) = groundY - 1440 i, spans from the plan.
 constexpr double kTowerCornerY = -10910;
 constexpr std::array<FloorSpan, 9> kTowerFloors = {{
-    {512, 8, 247},  // 240 .. W - 360
+    {512, 8, 247},   // 240 .. W - 360
     {464, 80, 206},  // 2400 .. 6200
     {416, 56, 183},  // 1700 .. 5500
     {368, 40, 230},  // 1200 .. 6900
@@ -103,8 +102,8 @@ constexpr std::array<FloorSpan, 2> kCliffFloors = {{
 constexpr double kFinalCornerX = -3832.5;
 constexpr double kFinalCornerY = -1607;
 constexpr std::array<FloorSpan, 8> kFinalFloors = {{
-    {202, 8, 503},   // groundY,        L3 .. R3
-    {170, 8, 99},    // groundY - 960,  L3 .. -850
+    {202, 8, 503},    // groundY,        L3 .. R3
+    {170, 8, 99},     // groundY - 960,  L3 .. -850
     {154, 187, 307},  // groundY - 1440, 1800 .. 5400
     {138, 382, 503},  // groundY - 1920, 7650 .. R3
     {122, 12, 66},    // groundY - 2400, -3450 .. -1850
@@ -135,8 +134,8 @@ static_assert(TableMatches(kFinalFloors, 11, kFinalCornerX, kFinalCornerY));
 // ---------------------------------------------------------------------------
 // Colours. Ramps run from the outline colour to the highlight; light comes
 // from the upper left.
-const Ramp kStone = {Hex(0x1C1A20), Hex(0x3A3640), Hex(0x5A5560), Hex(0x7C7884), Hex(0xA09CA6), Hex(0xC4C0C8),
-                     Hex(0xE4E0E4)};
+const Ramp kStone = {Hex(0x1C1A20), Hex(0x3A3640), Hex(0x5A5560), Hex(0x7C7884),
+                     Hex(0xA09CA6), Hex(0xC4C0C8), Hex(0xE4E0E4)};
 const Ramp kLacquer = {Hex(0x3A0C08), Hex(0x6E160C), Hex(0xA8200E), Hex(0xD02818), Hex(0xF06040)};
 const Ramp kGold = {Hex(0x6A4808), Hex(0xA87818), Hex(0xE0B030), Hex(0xF8E070), Hex(0xFFF4B0)};
 const Ramp kWood = {Hex(0x2C1808), Hex(0x5A3414), Hex(0x8A5426), Hex(0xB8803C), Hex(0xE0B070)};
@@ -174,7 +173,8 @@ struct Lantern {
   int x;
 };
 // Lanterns hang under the longer ledges, clear of the supports.
-constexpr std::array<Lantern, 7> kTowerLanterns = {{{1, 143}, {3, 96}, {3, 180}, {4, 148}, {5, 98}, {7, 111}, {8, 135}}};
+constexpr std::array<Lantern, 7> kTowerLanterns = {
+    {{1, 143}, {3, 96}, {3, 180}, {4, 148}, {5, 98}, {7, 111}, {8, 135}}};
 struct Banner {
   int left;  // first column
   int top;   // first row
@@ -193,9 +193,9 @@ void PaintTowerWall(Canvas& c, int x0, TowerLook look) {
       const bool mortar = v == 8 || u == split;
       const double block = Hash01(course, u < split ? 0 : 1, 11u + x0);
       double t = 0.55 + 0.25 * (block - 0.5) + 0.1 * (Hash01(x, y, 5u) - 0.5);
-      if (u == 0) t += 0.2;           // lit left face
+      if (u == 0) t += 0.2;  // lit left face
       if (u == kWallWidth - 1) t -= 0.25;
-      if (v == 0) t += 0.12;          // top of each block catches the light
+      if (v == 0) t += 0.12;  // top of each block catches the light
       if (mortar) t = 0.2;
       c.Paint(x, y, RampPick(kStone, t, x, y), kOpaque);
     } else {
@@ -340,7 +340,8 @@ void PaintTowerBanner(Canvas& c, const Banner& b, TowerLook look) {
   const Ramp& cloth = look == TowerLook::Stone ? Ramp{Hex(0x182848), Hex(0x203C78), Hex(0x3A5CA8), Hex(0x6A8AD0)}
                                                : Ramp{Hex(0x10301C), Hex(0x1C5830), Hex(0x2E8048), Hex(0x58B070)};
   for (int x = b.left; x < b.left + 8; ++x) c.Paint(x, b.top, kOutline, kOpaque);
-  for (int x = b.left; x < b.left + 8; ++x) c.Paint(x, b.top + 1, look == TowerLook::Stone ? kStone[4] : kGold[3], kOpaque);
+  for (int x = b.left; x < b.left + 8; ++x)
+    c.Paint(x, b.top + 1, look == TowerLook::Stone ? kStone[4] : kGold[3], kOpaque);
   for (int y = b.top + 2; y < b.top + 30; ++y) {
     const int v = y - b.top - 2;
     for (int x = b.left; x < b.left + 8; ++x) {
@@ -428,17 +429,17 @@ struct Strand {
 };
 // Ivy in the castle, paper streamers in the temple, hanging under ledges.
 constexpr std::array<Strand, 12> kTowerStrands = {{{1, 100, 12},
-                                                    {1, 186, 8},
-                                                    {2, 70, 14},
-                                                    {2, 160, 9},
-                                                    {3, 60, 10},
-                                                    {3, 212, 13},
-                                                    {4, 96, 9},
-                                                    {5, 40, 14},
-                                                    {5, 150, 10},
-                                                    {6, 186, 12},
-                                                    {7, 70, 9},
-                                                    {8, 170, 11}}};
+                                                   {1, 186, 8},
+                                                   {2, 70, 14},
+                                                   {2, 160, 9},
+                                                   {3, 60, 10},
+                                                   {3, 212, 13},
+                                                   {4, 96, 9},
+                                                   {5, 40, 14},
+                                                   {5, 150, 10},
+                                                   {6, 186, 12},
+                                                   {7, 70, 9},
+                                                   {8, 170, 11}}};
 
 void PaintTowerStrand(Canvas& c, const Strand& s, TowerLook look) {
   // One shape for both looks: a stem that steps aside every three rows with
@@ -522,10 +523,10 @@ const Ramp kPlaster = {Hex(0x6C6458), Hex(0x9C9484), Hex(0xC4BCA8), Hex(0xE0D8C4
 const Ramp kPine = {Hex(0x0C2010), Hex(0x1C4020), Hex(0x2E6430), Hex(0x4E8C40)};
 const Ramp kSea = {Hex(0x0C1838), Hex(0x142C60), Hex(0x1E4490), Hex(0x3A68C0), Hex(0x88B0E8)};
 
-constexpr int kKeepDepth = 9;     // rows of an inner floor from its top edge down
-constexpr int kKeepWall = 6;      // outer posts at columns 0..5 and 250..255
-constexpr int kBaseTop = 521;     // the stone base under floor 0
-constexpr int kSeaTop = 543;      // water below the base
+constexpr int kKeepDepth = 9;  // rows of an inner floor from its top edge down
+constexpr int kKeepWall = 6;   // outer posts at columns 0..5 and 250..255
+constexpr int kBaseTop = 521;  // the stone base under floor 0
+constexpr int kSeaTop = 543;   // water below the base
 
 // A polished floor: light boards over a black beam with gold fittings.
 void PaintKeepFloor(Canvas& c, int top, int left, int right) {
@@ -573,8 +574,8 @@ void PaintKeepStory(Canvas& c, int ceiling, int floorTop, uint32_t seed) {
       col = kBlackWood[1];  // screen frames
     } else {
       // Gold leaf, darker toward the floor, with a painted pine and waves.
-      const int px = u - 6;           // 0..53 inside the screen
-      const int py = v - 5;           // from the screen's top
+      const int px = u - 6;  // 0..53 inside the screen
+      const int py = v - 5;  // from the screen's top
       const int h = floorTop - 3 - (lintelTop + 5);
       double t = 0.72 - 0.25 * py / h + 0.05 * (ValueNoise(x, y, 4, seed) - 0.5);
       col = RampPick(kGold, t * 0.8, x, y);
@@ -697,9 +698,12 @@ void PaintKeepTier(Canvas& c, int top, int bottom, int left, int right, uint32_t
     const int windowBottom = bottom - top - 10;
     if (v >= windowTop && v <= windowBottom && inBay >= 7 && inBay <= static_cast<int>(bayWidth) - 7) {
       const bool bar = (inBay - 7) % 3 == 2;
-      if (v == windowTop || v == windowBottom) col = kGold[2];
-      else if (bar) col = kBlackWood[0];
-      else col = RampPick({kGold[1], kGlow, kGlowHot}, 0.35 + 0.4 * Hash01(x / 3, y / 4, seed), x, y);
+      if (v == windowTop || v == windowBottom)
+        col = kGold[2];
+      else if (bar)
+        col = kBlackWood[0];
+      else
+        col = RampPick({kGold[1], kGlow, kGlowHot}, 0.35 + 0.4 * Hash01(x / 3, y / 4, seed), x, y);
     }
     c.Paint(x, y, col, kOpaque);
   });
@@ -708,15 +712,7 @@ void PaintKeepTier(Canvas& c, int top, int bottom, int left, int right, uint32_t
 // A golden roof fish at an end of the top ridge.
 void PaintRoofFish(Canvas& c, int x, int ridge, bool facingLeft) {
   static constexpr const char* kFish[] = {
-      "..#....",
-      ".##....",
-      ".###..#",
-      "..###.#",
-      "..#####",
-      ".######",
-      "#####..",
-      "####...",
-      ".###...",
+      "..#....", ".##....", ".###..#", "..###.#", "..#####", ".######", "#####..", "####...", ".###...",
   };
   const int rows = 9;
   for (int r = 0; r < rows; ++r)
@@ -731,8 +727,7 @@ void PaintRoofFish(Canvas& c, int x, int ridge, bool facingLeft) {
 Canvas DrawKeep() {
   Canvas c(256, 560);
   const int bodyTop = kPagodaFloors[5].top;
-  for (int i = 0; i < 5; ++i)
-    PaintKeepStory(c, kPagodaFloors[i + 1].top + kKeepDepth, kPagodaFloors[i].top, 7u * i);
+  for (int i = 0; i < 5; ++i) PaintKeepStory(c, kPagodaFloors[i + 1].top + kKeepDepth, kPagodaFloors[i].top, 7u * i);
   PaintKeepSides(c, bodyTop);
   for (int i = 0; i <= 5; ++i) PaintKeepFloor(c, kPagodaFloors[i].top, kKeepWall, c.Width() - 1 - kKeepWall);
   PaintKeepBase(c);
@@ -757,39 +752,49 @@ Canvas DrawKeep() {
 enum class Store { Brewery, ShipHold, Powder, Treasury };
 
 struct StoreLook {
-  Ramp wall;     // back wall material
-  Ramp beam;     // floors, posts and rafters
-  Ramp barrel;   // barrel staves
-  Ramp hoop;     // barrel hoops
-  Rgb light;     // colour of the lamps and windows
+  Ramp wall;    // back wall material
+  Ramp beam;    // floors, posts and rafters
+  Ramp barrel;  // barrel staves
+  Ramp hoop;    // barrel hoops
+  Rgb light;    // colour of the lamps and windows
   uint32_t seed;
-  Rgb shade;     // the dusk the back of the room sinks into
-  double keep;   // how much of the back layer's own colour survives (0..1)
+  Rgb shade;    // the dusk the back of the room sinks into
+  double keep;  // how much of the back layer's own colour survives (0..1)
 };
 
 StoreLook LookOf(Store store) {
   switch (store) {
     case Store::Brewery:
-      return {kPlaster, kWood, {Hex(0x3A2410), Hex(0x6A4420), Hex(0x9A6A34), Hex(0xC8945A)}, kBlackWood,
-              Hex(0xFFF4C0), 1u, Hex(0x1C120C), 0.42};
+      return {kPlaster,      kWood,         {Hex(0x3A2410), Hex(0x6A4420), Hex(0x9A6A34), Hex(0xC8945A)},
+              kBlackWood,    Hex(0xFFF4C0), 1u,
+              Hex(0x1C120C), 0.42};
     case Store::ShipHold:
       return {{Hex(0x1A1410), Hex(0x2E241C), Hex(0x46382A), Hex(0x5E4C38)},
               {Hex(0x1C120A), Hex(0x3E2812), Hex(0x624020), Hex(0x8A6034), Hex(0xB08450)},
               {Hex(0x2A1A0E), Hex(0x54361A), Hex(0x7E5428), Hex(0xA8763C)},
               {Hex(0x202428), Hex(0x485058), Hex(0x788088), Hex(0xA8B0B8)},
-              Hex(0xF8D840), 2u, Hex(0x0E0C14), 0.55};
+              Hex(0xF8D840),
+              2u,
+              Hex(0x0E0C14),
+              0.55};
     case Store::Powder:
       return {{Hex(0x2A0E0A), Hex(0x561C12), Hex(0x80301C), Hex(0xA84A28)},
               {Hex(0x1A0E08), Hex(0x402010), Hex(0x6A3818), Hex(0x945428), Hex(0xC07838)},
               {Hex(0x281408), Hex(0x502A10), Hex(0x7A4418), Hex(0xA8642C)},
               {Hex(0x141414), Hex(0x2C2C30), Hex(0x4C4C54), Hex(0x74747C)},
-              Hex(0xF09030), 3u, Hex(0x180806), 0.46};
+              Hex(0xF09030),
+              3u,
+              Hex(0x180806),
+              0.46};
     case Store::Treasury:
       return {{Hex(0x3C2408), Hex(0x6A4A10), Hex(0x9A7420), Hex(0xC89C34)},
               {Hex(0x200818), Hex(0x481030), Hex(0x701C44), Hex(0x982C58), Hex(0xC85078)},
               {Hex(0x4A3008), Hex(0x8A6414), Hex(0xC8A028), Hex(0xF0D050)},
               {Hex(0x3A0C08), Hex(0x6E160C), Hex(0xA8200E), Hex(0xD02818)},
-              Hex(0xFFF4A0), 4u, Hex(0x1A0814), 0.4};
+              Hex(0xFFF4A0),
+              4u,
+              Hex(0x1A0814),
+              0.4};
   }
   return {};
 }
@@ -915,7 +920,10 @@ void PaintStoreLights(Canvas& c, int ceiling, int floorTop, const StoreLook& loo
           } else {
             const bool frame = std::abs(u) == 7 || v == 0 || v == 9;
             const bool bar = !frame && (u + 7) % 3 == 0;
-            c.Paint(x, y, frame ? kBlackWood[0] : bar ? kBlackWood[1] : Mix(look.light, Hex(0xA0C8F0), v / 12.0),
+            c.Paint(x, y,
+                    frame ? kBlackWood[0]
+                    : bar ? kBlackWood[1]
+                          : Mix(look.light, Hex(0xA0C8F0), v / 12.0),
                     kOpaque);
           }
         }
@@ -1035,7 +1043,7 @@ void PaintGallery(Canvas& c, int top, const StoreLook& look) {
 
 // Thick walls beyond the floor ends.
 void PaintStoreEnds(Canvas& c, const StoreLook& look) {
-  const int leftEnd = kStoreFloors[0].left - 1;     // columns 0..7
+  const int leftEnd = kStoreFloors[0].left - 1;      // columns 0..7
   const int rightStart = kStoreFloors[0].right + 1;  // columns 477..491
   for (int side = 0; side < 2; ++side) {
     const int x0 = side == 0 ? 0 : rightStart;
@@ -1085,7 +1093,8 @@ void RecedeStoreBack(Canvas& c, int y0, int y1, const StoreLook& look) {
   ForRect(c, 0, y0, c.Width() - 1, y1, [&](int x, int y) {
     const Rgb col = c.Get(x, y);
     const int grey = (col.r * 30 + col.g * 59 + col.b * 11) / 100;
-    const Rgb dull = Mix(col, Rgb{static_cast<uint8_t>(grey), static_cast<uint8_t>(grey), static_cast<uint8_t>(grey)}, 0.35);
+    const Rgb dull =
+        Mix(col, Rgb{static_cast<uint8_t>(grey), static_cast<uint8_t>(grey), static_cast<uint8_t>(grey)}, 0.35);
     c.Put(x, y, Mix(look.shade, dull, look.keep));
   });
 }
@@ -1183,13 +1192,13 @@ Canvas DrawStore(Store store) {
 const Ramp kGorgeRock = {Hex(0x100810), Hex(0x28141A), Hex(0x44241C), Hex(0x62361E), Hex(0x7C4C1E)};
 const Ramp kGorgeMoss = {Hex(0x0C1C08), Hex(0x1C3A10), Hex(0x2E5618), Hex(0x48701C)};
 const Ramp kGorgeWood = {Hex(0x180C08), Hex(0x3A2010), Hex(0x5C3414), Hex(0x7A4A18)};
-constexpr Rgb kGorgeRim = Hex(0x7C6C7C);   // lit edge: blue 124 shows in the storm
+constexpr Rgb kGorgeRim = Hex(0x7C6C7C);  // lit edge: blue 124 shows in the storm
 constexpr Rgb kGorgeRope = Hex(0x6A5418);
 const Ramp kFarCloud = {Hex(0x5A3C64), Hex(0x6A4C6E), Hex(0x785C78), Hex(0x7E6C7E)};
 
 constexpr int kBridgeDepth = 7;
-constexpr int kCliffLeft = 8;     // rock face near column 5, where the floors begin
-constexpr int kCliffRight = 547;  // rock face near column 550, where the floors end
+constexpr int kCliffLeft = 8;                             // rock face near column 5, where the floors begin
+constexpr int kCliffRight = 547;                          // rock face near column 550, where the floors end
 constexpr std::array<int, 2> kGorgePillars = {168, 384};  // left columns of two rock pillars
 
 // Rock with a lit left side; `edge` is how far the pixel is from the shape's left boundary.
@@ -1266,8 +1275,10 @@ void PaintGorgeCliffs(Canvas& c) {
     const double inLayer = layer - std::floor(layer);
     const int stratum = static_cast<int>(layer);
     const double step = 6 * (Hash01(stratum, 0, 85u) - 0.5) * (1.0 - 0.6 * inLayer);
-    const int leftFace = static_cast<int>(26 + 9 * ValueNoise(0, y, 60, 86u) + step + 3 * (ValueNoise(0, y, 6, 83u) - 0.5));
-    const int rightFace = static_cast<int>(532 - 9 * ValueNoise(1, y, 60, 87u) - step - 3 * (ValueNoise(1, y, 6, 82u) - 0.5));
+    const int leftFace =
+        static_cast<int>(26 + 9 * ValueNoise(0, y, 60, 86u) + step + 3 * (ValueNoise(0, y, 6, 83u) - 0.5));
+    const int rightFace =
+        static_cast<int>(532 - 9 * ValueNoise(1, y, 60, 87u) - step - 3 * (ValueNoise(1, y, 6, 82u) - 0.5));
     const double strataLight = inLayer < 0.06 ? 0.28 : (inLayer > 0.92 ? -0.2 : 0.0);
     for (int x = 0; x <= leftFace; ++x) {
       double light = -0.12 + strataLight * 0.6 - 0.15 * (x > leftFace - 4);
@@ -1287,9 +1298,11 @@ void PaintGorgeCliffs(Canvas& c) {
         if (ValueNoise(x, y, 3, 80u) < 0.55) c.Paint(x, y - 1, kGorgeMoss[2], kOpaque);
     }
     for (int x = leftFace - 5; x <= leftFace; ++x)
-      if (Fbm(x, y, 6, 2, 79u) > 0.64) c.Paint(x, y, RampPick(kGorgeMoss, 0.3 + 0.3 * Hash01(x, y, 78u), x, y), kOpaque);
+      if (Fbm(x, y, 6, 2, 79u) > 0.64)
+        c.Paint(x, y, RampPick(kGorgeMoss, 0.3 + 0.3 * Hash01(x, y, 78u), x, y), kOpaque);
     for (int x = rightFace; x <= rightFace + 6; ++x)
-      if (Fbm(x, y, 6, 2, 77u) > 0.62) c.Paint(x, y, RampPick(kGorgeMoss, 0.5 + 0.4 * Hash01(x, y, 76u), x, y), kOpaque);
+      if (Fbm(x, y, 6, 2, 77u) > 0.62)
+        c.Paint(x, y, RampPick(kGorgeMoss, 0.5 + 0.4 * Hash01(x, y, 76u), x, y), kOpaque);
   }
 }
 
@@ -1328,8 +1341,10 @@ void PaintGorgePillar(Canvas& c, int left) {
     for (int x = x0; x <= x1; ++x) {
       const double across = static_cast<double>(x - x0) / std::max(1, x1 - x0);
       double light = 0.25 - 0.5 * across;
-      if (inLayer < 0.06) light += 0.3;        // lit top of a stratum
-      else if (inLayer > 0.93) light -= 0.25;  // its shadowed underside
+      if (inLayer < 0.06)
+        light += 0.3;  // lit top of a stratum
+      else if (inLayer > 0.93)
+        light -= 0.25;  // its shadowed underside
       if (x == x0) light = 0.35;
       if (x == x1) light = -0.3;
       c.Paint(x, y, GorgeRockAt(x, y, 91u + left, light), kOpaque);
@@ -1339,7 +1354,8 @@ void PaintGorgePillar(Canvas& c, int left) {
       for (int x = x0; x <= x1; ++x)
         if (ValueNoise(x, y, 4, 96u) < 0.45) c.Paint(x, y - 1, kGorgeMoss[Hash01(x, y, 97u) < 0.5 ? 1 : 2], kOpaque);
     for (int x = x0; x < x0 + 7; ++x)
-      if (Fbm(x, y, 5, 2, 92u + left) > 0.6) c.Paint(x, y, RampPick(kGorgeMoss, 0.5 + 0.4 * Hash01(x, y, 93u), x, y), kOpaque);
+      if (Fbm(x, y, 5, 2, 92u + left) > 0.6)
+        c.Paint(x, y, RampPick(kGorgeMoss, 0.5 + 0.4 * Hash01(x, y, 93u), x, y), kOpaque);
   }
   // A pine leaning out from a ledge, and scree round the foot.
   PaintGorgePine(c, left + 2, top + 150 + (left % 40), 16, -6);
@@ -1405,7 +1421,8 @@ Canvas DrawGorgeNear() {
   Canvas c(560, 560);
   for (int left : kGorgePillars) PaintGorgePillar(c, left);
   PaintGorgeCliffs(c);
-  for (const auto& p : std::array<std::array<int, 4>, 4>{{{30, 230, 18, 9}, {24, 400, 14, 7}, {530, 180, 20, -9}, {536, 330, 15, -7}}})
+  for (const auto& p :
+       std::array<std::array<int, 4>, 4>{{{30, 230, 18, 9}, {24, 400, 14, 7}, {530, 180, 20, -9}, {536, 330, 15, -7}}})
     PaintGorgePine(c, p[0], p[1], p[2], p[3]);
   PaintGorgeBridge(c);
   PaintGorgeGround(c);
@@ -1425,9 +1442,7 @@ const Ramp kFarForest = {Hex(0x141020), Hex(0x1C1628), Hex(0x261E2E), Hex(0x3026
 const Ramp kFarMist = {Hex(0x3E3250), Hex(0x4A3C56), Hex(0x56465A), Hex(0x64525E)};
 constexpr Rgb kFarWindow = Hex(0x7C5C20);
 
-double FarRidge(double x, double base, double height, uint32_t seed) {
-  return base - height * Fbm(x, 0, 60, 4, seed);
-}
+double FarRidge(double x, double base, double height, uint32_t seed) { return base - height * Fbm(x, 0, 60, 4, seed); }
 
 // How high the ranges may rise at a column: low round the sunset, high at the sides.
 double FarValley(int x) {
@@ -1500,7 +1515,8 @@ void PaintFarSpire(Canvas& c, int cx, int top, int halfWidth, int foot, uint32_t
 void PaintFarRoof(Canvas& c, int cx, int y, int w) {
   for (int r = 0; r < 4; ++r) {
     const int half = w - (3 - r) * 2 + (r == 3 ? 2 : 0);
-    for (int x = cx - half; x <= cx + half; ++x) c.Paint(x, y - 3 + r, r == 3 ? kFarHigh[4] : kFarForest[r < 2 ? 2 : 1], kOpaque);
+    for (int x = cx - half; x <= cx + half; ++x)
+      c.Paint(x, y - 3 + r, r == 3 ? kFarHigh[4] : kFarForest[r < 2 ? 2 : 1], kOpaque);
   }
   c.Paint(cx - w - 1, y - 1, kFarHigh[4], kOpaque);  // upturned eave tips
   c.Paint(cx + w + 1, y - 1, kFarHigh[3], kOpaque);
@@ -1564,9 +1580,15 @@ Canvas DrawGorgeFar() {
       },
       470, 98u);
   // Pinnacles between the ranges, clear of the sunset (columns 216..382).
-  const std::array<std::array<int, 4>, 9> kSpires = {
-      {{28, 300, 9, 515}, {140, 330, 7, 515}, {196, 372, 6, 515}, {404, 364, 7, 515}, {452, 290, 10, 515},
-       {520, 262, 8, 515}, {78, 350, 6, 515}, {207, 420, 4, 515}, {392, 410, 4, 515}}};
+  const std::array<std::array<int, 4>, 9> kSpires = {{{28, 300, 9, 515},
+                                                      {140, 330, 7, 515},
+                                                      {196, 372, 6, 515},
+                                                      {404, 364, 7, 515},
+                                                      {452, 290, 10, 515},
+                                                      {520, 262, 8, 515},
+                                                      {78, 350, 6, 515},
+                                                      {207, 420, 4, 515},
+                                                      {392, 410, 4, 515}}};
   for (const auto& s : kSpires) PaintFarSpire(c, s[0], s[1], s[2], s[3], 99u + s[0]);
   // The front range under a blanket of forest.
   auto front = [](int x) {
@@ -1588,8 +1610,14 @@ Canvas DrawGorgeFar() {
   const int castleX = 96;
   PaintFarCastle(c, castleX, static_cast<int>(front(castleX)) + 2);
   // Long clouds drifting across the upper sky, lit on their upper edge.
-  const std::array<std::array<int, 3>, 8> kClouds = {{{60, 300, 70}, {250, 262, 54}, {420, 330, 80}, {150, 396, 46},
-                                                      {480, 418, 40}, {330, 372, 34}, {90, 236, 40}, {470, 228, 56}}};
+  const std::array<std::array<int, 3>, 8> kClouds = {{{60, 300, 70},
+                                                      {250, 262, 54},
+                                                      {420, 330, 80},
+                                                      {150, 396, 46},
+                                                      {480, 418, 40},
+                                                      {330, 372, 34},
+                                                      {90, 236, 40},
+                                                      {470, 228, 56}}};
   for (const auto& cl : kClouds) {
     for (int y = cl[1] - 8; y <= cl[1] + 4; ++y)
       for (int x = cl[0] - cl[2]; x <= cl[0] + cl[2]; ++x) {
@@ -1641,10 +1669,14 @@ void PaintFinalRock(Canvas& c, const FloorSpan& f, bool wallLeft, bool wallRight
   for (int x = f.left; x <= f.right; ++x) {
     const double across = (x - f.left + 0.5) / width;
     double depth;
-    if (wallLeft && !wallRight) depth = maxDepth * (1 - across) * (1 - across);
-    else if (wallRight && !wallLeft) depth = maxDepth * across * across;
-    else if (wallLeft && wallRight) depth = 4;
-    else depth = maxDepth * std::pow(std::sin(across * 3.14159), 0.8);
+    if (wallLeft && !wallRight)
+      depth = maxDepth * (1 - across) * (1 - across);
+    else if (wallRight && !wallLeft)
+      depth = maxDepth * across * across;
+    else if (wallLeft && wallRight)
+      depth = 4;
+    else
+      depth = maxDepth * std::pow(std::sin(across * 3.14159), 0.8);
     depth *= 0.75 + 0.5 * ValueNoise(x, 0, 5, seed + 3u);
     const int bottom = f.top + kRockDepth + static_cast<int>(depth);
     for (int y = f.top + kRockDepth; y < bottom; ++y) {
@@ -1762,7 +1794,8 @@ bool SameMask(const RgbaImage& a, const RgbaImage& b) { return a.pixels == b.pix
 void DrawStagePictures(PictureBook& book) {
   const Canvas stone = DrawTower(TowerLook::Stone);
   const Canvas lacquer = DrawTower(TowerLook::Lacquer);
-  if (!SameMask(stone.Mask(), lacquer.Mask())) book.Errors().push_back("img_zenkubo_stage: layouts 1 and 2 differ in shape");
+  if (!SameMask(stone.Mask(), lacquer.Mask()))
+    book.Errors().push_back("img_zenkubo_stage: layouts 1 and 2 differ in shape");
   book.Put(Img::img_zenkubo_stage, 0, stone.Mask());
   book.Put(Img::img_zenkubo_stage, 1, stone.Image());
   book.Put(Img::img_zenkubo_stage, 2, lacquer.Image());

@@ -83,8 +83,7 @@ int main(int argc, char** argv) {
       ++failures;
       continue;
     }
-    const auto samples =
-        sfx::Quantize(sfx::Render(*recipe, sound.rate), sound.bits, sound.rate, recipe->seed);
+    const auto samples = sfx::Quantize(sfx::Render(*recipe, sound.rate), sound.bits, sound.rate, recipe->seed);
     const auto wav = audiotools::EncodeWav(samples, 1, sound.rate, sound.bits);
     const std::filesystem::path wavPath = out / (std::string(sound.name) + ".wav");
     if (check) {
@@ -99,19 +98,16 @@ int main(int argc, char** argv) {
       const sfx::Level level = sfx::Measure(samples);
       std::printf("%-16s %6.3f s  rms %.3f (%5.1f dBFS)  peak %.3f (%5.1f dBFS)\n", sound.name,
                   static_cast<double>(samples.size()) / sound.rate, level.rms,
-                  20 * std::log10(std::max(level.rms, 1e-9)), level.peak,
-                  20 * std::log10(std::max(level.peak, 1e-9)));
+                  20 * std::log10(std::max(level.rms, 1e-9)), level.peak, 20 * std::log10(std::max(level.peak, 1e-9)));
     }
   }
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(src, ec)) {
     if (entry.path().extension() == ".sfx" && !known.contains(entry.path().stem().string())) {
-      std::fprintf(stderr, "sfxgen: %s is not a sound of the bank\n",
-                   entry.path().filename().c_str());
+      std::fprintf(stderr, "sfxgen: %s is not a sound of the bank\n", entry.path().filename().c_str());
       ++failures;
     }
   }
-  if (check && failures == 0)
-    std::printf("sfxgen: %zu sounds match their recipes\n", kSoundTable.size());
+  if (check && failures == 0) std::printf("sfxgen: %zu sounds match their recipes\n", kSoundTable.size());
   return failures == 0 ? 0 : 1;
 }

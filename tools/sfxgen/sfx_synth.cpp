@@ -1,7 +1,6 @@
 // Sound-effect recipes: parsing the .sfx text format and rendering a recipe
 // to mono float samples.
 #include "tools/sfxgen/sfx_synth.h"
-#include "tools/sfxgen/state_variable_filter.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,6 +10,7 @@
 #include <numbers>
 #include <sstream>
 
+#include "tools/sfxgen/state_variable_filter.h"
 #include "tools/sfxgen/wav_file.h"
 
 namespace sfx {
@@ -30,8 +30,7 @@ bool ParsePitch(const std::string& text, double& out) {
 }
 
 // "V T:V T:V ..." where the first value sits at time 0.
-bool ParseCurve(const std::vector<std::string>& words, size_t from, bool pitch, Curve& curve,
-                size_t* stop = nullptr) {
+bool ParseCurve(const std::vector<std::string>& words, size_t from, bool pitch, Curve& curve, size_t* stop = nullptr) {
   curve.points.clear();
   size_t i = from;
   for (; i < words.size(); ++i) {
@@ -61,10 +60,9 @@ struct Formants {
 // are the vowel-ish sounds that the voiced parts of short words glide through.
 const std::map<std::string, Formants>& VowelTable() {
   static const std::map<std::string, Formants> table = {
-      {"a", {730, 1090, 2440}}, {"e", {530, 1840, 2480}}, {"i", {270, 2290, 3010}},
-      {"o", {570, 840, 2410}},  {"u", {300, 870, 2240}},  {"l", {360, 1300, 2700}},
-      {"m", {250, 1000, 2200}}, {"r", {490, 1350, 1690}}, {"w", {300, 610, 2200}},
-      {"y", {260, 2100, 3000}}, {"aa", {850, 1220, 2810}}};
+      {"a", {730, 1090, 2440}}, {"e", {530, 1840, 2480}}, {"i", {270, 2290, 3010}}, {"o", {570, 840, 2410}},
+      {"u", {300, 870, 2240}},  {"l", {360, 1300, 2700}}, {"m", {250, 1000, 2200}}, {"r", {490, 1350, 1690}},
+      {"w", {300, 610, 2200}},  {"y", {260, 2100, 3000}}, {"aa", {850, 1220, 2810}}};
   return table;
 }
 
@@ -163,8 +161,7 @@ void RenderLayer(const Layer& l, int rate, uint32_t seed, std::vector<double>& o
             const double x = t1 > t0 ? (t - t0) / (t1 - t0) : 1.0;
             const Formants& fa = vowels.at(a);
             const Formants& fb = vowels.at(b);
-            fm = {fa.f1 + (fb.f1 - fa.f1) * x, fa.f2 + (fb.f2 - fa.f2) * x,
-                  fa.f3 + (fb.f3 - fa.f3) * x};
+            fm = {fa.f1 + (fb.f1 - fa.f1) * x, fa.f2 + (fb.f2 - fa.f2) * x, fa.f3 + (fb.f3 - fa.f3) * x};
             break;
           }
         }
@@ -185,8 +182,7 @@ void RenderLayer(const Layer& l, int rate, uint32_t seed, std::vector<double>& o
     }
     modPhase += step * l.fmRatio;
     modPhase -= std::floor(modPhase);
-    if (l.tremoloDepth != 0)
-      s *= 1.0 - l.tremoloDepth * (0.5 + 0.5 * std::sin(kTwoPi * l.tremoloRate * t));
+    if (l.tremoloDepth != 0) s *= 1.0 - l.tremoloDepth * (0.5 + 0.5 * std::sin(kTwoPi * l.tremoloRate * t));
     if (l.filter != FilterKind::None) {
       double lo, band, hi;
       filter.Step(s, l.cutoff.At(t, true), l.resonance, rate, lo, band, hi);
@@ -208,9 +204,8 @@ bool ApplyLayerKey(Layer& l, const std::vector<std::string>& w, std::string& why
   if (key == "level") return num(1, l.level);
   if (key == "wave") {
     static const std::map<std::string, Wave> kinds = {
-        {"square", Wave::Square}, {"triangle", Wave::Triangle}, {"saw", Wave::Saw},
-        {"sine", Wave::Sine},     {"noise", Wave::Noise},       {"voice", Wave::Voice},
-        {"bell", Wave::Bell}};
+        {"square", Wave::Square}, {"triangle", Wave::Triangle}, {"saw", Wave::Saw},  {"sine", Wave::Sine},
+        {"noise", Wave::Noise},   {"voice", Wave::Voice},       {"bell", Wave::Bell}};
     const auto it = w.size() > 1 ? kinds.find(w[1]) : kinds.end();
     if (it == kinds.end()) {
       why = "unknown wave";
@@ -233,8 +228,7 @@ bool ApplyLayerKey(Layer& l, const std::vector<std::string>& w, std::string& why
     return true;
   }
   if (key == "envelope") {
-    return num(1, l.attack) && num(2, l.decay) && num(3, l.sustain) && num(4, l.release) &&
-           l.attack > 0;
+    return num(1, l.attack) && num(2, l.decay) && num(3, l.sustain) && num(4, l.release) && l.attack > 0;
   }
   if (key == "vibrato") {
     if (!num(1, l.vibratoRate) || !num(2, l.vibratoDepth)) return false;
@@ -256,9 +250,8 @@ bool ApplyLayerKey(Layer& l, const std::vector<std::string>& w, std::string& why
     return true;
   }
   if (key == "filter") {
-    static const std::map<std::string, FilterKind> kinds = {{"lowpass", FilterKind::Lowpass},
-                                                            {"highpass", FilterKind::Highpass},
-                                                            {"bandpass", FilterKind::Bandpass}};
+    static const std::map<std::string, FilterKind> kinds = {
+        {"lowpass", FilterKind::Lowpass}, {"highpass", FilterKind::Highpass}, {"bandpass", FilterKind::Bandpass}};
     const auto it = w.size() > 1 ? kinds.find(w[1]) : kinds.end();
     size_t stop = 0;
     if (it == kinds.end() || !ParseCurve(w, 2, false, l.cutoff, &stop)) {
@@ -300,8 +293,7 @@ bool ApplyLayerKey(Layer& l, const std::vector<std::string>& w, std::string& why
     for (size_t i = 1; i < w.size(); ++i) {
       const size_t colon = w[i].find(':');
       Note note;
-      if (colon == std::string::npos || !ParseNumber(w[i].substr(colon + 1), note.length) ||
-          note.length <= 0) {
+      if (colon == std::string::npos || !ParseNumber(w[i].substr(colon + 1), note.length) || note.length <= 0) {
         why = "notes need NOTE:LENGTH";
         return false;
       }
@@ -400,12 +392,11 @@ std::vector<double> DecimationFilter(int factor) {
   double sum = 0;
   for (int i = -half; i <= half; ++i) {
     const double x = static_cast<double>(i);
-    const double sinc =
-        i == 0 ? 2 * cutoff : std::sin(kTwoPi * cutoff * x) / (std::numbers::pi * x);
+    const double sinc = i == 0 ? 2 * cutoff : std::sin(kTwoPi * cutoff * x) / (std::numbers::pi * x);
     // Blackman-Harris window.
     const double w = static_cast<double>(i + half) / (2 * half);
-    const double window = 0.35875 - 0.48829 * std::cos(kTwoPi * w) +
-                          0.14128 * std::cos(2 * kTwoPi * w) - 0.01168 * std::cos(3 * kTwoPi * w);
+    const double window = 0.35875 - 0.48829 * std::cos(kTwoPi * w) + 0.14128 * std::cos(2 * kTwoPi * w) -
+                          0.01168 * std::cos(3 * kTwoPi * w);
     taps[static_cast<size_t>(i + half)] = sinc * window;
     sum += sinc * window;
   }
@@ -437,8 +428,7 @@ std::vector<float> Render(const Recipe& recipe, int rate) {
     }
   }
   double end = 0;
-  for (const Layer& l : layers)
-    end = std::max(end, l.start + l.length + l.repeats * l.repeatInterval);
+  for (const Layer& l : layers) end = std::max(end, l.start + l.length + l.repeats * l.repeatInterval);
   // The waves are made at eight times the rate and filtered down, so their
   // sharp edges and fast sweeps keep no harmonic above the band to fold back.
   const int fine = rate * kOversampling;
@@ -449,10 +439,8 @@ std::vector<float> Render(const Recipe& recipe, int rate) {
     RenderLayer(l, fine, ++seed, part);
     double gain = 1.0;
     for (int r = 0; r <= l.repeats; ++r, gain *= l.repeatGain) {
-      const size_t offset =
-          static_cast<size_t>(std::lround((l.start + r * l.repeatInterval) * rate)) * kOversampling;
-      for (size_t i = 0; i < part.size() && offset + i < mix.size(); ++i)
-        mix[offset + i] += part[i] * gain;
+      const size_t offset = static_cast<size_t>(std::lround((l.start + r * l.repeatInterval) * rate)) * kOversampling;
+      for (size_t i = 0; i < part.size() && offset + i < mix.size(); ++i) mix[offset + i] += part[i] * gain;
     }
   }
   static const std::vector<double> taps = DecimationFilter(kOversampling);

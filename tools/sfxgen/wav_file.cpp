@@ -27,8 +27,7 @@ void PutTag(std::vector<uint8_t>& out, const char* tag) {
 
 }  // namespace
 
-std::vector<uint8_t> EncodeWav(const std::vector<float>& samples, int channels, int rate,
-                               int bits) {
+std::vector<uint8_t> EncodeWav(const std::vector<float>& samples, int channels, int rate, int bits) {
   const uint32_t bytesPerSample = bits == 16 ? 2 : 1;
   const uint32_t dataSize = static_cast<uint32_t>(samples.size()) * bytesPerSample;
   const uint32_t padded = dataSize + (dataSize & 1);
@@ -92,8 +91,7 @@ std::optional<int> ParseNoteNumber(const std::string& text) {
     negative = true;
     ++i;
   }
-  if (i + 1 != text.size() || !std::isdigit(static_cast<unsigned char>(text[i])))
-    return std::nullopt;
+  if (i + 1 != text.size() || !std::isdigit(static_cast<unsigned char>(text[i]))) return std::nullopt;
   const int octave = (text[i] - '0') * (negative ? -1 : 1);
   return (octave + 1) * 12 + semitone;
 }
