@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the suite, the asset checks and the
+# Checks the sources' format, builds everything with warnings as errors and
+# runs every test: the suite, the asset checks and the
 # window test, then the suite once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer with the standard library's assertions, when
 # clang is installed once more under clang's UndefinedBehaviorSanitizer (with
@@ -11,6 +12,7 @@ cd "$(dirname "$0")/.."
 zk_install_packages
 zk_install_packages $ZK_TEST_PACKAGES
 zk_install_packages $ZK_CLANG_PACKAGES
+scripts/format.sh --check
 zk_build build -DCMAKE_BUILD_TYPE=Release -DZK_BUILD_TESTS=ON -DZK_WERROR=ON
 (cd build && ctest --output-on-failure -j"$(zk_jobs)")
 zk_build build-asan -DCMAKE_BUILD_TYPE=Debug -DZK_BUILD_TESTS=ON -DZK_WERROR=ON -DZK_SANITIZE=ON
