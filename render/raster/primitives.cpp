@@ -12,15 +12,22 @@ namespace {
 
 int ToPx(double units) { return RoundHalfEven(units / kUnitsPerPixel); }
 
-// Draws img scaled into the pixel columns [x0, x1) and rows [y0, y1) of the
-// back buffer, mirrored when asked; only opaque pixels are copied.
-void StretchSpriteDirect(Surface& dst, const RgbaImage& img, int x0, int y0, int x1, int y1, bool mirror) {
-  const int w = x1 - x0;
-  const int h = y1 - y0;
-  if (w <= 0 || h <= 0 || img.width <= 0 || img.height <= 0) return;
-  const int cx0 = std::max(x0, 0), cx1 = std::min(x1, dst.width);
-  const int cy0 = std::max(y0, 0), cy1 = std::min(y1, dst.height);
-  if (cx0 >= cx1 || cy0 >= cy1) return;
+// A sprite drawn into the pixel columns [x0, x1) and rows [y0, y1): its size
+// and the part of it inside the buffer, [cx0, cx1) x [cy0, cy1).
+struct SpriteClip {
+  int x0, y0, w, h, cx0, cx1, cy0, cy1;
+};
+
+// False when nothing of the sprite shows.
+bool ClipSprite(const Surface& dst, const RgbaImage& img, int x0, int y0, int x1, int y1, SpriteClip& c) {
+  c = {x0, y0, x1 - x0, y1 - y0, std::max(x0, 0), std::min(x1, dst.width), std::max(y0, 0), std::min(y1, dst.height)};
+  return c.w > 0 && c.h > 0 && img.width > 0 && img.height > 0 && c.cx0 < c.cx1 && c.cy0 < c.cy1;
+}
+
+// Draws img scaled into the clip's box of the back buffer, mirrored when
+// asked; only opaque pixels are copied.
+void StretchSpriteDirect(Surface& dst, const RgbaImage& img, const SpriteClip& c, bool mirror) {
+  const auto [x0, y0, w, h, cx0, cx1, cy0, cy1] = c;
   // Source column of every visible destination column.
   constexpr int kMaxColumns = 1024;
   int columns[kMaxColumns];
@@ -108,15 +115,12 @@ const ScaledSprite& ScaledSpriteOf(Screen& screen, const RgbaImage& img, int w, 
 // picture kept scaled at that size and facing.
 void StretchSprite(Screen& screen, const RgbaImage& img, int x0, int y0, int x1, int y1, bool mirror) {
   Surface& dst = screen.back;
-  const int w = x1 - x0;
-  const int h = y1 - y0;
-  if (w <= 0 || h <= 0 || img.width <= 0 || img.height <= 0) return;
-  const int cx0 = std::max(x0, 0), cx1 = std::min(x1, dst.width);
-  const int cy0 = std::max(y0, 0), cy1 = std::min(y1, dst.height);
-  if (cx0 >= cx1 || cy0 >= cy1) return;
+  SpriteClip clip;
+  if (!ClipSprite(dst, img, x0, y0, x1, y1, clip)) return;
+  const auto [cx, cy, w, h, cx0, cx1, cy0, cy1] = clip;
   if (w > kMaxScaledSide || h > kMaxScaledSide || static_cast<size_t>(w) * h > kMaxScaledSpritePixels ||
       dst.width > 1024) {
-    StretchSpriteDirect(dst, img, x0, y0, x1, y1, mirror);
+    StretchSpriteDirect(dst, img, clip, mirror);
     return;
   }
   const ScaledSprite& s = ScaledSpriteOf(screen, img, w, h, mirror);
