@@ -148,22 +148,33 @@ TEST(Primitives, MaskedCopyThroughAWhiteMaskLeavesTheBufferUnchanged) {
 
 // A masked copy read as runs, with the backdrop held back under it, leaves
 // exactly what boxes painted first and the AND and XOR copy leave: opaque,
-// transparent and partial mask values, a sprite between, a copy off the edges.
+// transparent and partial mask values, a copy over a held copy, a sprite
+// between, a copy off the edges, a held copy under a clear.
 TEST(Primitives, HeldBackBackdropAndRunCopiesGiveTheDirectPixels) {
   RgbaImage image = Solid(12, 6, 0xFF000000u), mask = Solid(12, 6, 0xFF000000u);
+  RgbaImage farImage = Solid(20, 9, 0xFF000000u), farMask = Solid(20, 9, 0xFF000000u);
   for (int i = 0; i < 72; ++i) {
     const uint32_t kinds[4] = {0xFF000000u, 0xFFFFFFFFu, 0xFF808080u, 0xFFFFFFFFu};
     mask.pixels[i] = kinds[(i / 3 + i / 12) % 4];
     image.pixels[i] = mask.pixels[i] == 0xFFFFFFFFu && i % 2 ? 0xFF000000u : 0xFF000000u | (i * 0x030507u);
   }
+  for (int i = 0; i < 180; ++i) {
+    const uint32_t kinds[3] = {0xFF000000u, 0xFFFFFFFFu, 0xFF3C3C3Cu};
+    farMask.pixels[i] = kinds[(i / 4 + i / 20) % 3];
+    farImage.pixels[i] = farMask.pixels[i] == 0xFFFFFFFFu ? 0xFF000000u : 0xFF000000u | (i * 0x070301u);
+  }
   auto draw = [&](World& w, bool backdrop, Single x, Single y) {
     BuildMaskPairProc(w, 12, 6, image, mask, false, false, 0);
+    BuildMaskPairProc(w, 20, 9, farImage, farMask, true, false, 2);
     SetBackColourProc(w, Rgb(9, 9, 9));
     if (backdrop) BeginBackdropProc(w);
+    MaskBlitProc(w, x, y, 0, 0, 20, 9, 0, 0, 2);
     ClearBackBufferProc(w);
     for (int band = 0; band < 8; ++band)
       FillBoxProc(w, 0, band * 900.0f, 7770, band * 900.0f + 450, Rgb(band * 30, 0, 99));
+    MaskBlitProc(w, x - 150, y + 45, 0, 0, 20, 9, 0, 0, 2);
     MaskBlitProc(w, x, y, 0, 0, 12, 6, 0, 0, 0);
+    MaskBlitProc(w, x + 90, y + 30, 0, 0, 20, 9, 0, 0, 2);
     FillBoxProc(w, 300, 300, 900, 900, Rgb(1, 2, 3));
     DrawPicProc(w, Solid(16, 16, 0xFFFF0000u), 600, 600, true);
     MaskBlitProc(w, x + 200, y + 100, 0, 0, 12, 6, 0, 0, 0);
