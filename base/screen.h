@@ -197,16 +197,6 @@ struct Screen {
   };
   bool deferFills = false;
   std::vector<PendingFill> pendingFills;
-  // A masked copy not painted yet while the backdrop is deferred: a second
-  // copy paints it only where its own opaque spans leave it visible.
-  struct HeldCopy {
-    bool held = false;
-    int pair = 0;
-    int left = 0, top = 0;  // screen position of the copy's source origin
-    int sourceX = 0, sourceY = 0;
-    int i0 = 0, i1 = 0, j0 = 0, j1 = 0;  // the visible columns and rows of the copy
-  };
-  HeldCopy heldCopy;
   std::vector<TextPicture> textPictures;  // the most recently drawn outlined texts
   uint64_t textUses = 0;
   std::unordered_map<ScaledSprite::Key, ScaledSprite, ScaledSprite::KeyHash> sprites;  // the most recently drawn

@@ -217,15 +217,7 @@ void FillSpan(uint32_t* row, int x0, int x1, DrawMode mode, uint32_t colour) {
 // Paints the held-back boxes, in order.
 void FlushFillsOnRow(Screen& screen, int y, const std::vector<std::pair<int, int>>& covered);
 
-// Paints the held-back boxes, then the held copy (when there is one) and
-// the copy `upper` (when given) over them, each pixel once where it can.
-void PaintHeld(Screen& screen, const Screen::HeldCopy* upper);
-
 void FlushFills(Screen& screen) {
-  if (screen.heldCopy.held) {
-    PaintHeld(screen, nullptr);
-    return;
-  }
   if (screen.pendingFills.empty()) return;
   Surface& s = screen.back;
   if (screen.pendingFills.size() > 1) {
@@ -365,7 +357,6 @@ int64_t FloorDiv(int64_t a, int64_t b) {
   const int64_t q = a / b;
   return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
 }
-int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
 
 // The largest m with m * m <= v (v >= 0).
 int64_t ISqrt(int64_t v) {
@@ -373,23 +364,6 @@ int64_t ISqrt(int64_t v) {
   while (m * m > v) --m;
   while ((m + 1) * (m + 1) <= v) ++m;
   return m;
-}
-
-// The integers x with lo <= coef * x + constant <= hi, narrowing [x0, x1].
-void Narrow(int64_t coef, int64_t constant, int64_t lo, int64_t hi, int64_t& x0, int64_t& x1) {
-  if (coef == 0) {
-    if (constant < lo || constant > hi) x1 = x0 - 1;
-    return;
-  }
-  int64_t a = lo - constant, b = hi - constant;
-  if (coef < 0) {
-    coef = -coef;
-    std::swap(a, b);
-    a = -a;
-    b = -b;
-  }
-  x0 = std::max(x0, CeilDiv(a, coef));
-  x1 = std::min(x1, FloorDiv(b, coef));
 }
 
 // A thick line as a capsule: every pixel whose centre lies within width / 2
@@ -414,23 +388,97 @@ void PlotCapsule(Surface& s, DrawMode mode, int ax, int ay, int bx, int by, int 
   }
   const int yTop = std::max(std::min(ay, by) - reach, 0);
   const int yBottom = std::min(std::max(ay, by) + reach, s.height - 1);
+  if (yTop > yBottom) return;
+  // The half width of a cap's row at each distance from its centre's row, -1 beyond it.
+  std::array<int64_t, 64> capSmall;
+  std::vector<int64_t> capLarge;
+  int64_t* capHalf = capSmall.data();
+  if (reach + 1 > static_cast<int>(capSmall.size())) {
+    capLarge.resize(static_cast<size_t>(reach) + 1);
+    capHalf = capLarge.data();
+  }
+  for (int d = 0; d <= reach; ++d) {
+    const int64_t k = w2 - 4 * static_cast<int64_t>(d) * d;
+    capHalf[d] = k < 0 ? -1 : ISqrt(k / 4);
+  }
+  // The band's bounds on x: lo <= coef x + c(y) <= hi with c linear in y
+  // gives x in [ceil(.. / |coef|), floor(.. / |coef|)], whose numerators move
+  // by a fixed step a row; each is kept as a quotient and a remainder.
+  struct FloorStep {
+    int64_t q = 0, r = 0, d = 1, stepQ = 0, stepR = 0;
+    void Start(int64_t n, int64_t den, int64_t step) {
+      d = den;
+      q = FloorDiv(n, den);
+      r = n - q * den;
+      stepQ = FloorDiv(step, den);
+      stepR = step - stepQ * den;
+    }
+    void Next() {
+      // Without a branch: the carry is taken on about every other row.
+      r += stepR;
+      const int64_t carry = r >= d ? 1 : 0;
+      q += stepQ + carry;
+      r -= d & -carry;
+    }
+  };
+  struct Bound {
+    bool fixed = false;  // coef 0: c(y) alone is checked
+    int64_t c = 0, cStep = 0, lo = 0, hi = 0;
+    FloorStep low, high;  // the least and the greatest x
+    void Start(int64_t coef, int64_t c0, int64_t step, int64_t minV, int64_t maxV) {
+      fixed = coef == 0;
+      c = c0, cStep = step, lo = minV, hi = maxV;
+      if (fixed) return;
+      if (coef > 0) {
+        // x >= ceil((lo - c) / coef), x <= floor((hi - c) / coef)
+        low.Start(lo - c0 + coef - 1, coef, -step);
+        high.Start(hi - c0, coef, -step);
+      } else {
+        // x >= ceil((c - hi) / -coef), x <= floor((c - lo) / -coef)
+        low.Start(c0 - hi - coef - 1, -coef, step);
+        high.Start(c0 - lo, -coef, step);
+      }
+    }
+    void Narrow(int64_t& x0, int64_t& x1) const {
+      if (fixed) {
+        if (c < lo || c > hi) x1 = x0 - 1;
+        return;
+      }
+      x0 = std::max(x0, low.q);
+      x1 = std::min(x1, high.q);
+    }
+    void Next() {
+      if (fixed) {
+        c += cStep;
+        return;
+      }
+      low.Next();
+      high.Next();
+    }
+  };
+  Bound along, across;
+  if (len2 > 0) {
+    // q.d = (x - ax) dx + qy dy, q x d = (x - ax) dy - qy dx, as functions of x.
+    const int64_t qy = yTop - ay;
+    along.Start(dx, -ax * dx + qy * dy, dy, 0, len2);
+    across.Start(dy, -ax * dy - qy * dx, -dx, -crossMax, crossMax);
+  }
   for (int y = yTop; y <= yBottom; ++y) {
     int64_t lo = INT64_MAX, hi = INT64_MIN;
     auto cap = [&](int cx, int cy) {
-      const int64_t k = w2 - 4 * static_cast<int64_t>(y - cy) * (y - cy);
-      if (k < 0) return;
-      const int64_t m = ISqrt(k / 4);
-      lo = std::min(lo, cx - m);
-      hi = std::max(hi, cx + m);
+      const int d = std::abs(y - cy);
+      if (d > reach || capHalf[d] < 0) return;
+      lo = std::min(lo, cx - capHalf[d]);
+      hi = std::max(hi, cx + capHalf[d]);
     };
     cap(ax, ay);
     cap(bx, by);
     if (len2 > 0) {
-      const int64_t qy = y - ay;
       int64_t x0 = INT64_MIN / 4, x1 = INT64_MAX / 4;
-      // q.d = (x - ax) dx + qy dy, q x d = (x - ax) dy - qy dx, as functions of x.
-      Narrow(dx, -ax * dx + qy * dy, 0, len2, x0, x1);
-      Narrow(dy, -ax * dy - qy * dx, -crossMax, crossMax, x0, x1);
+      along.Narrow(x0, x1);
+      across.Narrow(x0, x1);
+      along.Next();
+      across.Next();
       if (x0 <= x1) {
         lo = std::min(lo, x0);
         hi = std::max(hi, x1);
@@ -482,7 +530,6 @@ void StretchedRuns(PairRuns& runs, const RgbaImage& image, const RgbaImage& mask
 void BuildMaskPairProc(World& world, Single widthPx, Single heightPx, const RgbaImage& image, const RgbaImage& mask,
                        Boolean flipX, Boolean flipY, Integer pair) {
   if (pair != 0 && pair != 2) return;
-  if (world.screen.heldCopy.held) FlushFills(world.screen);  // the held copy reads the pairs
   const double W = widthPx * 30.0, H = heightPx * 30.0;
   const int wPx = ToPx(W), hPx = ToPx(H);
   double ox = 0, oy = 0, dw = W, dh = H;
@@ -613,133 +660,53 @@ void MaskBlitProc(World& world, Single x, Single y, Single offsetXPx, Single off
     FlushFills(screen);
     return;
   }
-  RunsOf(screen.pairRuns[pair / 2], mask, image);
-  const Screen::HeldCopy copy{true, pair, left, top, sx0, sy0, i0, i1, j0, j1};
-  if (screen.deferFills && !screen.heldCopy.held) {
-    // Held back: a copy over it hides part of it.
-    screen.heldCopy = copy;
-    return;
+  const PairRuns& runs = RunsOf(screen.pairRuns[pair / 2], mask, image);
+  const bool backdrop = !screen.pendingFills.empty();
+  if (backdrop) {
+    // The held-back boxes on the rows this copy leaves alone.
+    static const std::vector<std::pair<int, int>> kNone;
+    for (int y = 0; y < back.height; ++y) {
+      if (y < top + j0 || y >= top + j1) FlushFillsOnRow(screen, y, kNone);
+    }
   }
-  PaintHeld(screen, &copy);
+  std::vector<std::pair<int, int>> covered;
+  // Source columns [c0, c1) of every row.
+  const int c0 = sx0 + i0, c1 = sx0 + i1;
+  for (int j = j0; j < j1; ++j) {
+    const int sy = sy0 + j;
+    if (backdrop) {
+      // Under the opaque spans of this row the boxes would be hidden at once.
+      covered.clear();
+      const PairRuns::Span* span = runs.spans.data() + runs.rowStart[static_cast<size_t>(sy)];
+      const PairRuns::Span* const spansEnd = runs.spans.data() + runs.rowStart[static_cast<size_t>(sy) + 1];
+      for (; span != spansEnd; ++span) {
+        if (span->kind != PairRuns::kCopy || span->end <= c0 || span->begin >= c1) continue;
+        covered.emplace_back(std::max<int>(span->begin, c0) + left - sx0, std::min<int>(span->end, c1) + left - sx0);
+      }
+      FlushFillsOnRow(screen, top + j, covered);
+    }
+    const uint32_t* __restrict m = &mask.pixels[static_cast<size_t>(sy) * mask.width];
+    const uint32_t* __restrict p = &image.pixels[static_cast<size_t>(sy) * image.width];
+    // Source column c lands on screen column c + shift.
+    uint32_t* __restrict row = &back.pixels[static_cast<size_t>(top + j) * back.width];
+    const int shift = left - sx0;
+    const PairRuns::Span* span = runs.spans.data() + runs.rowStart[static_cast<size_t>(sy)];
+    const PairRuns::Span* const spansEnd = runs.spans.data() + runs.rowStart[static_cast<size_t>(sy) + 1];
+    for (; span != spansEnd && span->end <= c0; ++span) {
+    }
+    for (; span != spansEnd && span->begin < c1; ++span) {
+      const int a = std::max<int>(span->begin, c0), b = std::min<int>(span->end, c1);
+      if (span->kind == PairRuns::kCopy) {
+        std::copy(p + a, p + b, row + a + shift);
+      } else {
+        for (int c = a; c < b; ++c) row[c + shift] = (row[c + shift] & m[c]) ^ p[c];
+      }
+    }
+  }
+  screen.pendingFills.clear();
 }
 
 namespace {
-
-// The runs of a copy's source row for screen row y, and the source columns
-// [c0, c1) it shows; empty when the copy leaves the row alone.
-struct CopyRow {
-  const PairRuns::Span *begin = nullptr, *end = nullptr;
-  int c0 = 0, c1 = 0, shift = 0;  // source column c lands on screen column c + shift
-};
-CopyRow CopyRowOf(const Screen& screen, const Screen::HeldCopy& c, int y) {
-  CopyRow r;
-  const int j = y - c.top;
-  if (j < c.j0 || j >= c.j1) return r;
-  const PairRuns& runs = screen.pairRuns[c.pair / 2];
-  const int sy = c.sourceY + j;
-  r.c0 = c.sourceX + c.i0;
-  r.c1 = c.sourceX + c.i1;
-  r.shift = c.left - c.sourceX;
-  r.begin = runs.spans.data() + runs.rowStart[static_cast<size_t>(sy)];
-  r.end = runs.spans.data() + runs.rowStart[static_cast<size_t>(sy) + 1];
-  while (r.begin != r.end && r.begin->end <= r.c0) ++r.begin;
-  return r;
-}
-
-// The opaque spans of a copy on screen row y, as sorted disjoint screen intervals.
-void OpaqueOnRow(const CopyRow& r, std::vector<std::pair<int, int>>& out) {
-  out.clear();
-  for (const PairRuns::Span* span = r.begin; span != r.end && span->begin < r.c1; ++span) {
-    if (span->kind != PairRuns::kCopy) continue;
-    out.emplace_back(std::max<int>(span->begin, r.c0) + r.shift, std::min<int>(span->end, r.c1) + r.shift);
-  }
-}
-
-// Columns [a, b) of a row through a mask row and an image row.
-inline void PaintCopyPixels(const uint32_t* __restrict m, const uint32_t* __restrict p, uint32_t* __restrict row, int a,
-                            int b, PairRuns::Kind kind) {
-  if (kind == PairRuns::kCopy) {
-    std::copy(p + a, p + b, row + a);
-  } else {
-    for (int x = a; x < b; ++x) row[x] = (row[x] & m[x]) ^ p[x];
-  }
-}
-
-// Paints a copy on screen row y, except on the sorted, disjoint screen
-// intervals of `hidden`.
-void PaintCopyRow(Screen& screen, const Screen::HeldCopy& c, int y, const CopyRow& r,
-                  const std::vector<std::pair<int, int>>& hidden) {
-  if (r.begin == r.end) return;
-  const Surface& mask = screen.picture1[c.pair];
-  const Surface& image = screen.picture1[c.pair + 1];
-  const int sy = c.sourceY + y - c.top;
-  // Indexed by screen column.
-  const uint32_t* const m = mask.pixels.data() + (static_cast<ptrdiff_t>(sy) * mask.width - r.shift);
-  const uint32_t* const p = image.pixels.data() + (static_cast<ptrdiff_t>(sy) * image.width - r.shift);
-  uint32_t* const row = &screen.back.pixels[static_cast<size_t>(y) * screen.back.width];
-  auto h = hidden.begin();
-  for (const PairRuns::Span* span = r.begin; span != r.end && span->begin < r.c1; ++span) {
-    int x = std::max<int>(span->begin, r.c0) + r.shift;
-    const int end = std::min<int>(span->end, r.c1) + r.shift;
-    while (h != hidden.end() && h->second <= x) ++h;
-    for (auto d = h; x < end && d != hidden.end() && d->first < end; ++d) {
-      if (d->first > x) PaintCopyPixels(m, p, row, x, d->first, span->kind);
-      x = std::max(x, d->second);
-    }
-    if (x < end) PaintCopyPixels(m, p, row, x, end, span->kind);
-  }
-}
-
-void PaintHeld(Screen& screen, const Screen::HeldCopy* upper) {
-  const Screen::HeldCopy* lower = screen.heldCopy.held ? &screen.heldCopy : nullptr;
-  if (lower == nullptr && upper == nullptr) {
-    FlushFills(screen);
-    return;
-  }
-  const bool fills = !screen.pendingFills.empty();
-  // The rows anything is painted on.
-  int y0 = screen.back.height, y1 = 0;
-  if (fills) {
-    y0 = 0;
-    y1 = screen.back.height;
-  }
-  for (const Screen::HeldCopy* c : {lower, upper}) {
-    if (c == nullptr) continue;
-    y0 = std::min(y0, c->top + c->j0);
-    y1 = std::max(y1, c->top + c->j1);
-  }
-  static const std::vector<std::pair<int, int>> kNothing;
-  static thread_local std::vector<std::pair<int, int>> lowerOpaque, upperOpaque, covered;
-  lowerOpaque.clear();
-  upperOpaque.clear();
-  for (int y = y0; y < y1; ++y) {
-    const CopyRow lowerRow = lower != nullptr ? CopyRowOf(screen, *lower, y) : CopyRow{};
-    const CopyRow upperRow = upper != nullptr ? CopyRowOf(screen, *upper, y) : CopyRow{};
-    if (fills) OpaqueOnRow(lowerRow, lowerOpaque);
-    if (fills || lower != nullptr) OpaqueOnRow(upperRow, upperOpaque);
-    if (fills) {
-      // Under either copy's opaque spans the boxes would be hidden at once.
-      covered.clear();
-      std::merge(lowerOpaque.begin(), lowerOpaque.end(), upperOpaque.begin(), upperOpaque.end(),
-                 std::back_inserter(covered));
-      size_t n = 0;
-      for (const auto& iv : covered) {
-        if (n > 0 && iv.first <= covered[n - 1].second) {
-          covered[n - 1].second = std::max(covered[n - 1].second, iv.second);
-        } else {
-          covered[n++] = iv;
-        }
-      }
-      covered.resize(n);
-      FlushFillsOnRow(screen, y, covered);
-    }
-    // The lower copy where the upper one's opaque spans leave it visible.
-    if (lower != nullptr) PaintCopyRow(screen, *lower, y, lowerRow, upperOpaque);
-    if (upper != nullptr) PaintCopyRow(screen, *upper, y, upperRow, kNothing);
-  }
-  screen.pendingFills.clear();
-  screen.heldCopy.held = false;
-}
 
 // The source index of each buffer index [0, size) that a stretch from origin
 // over span (negative: mirrored) fills, or -1 where the buffer keeps its
@@ -837,7 +804,6 @@ void MaskBlitScaledProc(World& world, Single widthPx, Single heightPx, const Rgb
   const int w = std::min(RoundHalfEven(2.0 * widthPx), wPx), h = std::min(RoundHalfEven(2.0 * heightPx), hPx);
   Screen& screen = world.screen;
   Surface& back = screen.back;
-  if (screen.heldCopy.held) FlushFills(screen);
   if (image.width != mask.width || image.height != mask.height) {
     // Pictures of two sizes scale apart: go through the pair.
     FlushFills(screen);
@@ -1120,7 +1086,6 @@ void FillBoxProc(World& world, Single x1, Single y1, Single x2, Single y2, uint3
   if (ax > bx || ay > by) return;
   Screen& screen = world.screen;
   if (screen.deferFills && screen.drawMode == DrawMode::Copy) {
-    if (screen.heldCopy.held) FlushFills(screen);  // a box over a copy is painted after it
     screen.pendingFills.push_back({ax, ay, bx, by, colour});
     return;
   }
@@ -1175,9 +1140,8 @@ void ClearBackBufferProc(World& world) {
   Screen& screen = world.screen;
   Surface& s = screen.back;
   if (screen.deferFills) {
-    // The whole buffer in one colour hides every box and copy held back before it.
+    // The whole buffer in one colour hides every box held back before it.
     screen.pendingFills.clear();
-    screen.heldCopy.held = false;
     if (s.width > 0 && s.height > 0)
       screen.pendingFills.push_back({0, 0, s.width - 1, s.height - 1, screen.backColour});
     return;
