@@ -149,8 +149,8 @@ TEST(Primitives, MaskedCopyThroughAWhiteMaskLeavesTheBufferUnchanged) {
 
 // A masked copy read as runs, with the backdrop held back under it, leaves
 // exactly what boxes painted first and the AND and XOR copy leave: opaque,
-// transparent and partial mask values, a copy over a held copy, a sprite
-// between, a copy off the edges, a held copy under a clear.
+// transparent and partial mask values, copies of two pairs overlapping, a
+// sprite between, a copy off the edges, a copy under a later clear.
 TEST(Primitives, HeldBackBackdropAndRunCopiesGiveTheDirectPixels) {
   RgbaImage image = Solid(12, 6, 0xFF000000u), mask = Solid(12, 6, 0xFF000000u);
   RgbaImage farImage = Solid(20, 9, 0xFF000000u), farMask = Solid(20, 9, 0xFF000000u);
