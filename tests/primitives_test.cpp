@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -148,22 +149,33 @@ TEST(Primitives, MaskedCopyThroughAWhiteMaskLeavesTheBufferUnchanged) {
 
 // A masked copy read as runs, with the backdrop held back under it, leaves
 // exactly what boxes painted first and the AND and XOR copy leave: opaque,
-// transparent and partial mask values, a sprite between, a copy off the edges.
+// transparent and partial mask values, copies of two pairs overlapping, a
+// sprite between, a copy off the edges, a copy under a later clear.
 TEST(Primitives, HeldBackBackdropAndRunCopiesGiveTheDirectPixels) {
   RgbaImage image = Solid(12, 6, 0xFF000000u), mask = Solid(12, 6, 0xFF000000u);
+  RgbaImage farImage = Solid(20, 9, 0xFF000000u), farMask = Solid(20, 9, 0xFF000000u);
   for (int i = 0; i < 72; ++i) {
     const uint32_t kinds[4] = {0xFF000000u, 0xFFFFFFFFu, 0xFF808080u, 0xFFFFFFFFu};
     mask.pixels[i] = kinds[(i / 3 + i / 12) % 4];
     image.pixels[i] = mask.pixels[i] == 0xFFFFFFFFu && i % 2 ? 0xFF000000u : 0xFF000000u | (i * 0x030507u);
   }
+  for (int i = 0; i < 180; ++i) {
+    const uint32_t kinds[3] = {0xFF000000u, 0xFFFFFFFFu, 0xFF3C3C3Cu};
+    farMask.pixels[i] = kinds[(i / 4 + i / 20) % 3];
+    farImage.pixels[i] = farMask.pixels[i] == 0xFFFFFFFFu ? 0xFF000000u : 0xFF000000u | (i * 0x070301u);
+  }
   auto draw = [&](World& w, bool backdrop, Single x, Single y) {
     BuildMaskPairProc(w, 12, 6, image, mask, false, false, 0);
+    BuildMaskPairProc(w, 20, 9, farImage, farMask, true, false, 2);
     SetBackColourProc(w, Rgb(9, 9, 9));
     if (backdrop) BeginBackdropProc(w);
+    MaskBlitProc(w, x, y, 0, 0, 20, 9, 0, 0, 2);
     ClearBackBufferProc(w);
     for (int band = 0; band < 8; ++band)
       FillBoxProc(w, 0, band * 900.0f, 7770, band * 900.0f + 450, Rgb(band * 30, 0, 99));
+    MaskBlitProc(w, x - 150, y + 45, 0, 0, 20, 9, 0, 0, 2);
     MaskBlitProc(w, x, y, 0, 0, 12, 6, 0, 0, 0);
+    MaskBlitProc(w, x + 90, y + 30, 0, 0, 20, 9, 0, 0, 2);
     FillBoxProc(w, 300, 300, 900, 900, Rgb(1, 2, 3));
     DrawPicProc(w, Solid(16, 16, 0xFFFF0000u), 600, 600, true);
     MaskBlitProc(w, x + 200, y + 100, 0, 0, 12, 6, 0, 0, 0);
@@ -459,4 +471,49 @@ TEST(Primitives, ThickLineFromAPointToItselfIsARoundDot) {
   EXPECT_EQ(t->screen.back.At(104, 100), Rgb(255, 0, 0));
   EXPECT_EQ(t->screen.back.At(106, 100), 0u);
   EXPECT_EQ(t->screen.back.At(104, 104), 0u);  // the corner of the box is outside the disc
+}
+
+// A thick line covers every pixel whose centre lies within half the pen
+// width of the segment between its end pixels' centres: checked pixel by
+// pixel in integers for pens 2 to 5 and wider ones, steep, shallow, straight
+// and diagonal lines, lines running off every edge and far beyond, in a mode
+// that reads the screen.
+TEST(Primitives, ThickLinesCoverThePixelsWithinHalfThePenOfTheSegment) {
+  const struct {
+    int ax, ay, bx, by;
+  } lines[] = {{40, 30, 200, 90},    {100, 20, 130, 400},  {10, 200, 500, 200},     {250, -40, 250, 480},
+               {-30, 100, 80, -20},  {490, 420, 560, 470}, {-3000, 50, 3000, 300},  {260, 220, 261, 219},
+               {300, 300, 300, 300}, {0, 0, 517, 442},     {-200, -900, 900, 1500}, {517, 5, -6, 60}};
+  for (int width : {2, 3, 4, 5, 9, 23}) {
+    for (const auto& l : lines) {
+      const int64_t dx = l.bx - l.ax, dy = l.by - l.ay, len2 = dx * dx + dy * dy, w2 = int64_t{width} * width;
+      // Lines whose band edge passes exactly through pixel centres are drawn in floating point.
+      const int64_t v = w2 * len2 / 4;
+      const int64_t root = static_cast<int64_t>(std::sqrt(static_cast<double>(v)));
+      if (dx != 0 && dy != 0 && root * root == v) continue;
+      SCOPED_TRACE(testing::Message() << "width " << width << " from " << l.ax << "," << l.ay << " to " << l.bx << ","
+                                      << l.by);
+      TestWorld t;
+      Surface& back = t->screen.back;
+      for (size_t i = 0; i < back.pixels.size(); ++i) back.pixels[i] = static_cast<uint32_t>(i * 0x9E3779u) & 0xFFFFFFu;
+      const std::vector<uint32_t> before = back.pixels;
+      const uint32_t pen = Rgb(200, 100, 50);
+      SetDrawModeProc(*t, DrawMode::MaskPenNot);
+      SetPenWidthProc(*t, width);
+      LineProc(*t, l.ax * 15.0f, l.ay * 15.0f, l.bx * 15.0f, l.by * 15.0f, pen);
+      ResetPenProc(*t);
+      int wrong = 0;
+      for (int y = 0; y < back.height; ++y) {
+        for (int x = 0; x < back.width; ++x) {
+          const int64_t qx = x - l.ax, qy = y - l.ay, rx = x - l.bx, ry = y - l.by;
+          const int64_t along = qx * dx + qy * dy, across = qx * dy - qy * dx;
+          const bool inside = 4 * (qx * qx + qy * qy) <= w2 || 4 * (rx * rx + ry * ry) <= w2 ||
+                              (len2 > 0 && along >= 0 && along <= len2 && 4 * across * across <= w2 * len2);
+          const uint32_t old = before[static_cast<size_t>(y) * back.width + x];
+          wrong += back.At(x, y) != (inside ? pen & ~old & 0xFFFFFFu : old);
+        }
+      }
+      EXPECT_EQ(wrong, 0);
+    }
+  }
 }

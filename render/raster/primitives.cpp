@@ -361,7 +361,6 @@ int64_t FloorDiv(int64_t a, int64_t b) {
   const int64_t q = a / b;
   return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
 }
-int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
 
 // The largest m with m * m <= v (v >= 0).
 int64_t ISqrt(int64_t v) {
@@ -369,23 +368,6 @@ int64_t ISqrt(int64_t v) {
   while (m * m > v) --m;
   while ((m + 1) * (m + 1) <= v) ++m;
   return m;
-}
-
-// The integers x with lo <= coef * x + constant <= hi, narrowing [x0, x1].
-void Narrow(int64_t coef, int64_t constant, int64_t lo, int64_t hi, int64_t& x0, int64_t& x1) {
-  if (coef == 0) {
-    if (constant < lo || constant > hi) x1 = x0 - 1;
-    return;
-  }
-  int64_t a = lo - constant, b = hi - constant;
-  if (coef < 0) {
-    coef = -coef;
-    std::swap(a, b);
-    a = -a;
-    b = -b;
-  }
-  x0 = std::max(x0, CeilDiv(a, coef));
-  x1 = std::min(x1, FloorDiv(b, coef));
 }
 
 // A thick line as a capsule: every pixel whose centre lies within width / 2
@@ -410,23 +392,97 @@ void PlotCapsule(Surface& s, DrawMode mode, int ax, int ay, int bx, int by, int 
   }
   const int yTop = std::max(std::min(ay, by) - reach, 0);
   const int yBottom = std::min(std::max(ay, by) + reach, s.height - 1);
+  if (yTop > yBottom) return;
+  // The half width of a cap's row at each distance from its centre's row, -1 beyond it.
+  std::array<int64_t, 64> capSmall;
+  std::vector<int64_t> capLarge;
+  int64_t* capHalf = capSmall.data();
+  if (reach + 1 > static_cast<int>(capSmall.size())) {
+    capLarge.resize(static_cast<size_t>(reach) + 1);
+    capHalf = capLarge.data();
+  }
+  for (int d = 0; d <= reach; ++d) {
+    const int64_t k = w2 - 4 * static_cast<int64_t>(d) * d;
+    capHalf[d] = k < 0 ? -1 : ISqrt(k / 4);
+  }
+  // The band's bounds on x: lo <= coef x + c(y) <= hi with c linear in y
+  // gives x in [ceil(.. / |coef|), floor(.. / |coef|)], whose numerators move
+  // by a fixed step a row; each is kept as a quotient and a remainder.
+  struct FloorStep {
+    int64_t q = 0, r = 0, d = 1, stepQ = 0, stepR = 0;
+    void Start(int64_t n, int64_t den, int64_t step) {
+      d = den;
+      q = FloorDiv(n, den);
+      r = n - q * den;
+      stepQ = FloorDiv(step, den);
+      stepR = step - stepQ * den;
+    }
+    void Next() {
+      // Without a branch: the carry is taken on about every other row.
+      r += stepR;
+      const int64_t carry = r >= d ? 1 : 0;
+      q += stepQ + carry;
+      r -= d & -carry;
+    }
+  };
+  struct Bound {
+    bool fixed = false;  // coef 0: c(y) alone is checked
+    int64_t c = 0, cStep = 0, lo = 0, hi = 0;
+    FloorStep low, high;  // the least and the greatest x
+    void Start(int64_t coef, int64_t c0, int64_t step, int64_t minV, int64_t maxV) {
+      fixed = coef == 0;
+      c = c0, cStep = step, lo = minV, hi = maxV;
+      if (fixed) return;
+      if (coef > 0) {
+        // x >= ceil((lo - c) / coef), x <= floor((hi - c) / coef)
+        low.Start(lo - c0 + coef - 1, coef, -step);
+        high.Start(hi - c0, coef, -step);
+      } else {
+        // x >= ceil((c - hi) / -coef), x <= floor((c - lo) / -coef)
+        low.Start(c0 - hi - coef - 1, -coef, step);
+        high.Start(c0 - lo, -coef, step);
+      }
+    }
+    void Narrow(int64_t& x0, int64_t& x1) const {
+      if (fixed) {
+        if (c < lo || c > hi) x1 = x0 - 1;
+        return;
+      }
+      x0 = std::max(x0, low.q);
+      x1 = std::min(x1, high.q);
+    }
+    void Next() {
+      if (fixed) {
+        c += cStep;
+        return;
+      }
+      low.Next();
+      high.Next();
+    }
+  };
+  Bound along, across;
+  if (len2 > 0) {
+    // q.d = (x - ax) dx + qy dy, q x d = (x - ax) dy - qy dx, as functions of x.
+    const int64_t qy = yTop - ay;
+    along.Start(dx, -ax * dx + qy * dy, dy, 0, len2);
+    across.Start(dy, -ax * dy - qy * dx, -dx, -crossMax, crossMax);
+  }
   for (int y = yTop; y <= yBottom; ++y) {
     int64_t lo = INT64_MAX, hi = INT64_MIN;
     auto cap = [&](int cx, int cy) {
-      const int64_t k = w2 - 4 * static_cast<int64_t>(y - cy) * (y - cy);
-      if (k < 0) return;
-      const int64_t m = ISqrt(k / 4);
-      lo = std::min(lo, cx - m);
-      hi = std::max(hi, cx + m);
+      const int d = std::abs(y - cy);
+      if (d > reach || capHalf[d] < 0) return;
+      lo = std::min(lo, cx - capHalf[d]);
+      hi = std::max(hi, cx + capHalf[d]);
     };
     cap(ax, ay);
     cap(bx, by);
     if (len2 > 0) {
-      const int64_t qy = y - ay;
       int64_t x0 = INT64_MIN / 4, x1 = INT64_MAX / 4;
-      // q.d = (x - ax) dx + qy dy, q x d = (x - ax) dy - qy dx, as functions of x.
-      Narrow(dx, -ax * dx + qy * dy, 0, len2, x0, x1);
-      Narrow(dy, -ax * dy - qy * dx, -crossMax, crossMax, x0, x1);
+      along.Narrow(x0, x1);
+      across.Narrow(x0, x1);
+      along.Next();
+      across.Next();
       if (x0 <= x1) {
         lo = std::min(lo, x0);
         hi = std::max(hi, x1);
