@@ -301,6 +301,13 @@ void BM_BuildMaskPair(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildMaskPair);
 
+// A gorge picture decoded from its embedded file.
+void BM_DecodeStagePicture(benchmark::State& state) {
+  Measure(
+      state, [] { Pic(Img::img_kelmodo_stage, 1); }, [] { ReleasePicture(Img::img_kelmodo_stage, 1); });
+}
+BENCHMARK(BM_DecodeStagePicture);
+
 void BM_FortySprites(benchmark::State& state) {
   TestWorld t;
   World& w = *t;
