@@ -271,6 +271,7 @@ int main(int argc, char** argv) {
   try {
     StartUpWithControlsProc(*world, replay);
     platform.SetKeyBindings(LoadKeyBindings(replay.SettingsPath(), "zenkubo-vs-tarupon-headless"));
+    if (costs) costs->StartDrawing();  // start-up is not the first frame's
     MainLoopProc(*world);
   } catch (const ProcessEnd& end) {
     exitCode = end.exitCode;

@@ -3,6 +3,7 @@
 
 #include <png.h>
 
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -29,6 +30,15 @@ void WriteToVector(png_structp png, png_bytep data, png_size_t length) {
 
 void FlushNothing(png_structp) {}
 
+// Sizes the picture and points one row pointer at each of its rows. Kept out
+// of line: the decoder's setjmp must not see these locals change.
+[[gnu::noinline]] void PointRows(std::vector<uint32_t>& pixels, std::vector<png_bytep>& rows, png_uint_32 w,
+                                 png_uint_32 h) {
+  pixels.resize(static_cast<size_t>(w) * h);
+  rows.resize(h);
+  for (png_uint_32 y = 0; y < h; ++y) rows[y] = reinterpret_cast<png_bytep>(pixels.data() + static_cast<size_t>(y) * w);
+}
+
 }  // namespace
 
 std::optional<RgbaImage> DecodePng(const uint8_t* bytes, size_t size) {
@@ -41,7 +51,6 @@ std::optional<RgbaImage> DecodePng(const uint8_t* bytes, size_t size) {
     return std::nullopt;
   }
   RgbaImage image;
-  std::vector<uint8_t> rgba;
   std::vector<png_bytep> rows;
   ReadCursor cursor{bytes, size, 0};
   if (setjmp(png_jmpbuf(png))) {
@@ -57,21 +66,18 @@ std::optional<RgbaImage> DecodePng(const uint8_t* bytes, size_t size) {
   png_set_strip_16(png);
   png_set_gray_to_rgb(png);
   png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+  // Blue, green, red, alpha in memory: on a little-endian machine that is
+  // the word 0xAARRGGBB, so the rows are read straight into the picture.
+  static_assert(std::endian::native == std::endian::little);
+  png_set_bgr(png);
   png_read_update_info(png, info);
-  rgba.resize(static_cast<size_t>(w) * h * 4);
-  rows.resize(h);
-  for (png_uint_32 y = 0; y < h; ++y) rows[y] = rgba.data() + static_cast<size_t>(y) * w * 4;
+  if (png_get_rowbytes(png, info) != static_cast<size_t>(w) * 4) png_error(png, "layout");
+  PointRows(image.pixels, rows, w, h);
   png_read_image(png, rows.data());
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
-
   image.width = static_cast<int>(w);
   image.height = static_cast<int>(h);
-  image.pixels.resize(static_cast<size_t>(w) * h);
-  for (size_t i = 0; i < image.pixels.size(); ++i) {
-    const uint8_t* p = &rgba[i * 4];
-    image.pixels[i] = (uint32_t{p[3]} << 24) | (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
-  }
   return image;
 }
 

@@ -204,6 +204,10 @@ struct Screen {
   uint64_t spriteUses = 0;
   std::vector<LaidOutCaption> captions;  // the most recently drawn control captions
   uint64_t captionUses = 0;
+  // The shown panels as last drawn: the pixels of their frames, row after
+  // row, and a key made of everything they were drawn from.
+  std::string panelKey;
+  std::vector<uint32_t> panelPixels;
   int penWidth = 1;
   DrawMode drawMode = DrawMode::Copy;
   uint32_t backColour = 0;

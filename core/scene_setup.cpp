@@ -138,6 +138,10 @@ void FillPairProc(World& world, Img set, int image, int mask, Single widthPx, Si
   BuildMaskPairProc(world, widthPx, heightPx, Pic(set, image), Pic(set, mask), false, false, pair);
 }
 
+void FillFarGorgePairProc(World& world) {
+  FillPairProc(world, Img::img_kelmodo_stage, 3, 2, world.stageW2, world.stageH2, 2);
+}
+
 }  // namespace
 
 void SetupSceneProc(World& world) {
@@ -367,8 +371,17 @@ void SceneCardStepProc(World& world) {
   } else {
     // The stage pictures are decoded one a frame while the card shows, so the
     // card's last frame only lays them into their buffers.
+    // The gorge's far pair is not the card's: it is filled on the frame
+    // after its two pictures are decoded, and the last frame finds it made.
     const std::vector<StagePicture> pictures = StagePictures(world);
-    if (t >= 2 && t - 2 < static_cast<int>(pictures.size())) Pic(pictures[t - 2].set, pictures[t - 2].index);
+    const bool gorge = world.stageLayout >= 8 && world.stageLayout <= 10;
+    const int step = t - 2;  // 0 on the card's third frame
+    if (gorge && step == 2) {
+      FillFarGorgePairProc(world);
+    } else {
+      const int k = gorge && step > 2 ? step - 1 : step;
+      if (k >= 0 && k < static_cast<int>(pictures.size())) Pic(pictures[k].set, pictures[k].index);
+    }
     DrawSceneCardProc(world);
   }
 }
@@ -401,7 +414,7 @@ void PrepareStagePicturesProc(World& world) {
   } else if (layout <= 7) {
     FillPairProc(world, Img::img_tarupon_stage, layout - 3, 0, world.stageW1, world.stageH1, 0);
   } else if (layout <= 10) {
-    FillPairProc(world, Img::img_kelmodo_stage, 3, 2, world.stageW2, world.stageH2, 2);
+    FillFarGorgePairProc(world);
     // The far picture's pixels go before the near one's buffers are made.
     ReleasePicture(Img::img_kelmodo_stage, 3);
     ReleasePicture(Img::img_kelmodo_stage, 2);

@@ -114,9 +114,14 @@ std::optional<int64_t> MpegDurationMs(std::span<const uint8_t> bytes) {
 }
 
 std::optional<int64_t> MpegFileDurationMs(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
-  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  // Read whole at once: a track is megabytes, too many to take byte by byte.
+  const std::streamoff size = in.tellg();
+  if (size < 0) return std::nullopt;
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
   return MpegDurationMs(bytes);
 }
 

@@ -102,6 +102,8 @@ SdlPlatform::SdlPlatform(const PortSettings& port)
     error_ = SDL_GetError();
     return;
   }
+  SDL_RendererInfo info;
+  softwareRenderer_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, kBackBufferWidth,
                                kBackBufferHeight);
   if (texture_ == nullptr) {
@@ -367,12 +369,36 @@ void SdlPlatform::Upload(const Surface& frame) {
   SDL_UnlockTexture(texture_);
 }
 
+// A frame shown pixel for pixel over the whole window goes straight into the
+// window's surface, which the software renderer would only copy it into.
+bool SdlPlatform::PresentStraight(const Surface& frame, const PictureLayout& layout) {
+  if (!softwareRenderer_ || layout.smooth || layout.mirrored) return false;
+  if (layout.rect != PixelRect{0, 0, kBackBufferWidth, kBackBufferHeight}) return false;
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  if (ww != kBackBufferWidth || wh != kBackBufferHeight) return false;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr || surface->w != kBackBufferWidth || surface->h != kBackBufferHeight ||
+      surface->format->format != SDL_PIXELFORMAT_RGB888) {
+    return false;
+  }
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+  const size_t rowBytes = static_cast<size_t>(frame.width) * 4;
+  for (int y = 0; y < frame.height; ++y) {
+    std::memcpy(static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch,
+                frame.pixels.data() + static_cast<size_t>(y) * frame.width, rowBytes);
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return SDL_UpdateWindowSurface(window_) == 0;
+}
+
 void SdlPlatform::PresentLast() {
   if (!Ok() || lastBack_ == nullptr) return;
   const Surface& frame = Pause().Paused() && !pausedFrame_.pixels.empty() ? pausedFrame_ : *lastBack_;
   if (frame.width != kBackBufferWidth || frame.height != kBackBufferHeight) return;
-  Upload(frame);
   const PictureLayout layout = CurrentLayout();
+  if (PresentStraight(frame, layout)) return;
+  Upload(frame);
   SDL_Texture* source = texture_;
   if (layout.smooth) {
     // Sharp filter: a whole-factor enlargement without smoothing, then a

@@ -64,6 +64,7 @@ class SdlPlatform : public Platform {
   void PauseChanged();
   PictureLayout CurrentLayout() const;
   void Upload(const Surface& frame);
+  bool PresentStraight(const Surface& frame, const PictureLayout& layout);
   void PresentLast();
 
   PortSettings port_;
@@ -80,6 +81,7 @@ class SdlPlatform : public Platform {
   KeyPoll keys_;
   std::unique_ptr<SdlGamepad> pad_;
   bool maximized_ = false;
+  bool softwareRenderer_ = false;  // the renderer draws into the window's own surface
   int64_t framesPresented_ = 0;
   const Surface* lastBack_ = nullptr;
   ZoomCopy lastZoom_;

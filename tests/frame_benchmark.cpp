@@ -301,6 +301,13 @@ void BM_BuildMaskPair(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildMaskPair);
 
+// A gorge picture decoded from its embedded file.
+void BM_DecodeStagePicture(benchmark::State& state) {
+  Measure(
+      state, [] { Pic(Img::img_kelmodo_stage, 1); }, [] { ReleasePicture(Img::img_kelmodo_stage, 1); });
+}
+BENCHMARK(BM_DecodeStagePicture);
+
 void BM_FortySprites(benchmark::State& state) {
   TestWorld t;
   World& w = *t;
@@ -385,6 +392,18 @@ void BM_PresentHeadless(benchmark::State& state) {
   Measure(state, [&] { PresentFrame(w); });
 }
 BENCHMARK(BM_PresentHeadless);
+
+// The shop and the settings panel over the frame (arg 0: the shop alone,
+// 1: the settings panel alone, 2: both).
+void BM_PresentPanels(benchmark::State& state) {
+  TestWorld t;
+  World& w = *t;
+  w.frameCheatVisible = state.range(0) != 1;
+  w.frameConfigVisible = state.range(0) != 0;
+  PresentFrame(w);  // the captions laid out once
+  Measure(state, [&] { PresentFrame(w); });
+}
+BENCHMARK(BM_PresentPanels)->Arg(0)->Arg(1)->Arg(2);
 
 void SdlPresent(benchmark::State& state) {
   SdlPlatform platform;

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "base/png_codec.h"
 #include "driver_fixture.h"
@@ -494,6 +495,39 @@ TEST_F(PanelTest, PanelsAreDrawnOverTheFrameOnlyWhenShown) {
   PanelControlEventProc(w, "click", "Check1(0)", 0);
   DrawPanelsProc(w);
   EXPECT_EQ(back.At(157, 58), control_colour::kWindow);
+}
+
+// Panels shown again are laid back from their last drawing while nothing
+// they show has changed: after each change they match panels drawn afresh.
+TEST_F(PanelTest, KeptPanelsFollowEveryChangeTheyShow) {
+  const std::pair<const char*, std::function<void(World&)>> changes[] = {
+      {"both shown", [](World& x) { x.frameConfigVisible = x.frameCheatVisible = true; }},
+      {"unchanged", [](World&) {}},
+      {"a check box", [](World& x) { PanelControlEventProc(x, "click", "Check1(4)", 0); }},
+      {"a named box", [](World& x) { PanelControlEventProc(x, "click", "CheckGorr", 0); }},
+      {"the frame wait", [](World& x) { SetLoopIntScrollProc(x, 37); }},
+      {"the wait's caption", [](World& x) { x.labelLoopIntCaption = "ウェイト 99"; }},
+      {"the list dropped", [](World& x) { PanelControlEventProc(x, "click", "ComboWeapon", 0); }},
+      {"an item picked", [](World& x) { PanelControlEventProc(x, "select", "ComboWeapon", 3); }},
+      {"the list's focus", [](World& x) { x.comboWeaponFocused = false; }},
+      {"a button disabled", [](World& x) { x.command1Enabled[7] = false; }},
+      {"a price", [](World& x) { x.label1Caption[2] = "SOLD OUT "; }},
+      {"the shop alone", [](World& x) { x.frameConfigVisible = false; }},
+      {"the settings alone", [](World& x) { x.frameConfigVisible = true, x.frameCheatVisible = false; }},
+  };
+  SyncPanelProc(w);
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    change(w);
+    World f = w;  // the same state, with no panels kept
+    f.screen.panelKey.clear();
+    f.screen.panelPixels.clear();
+    for (World* x : {&w, &f}) {
+      std::fill(x->screen.back.pixels.begin(), x->screen.back.pixels.end(), Rgb(9, 8, 7));
+      DrawPanelsProc(*x);
+    }
+    EXPECT_TRUE(w.screen.back.pixels == f.screen.back.pixels);
+  }
 }
 
 TEST_F(KeysTest, TabAndQToggleThePanelInTestModeOnly) {

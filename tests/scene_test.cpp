@@ -360,6 +360,25 @@ TEST(SceneCard, RunsOneHundredSixtyFrames) {
   EXPECT_EQ(t->screen.picture1[0].height, 1120);
 }
 
+// The gorge's far pair is filled during its card: a card played through and
+// one skipped at once (auto mode) leave the same pairs behind.
+TEST(SceneCard, GorgePairsAreTheSameWhetherTheCardRunsOrIsSkipped) {
+  TestWorld played, skipped;
+  for (World* w : {&*played, &*skipped}) SetUpAfter(*w, 11);
+  ASSERT_EQ(played->stageLayout, 8);
+  while (played->sceneCardTimer < 160) SceneCardStepProc(*played);
+  skipped->sceneCardTimer = 159;
+  SceneCardStepProc(*skipped);
+  for (int buffer = 0; buffer < 4; ++buffer) {
+    SCOPED_TRACE(buffer);
+    const Surface &a = played->screen.picture1[buffer], &b = skipped->screen.picture1[buffer];
+    EXPECT_EQ(a.width, b.width);
+    EXPECT_EQ(a.height, b.height);
+    EXPECT_TRUE(a.pixels == b.pixels);
+  }
+  EXPECT_EQ(played->screen.pairSource[1].image, &Pic(Img::img_kelmodo_stage, 3));
+}
+
 TEST(SceneCard, BonusStageSkipsStraightToItsPicture) {
   TestWorld t;
   t->jewels = 3;

@@ -252,6 +252,16 @@ void DrawCheatShopProc(World& world) {
   if (world.frameCheatVisible) DrawShopProc(world);
 }
 
+ControlCanvas ShopCanvas() { return FrameCanvas(kFrameCheat); }
+
+void AppendShopKey(const World& world, std::string& key) {
+  for (const Boolean enabled : world.command1Enabled) key += enabled ? '1' : '0';
+  for (const std::string& caption : world.label1Caption) {
+    key += caption;
+    key += '\0';
+  }
+}
+
 Boolean ShopMouseDownProc(World& world, Integer button, Single xUnits, Single yUnits) {
   if (!world.frameCheatVisible || !ControlHit(kFrameCheat, xUnits, yUnits)) return false;
   if (button != 1) return true;

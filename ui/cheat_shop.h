@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "base/world.h"
+#include "ui/controls.h"
 
 // Sets the labels and the enabled buttons from the state.
 void RefreshShopProc(World& world);
@@ -18,6 +20,10 @@ Boolean PurchaseAllowed(const World& world, Boolean guarded);
 
 // The frame and its controls, when shown.
 void DrawCheatShopProc(World& world);
+// The shop's frame in window pixels; the shop paints every pixel of it.
+ControlCanvas ShopCanvas();
+// Appends what the shop's pixels depend on beyond its constant pictures.
+void AppendShopKey(const World& world, std::string& key);
 // A click on the shown shop; true when the shop took it.
 Boolean ShopMouseDownProc(World& world, Integer button, Single xUnits, Single yUnits);
 // A script's click on Command1(index), ignored when hidden or disabled.

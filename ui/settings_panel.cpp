@@ -267,11 +267,78 @@ void ToggleSettingsPanelProc(World& world) {
   if (world.windowMode == 2) KeyDownProc(world, vk::kReturn, kAltMask);
 }
 
+namespace {
+
+// The frames of the shown panels, in drawing order.
+int ShownCanvases(const World& world, ControlCanvas (&out)[2]) {
+  int n = 0;
+  if (world.frameCheatVisible) out[n++] = ShopCanvas();
+  if (world.frameConfigVisible) out[n++] = FrameCanvas(kFrameConfig);
+  return n;
+}
+
+// Everything the shown panels' pixels depend on: each frame paints every
+// pixel inside it whatever lies beneath, and its pictures never change.
+std::string PanelKey(World& world) {
+  std::string key;
+  key += world.frameCheatVisible ? 'S' : '-';
+  key += world.frameConfigVisible ? 'C' : '-';
+  key.append(reinterpret_cast<const char*>(&world.platform), sizeof world.platform);  // the text face
+  if (world.frameCheatVisible) AppendShopKey(world, key);
+  if (world.frameConfigVisible) {
+    auto number = [&key](int v) { key += std::to_string(v) + ','; };
+    key += world.labelLoopIntCaption;
+    key += '\0';
+    number(world.hScrollLoopIntValue);
+    for (int box = 0; box < kCheckBoxCount; ++box) number(CheckValue(world, box));
+    number(world.comboWeaponListIndex);
+    key += world.comboWeaponFocused ? 'F' : '-';
+    key += world.comboWeaponDropped ? 'D' : '-';
+  }
+  return key;
+}
+
+// Copies the frames' rows between the back buffer and the kept pixels.
+template <typename Move>
+void EachPanelRow(World& world, const ControlCanvas* canvases, int count, Move move) {
+  const Surface& s = world.screen.back;
+  size_t at = 0;
+  for (int i = 0; i < count; ++i) {
+    const ControlCanvas& c = canvases[i];
+    const int x0 = std::max(c.left, 0), x1 = std::min(c.right, s.width);
+    const int y0 = std::max(c.top, 0), y1 = std::min(c.bottom, s.height);
+    if (x1 <= x0) continue;
+    for (int y = y0; y < y1; ++y) {
+      move(static_cast<size_t>(y) * s.width + x0, at, static_cast<size_t>(x1 - x0));
+      at += static_cast<size_t>(x1 - x0);
+    }
+  }
+}
+
+}  // namespace
+
 void DrawPanelsProc(World& world) {
   LoadPanelsProc(world);
+  // The panels are drawn again only when something they show has changed;
+  // otherwise their pixels as last drawn are laid back.
+  Screen& screen = world.screen;
+  ControlCanvas canvases[2];
+  const int count = ShownCanvases(world, canvases);
+  std::string key = PanelKey(world);
+  std::vector<uint32_t>& kept = screen.panelPixels;
+  if (key == screen.panelKey && !kept.empty()) {
+    EachPanelRow(world, canvases, count,
+                 [&](size_t back, size_t at, size_t n) { std::copy_n(&kept[at], n, &screen.back.pixels[back]); });
+    return;
+  }
   // The settings panel lies over the shop where both are open.
   if (world.frameCheatVisible) DrawCheatShopProc(world);
   if (world.frameConfigVisible) DrawSettingsPanelProc(world);
+  kept.clear();
+  EachPanelRow(world, canvases, count, [&](size_t back, size_t, size_t n) {
+    kept.insert(kept.end(), &screen.back.pixels[back], &screen.back.pixels[back] + n);
+  });
+  screen.panelKey = std::move(key);
 }
 
 Boolean PanelMouseDownProc(World& world, Integer button, Single xUnits, Single yUnits) {
