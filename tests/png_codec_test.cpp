@@ -1,11 +1,11 @@
 // The PNG decoder's pixels for every colour type and depth a file may use.
+#include "base/png_codec.h"
+
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <cstdint>
 #include <vector>
-
-#include "base/png_codec.h"
 
 namespace {
 
