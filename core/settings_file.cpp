@@ -38,10 +38,13 @@ bool ParseWhole(const std::string& text, long long& out) {
 
 std::string IniPath(World& world) { return world.platform ? world.platform->SettingsPath() : std::string(); }
 
-// The text written for a value: a blank value under a key is quoted, so that
-// it survives a later read.
+// The text written for a value: a blank value under a key, or one that
+// starts and ends with the same quote, is quoted once more, so that a later
+// read (which strips one pair of matching quotes) gives it back as it is.
 std::string WrittenText(std::string_view key, const std::string& valueText) {
-  if (!TrimSpaces(key).empty() && TrimSpaces(valueText).empty()) return "'" + valueText + "'";
+  const bool quoted = valueText.size() >= 2 && (valueText.front() == '"' || valueText.front() == '\'') &&
+                      valueText.back() == valueText.front();
+  if (!TrimSpaces(key).empty() && (TrimSpaces(valueText).empty() || quoted)) return "'" + valueText + "'";
   return valueText;
 }
 

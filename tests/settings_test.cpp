@@ -173,6 +173,27 @@ TEST(Settings, AFailedWriteLeavesTheOldFileWhole) {
   EXPECT_EQ(ReadAll(ini), before);
 }
 
+// A value is written back as it was read, so the next start reads the same:
+// quotes that only close after a NUL (which ends the value) stay part of it.
+TEST(Settings, AValueWrittenBackReadsTheSameAtTheNextStart) {
+  const std::string cases[] = {
+      std::string("[GAME]\nENEMY_SOUND=\"False\"\0\0\0\nSOUND='False'\0junk\n", 49),
+      std::string("[GAME]\nHISCORE='12'\0'\nYUGAMIOFFSET=\"3\"\0x\"\n", 42),
+  };
+  for (const std::string& text : cases) {
+    SCOPED_TRACE(text);
+    TestWorld t("quoted.ini");
+    WriteAll(t.dir / "quoted.ini", text);
+    ReadGameSettingsProc(*t);
+    const World first = *t.world;
+    ReadGameSettingsProc(*t);
+    EXPECT_EQ(t->soundOn, first.soundOn);
+    EXPECT_EQ(t->enemySoundOn, first.enemySoundOn);
+    EXPECT_EQ(t->hiScore, first.hiScore);
+    EXPECT_EQ(t->yugamiOffset, first.yugamiOffset);
+  }
+}
+
 TEST(Settings, EmptyValueIsWrittenAsTwoQuotesAndReadBackEmpty) {
   TestWorld t;
   WriteIniProc(*t, "SAVE", "X", "");
