@@ -38,13 +38,12 @@ bool ParseWhole(const std::string& text, long long& out) {
 
 std::string IniPath(World& world) { return world.platform ? world.platform->SettingsPath() : std::string(); }
 
-// The text written for a value: a blank value under a key, or one that
-// starts and ends with the same quote, is quoted once more, so that a later
-// read (which strips one pair of matching quotes) gives it back as it is.
+// The text written for a value: a blank value under a key, or one that a
+// read would not give back as it is (spaces at its ends, or quotes a read
+// strips), is quoted once more, so that the next read gives it again.
 std::string WrittenText(std::string_view key, const std::string& valueText) {
-  const bool quoted = valueText.size() >= 2 && (valueText.front() == '"' || valueText.front() == '\'') &&
-                      valueText.back() == valueText.front();
-  if (!TrimSpaces(key).empty() && (TrimSpaces(valueText).empty() || quoted)) return "'" + valueText + "'";
+  const bool changedByARead = ProfileValueAsRead(valueText) != valueText;
+  if (!TrimSpaces(key).empty() && (TrimSpaces(valueText).empty() || changedByARead)) return "'" + valueText + "'";
   return valueText;
 }
 

@@ -221,6 +221,12 @@ bool ReplaceFile(const std::string& path, const std::string& text, const struct 
 
 }  // namespace
 
+std::string_view ProfileValueAsRead(std::string_view written) {
+  std::string_view v = Trim(written);
+  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
+  return v;
+}
+
 std::string GetProfileString(const std::string& path, std::string_view section, std::string_view key,
                              std::string_view defaultValue, size_t maxLength) {
   std::string result(defaultValue);
@@ -236,10 +242,7 @@ std::string GetProfileString(const std::string& path, std::string_view section, 
       }
       std::string_view k, v;
       if (inSection && KeyValue(line, k, v) && SameText(k, key)) {
-        if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
-          v = v.substr(1, v.size() - 2);
-        }
-        result = std::string(v);
+        result = std::string(ProfileValueAsRead(v));
         break;
       }
     }

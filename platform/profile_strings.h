@@ -20,6 +20,10 @@ std::string GetProfileString(const std::string& path, std::string_view section, 
 // keeping every other line. False when the file could not be replaced, and
 // when it is kept on purpose: a file that cannot be read whole, a file whose
 // owner made it read-only.
+// The value as a read gives it back: trimmed of spaces and tabs (and a
+// carriage return at its end), then stripped of one pair of matching quotes.
+std::string_view ProfileValueAsRead(std::string_view written);
+
 bool WriteProfileString(const std::string& path, std::string_view section, std::string_view key,
                         std::string_view value);
 

@@ -174,11 +174,13 @@ TEST(Settings, AFailedWriteLeavesTheOldFileWhole) {
 }
 
 // A value is written back as it was read, so the next start reads the same:
-// quotes that only close after a NUL (which ends the value) stay part of it.
+// quotes that only close after a NUL (which ends the value), and spaces
+// before that NUL, stay part of it.
 TEST(Settings, AValueWrittenBackReadsTheSameAtTheNextStart) {
   const std::string cases[] = {
       std::string("[GAME]\nENEMY_SOUND=\"False\"\0\0\0\nSOUND='False'\0junk\n", 49),
       std::string("[GAME]\nHISCORE='12'\0'\nYUGAMIOFFSET=\"3\"\0x\"\n", 42),
+      std::string("[GAME]\nENEMY_SOUND=\"False\" \0\0\0\nSOUND='False'\t\0x\n", 48),
   };
   for (const std::string& text : cases) {
     SCOPED_TRACE(text);
