@@ -7,16 +7,16 @@ game="$1"
 driver="$2"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/window_session.sh"
 cp "$game" "$work/zenkubo-vs-tarupon"
+cp "$(dirname "$0")/window_session.sh" "$work/"
 export HOME="$work" XDG_RUNTIME_DIR="$work" XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=dummy TEMP="$work"
 
 cat >"$work/session.sh" <<'SESSION'
 set -euo pipefail
 cd "$HOME"
-./zenkubo-vs-tarupon &
-pid=$!
-window="$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | tail -n 1)"
-[ -n "$window" ] || { echo "no window"; exit 1; }
+. ./window_session.sh
+zk_open_game
 sleep 1
 xdotool key --window "$window" space
 sleep 2
@@ -34,11 +34,10 @@ sleep 1
 xdotool key --window "$window" Escape
 sleep 4
 xdotool key --window "$window" Escape
-timeout 10 tail --pid="$pid" -f /dev/null || { echo "game did not close on Escape"; kill "$pid"; exit 1; }
-wait "$pid"
+zk_await_end "game did not close on Escape"
 SESSION
 
-xvfb-run -a -n "$((RANDOM % 4000 + 100))" -s "-screen 0 800x600x24" bash ${ZK_TRACE:+-x} "$work/session.sh"
+zk_in_xvfb "$work/session.sh"
 replays=("$work"/data/zenkubo-vs-tarupon/replays/*.zkr)
 [ "${#replays[@]}" -eq 1 ] && [ -f "${replays[0]}" ] || { echo "expected one replay, found: ${replays[*]}"; exit 1; }
 out="$("$driver" --play "${replays[0]}")"
@@ -55,18 +54,16 @@ cp "$work/zenkubo-vs-tarupon.ini" "$work/settings-before"
 cat >"$work/playback.sh" <<PLAYBACK
 set -euo pipefail
 cd "\$HOME"
-./zenkubo-vs-tarupon --play "${replays[0]}" &
-pid=\$!
-window="\$(timeout 20 xdotool search --sync --onlyvisible --pid "\$pid" | tail -n 1)"
+. ./window_session.sh
+zk_open_game --play "${replays[0]}"
 sleep 3
 kill -0 "\$pid"
 xdotool key --window "\$window" Escape
 sleep 4
 xdotool key --window "\$window" Escape
-timeout 10 tail --pid="\$pid" -f /dev/null || { echo "playback did not end at the title"; kill "\$pid"; exit 1; }
-wait "\$pid"
+zk_await_end "playback did not end at the title"
 PLAYBACK
-xvfb-run -a -n "$((RANDOM % 4000 + 100))" -s "-screen 0 800x600x24" bash ${ZK_TRACE:+-x} "$work/playback.sh"
+zk_in_xvfb "$work/playback.sh"
 cmp -s "$work/zenkubo-vs-tarupon.ini" "$work/settings-before" || { echo "playback changed the player's settings"; exit 1; }
 [ "$(ls "$work"/data/zenkubo-vs-tarupon/replays/*.zkr | wc -l)" -eq 1 ] || { echo "the playback was recorded"; exit 1; }
 echo "replay window test passed"

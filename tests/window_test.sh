@@ -9,16 +9,16 @@ mkdir -p "$out"
 out="$(cd "$out" && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/window_session.sh"
 cp "$game" "$work/zenkubo-vs-tarupon"
+cp "$(dirname "$0")/window_session.sh" "$work/"
 export HOME="$work" XDG_RUNTIME_DIR="$work" SDL_AUDIODRIVER=dummy
 
 cat >"$work/session.sh" <<'SESSION'
 set -euo pipefail
 cd "$HOME"
-./zenkubo-vs-tarupon &
-pid=$!
-window="$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | tail -n 1)"
-[ -n "$window" ] || { echo "no window"; exit 1; }
+. ./window_session.sh
+zk_open_game
 name="$(xprop -id "$window" _NET_WM_NAME)"
 [ "$name" = '_NET_WM_NAME(UTF8_STRING) = "ゼンクボvsタルポン（＾＾） v1.0.0"' ] || { echo "caption is $name"; exit 1; }
 # A second copy ends at once without a window.
@@ -35,16 +35,12 @@ import -window root "$OUT/play.png"
 xdotool key --window "$window" Escape
 sleep 3
 xdotool key --window "$window" Escape
-for _ in $(seq 1 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.2
-done
-if kill -0 "$pid" 2>/dev/null; then echo "game did not close on Escape"; kill "$pid"; exit 1; fi
-wait "$pid"
+zk_await_end "game did not close on Escape"
 grep -q '^HISCORE=' zenkubo-vs-tarupon.ini || { echo "settings not written at close"; exit 1; }
 SESSION
 
-OUT="$out" xvfb-run -a -n "$((RANDOM % 4000 + 100))" -s "-screen 0 800x600x24" bash ${ZK_TRACE:+-x} "$work/session.sh"
+export OUT="$out"
+zk_in_xvfb "$work/session.sh"
 for shot in title play; do
   colours="$(convert "$out/$shot.png" -format %k info:)"
   [ "$colours" -gt 40 ] || { echo "$shot screenshot is nearly blank ($colours colours)"; exit 1; }
