@@ -128,6 +128,10 @@ struct TextPicture {
   std::vector<uint32_t> blendAt;
   std::vector<uint32_t> blendLayersEnd;  // layers of blend i: [end of i - 1, blendLayersEnd[i])
   std::vector<Layer> layers;
+  // Each blended pixel's ground and result at the last drawing (singles,
+  // then the others), once blendsKnown.
+  std::vector<uint32_t> lastUnder, lastBlended;
+  bool blendsKnown = false;
 };
 
 // A caption of the window's controls set in their face: the coverage of its

@@ -1017,8 +1017,8 @@ void ComposeText(Platform& platform, const Surface& target, std::string_view tex
 }
 
 // The composed picture of a text, from the cache or composed now.
-const TextPicture& TextPictureOf(World& world, std::string_view text, uint32_t colour, uint32_t shadowColour,
-                                 Single leftPx, Single topPx, const std::array<TextPass, 3>& passes) {
+TextPicture& TextPictureOf(World& world, std::string_view text, uint32_t colour, uint32_t shadowColour, Single leftPx,
+                           Single topPx, const std::array<TextPass, 3>& passes) {
   Screen& screen = world.screen;
   const Surface& back = screen.back;
   ++screen.textUses;
@@ -1042,6 +1042,7 @@ const TextPicture& TextPictureOf(World& world, std::string_view text, uint32_t c
   p.height = back.height;
   p.lastUse = screen.textUses;
   ComposeText(*world.platform, back, text, passes, p);
+  p.blendsKnown = false;
   return p;
 }
 
@@ -1059,23 +1060,46 @@ void DrawTextProc(World& world, std::string_view text, uint32_t colour, uint32_t
   if (world.platform == nullptr) return;
   FlushFills(world.screen);
   for (size_t k = 0; k < passes.size(); ++k) world.platform->NoteText(text);
-  const TextPicture& picture = TextPictureOf(world, text, colour, shadowColour, leftPx, topPx, passes);
+  TextPicture& picture = TextPictureOf(world, text, colour, shadowColour, leftPx, topPx, passes);
   uint32_t* const pixels = world.screen.back.pixels.data();
   const uint32_t* const values = picture.solidValue.data();
   for (size_t i = 0; i < picture.solidRunAt.size(); ++i) {
     std::copy(values + picture.solidRunStart[i], values + picture.solidRunStart[i + 1], pixels + picture.solidRunAt[i]);
   }
-  for (const TextPicture::SingleBlend& b : picture.singleBlends) {
-    pixels[b.at] = GlyphLanesColour(b.ink + GlyphLanes(pixels[b.at]) * b.keep);
+  // A blended pixel over what it lay on at the last drawing comes to what it
+  // came to then: only the pixels whose ground changed are blended again.
+  const size_t singles = picture.singleBlends.size();
+  if (!picture.blendsKnown) {
+    picture.lastUnder.resize(singles + picture.blendAt.size());
+    picture.lastBlended.resize(picture.lastUnder.size());
+  }
+  const bool known = picture.blendsKnown;
+  uint32_t* const under = picture.lastUnder.data();
+  uint32_t* const blended = picture.lastBlended.data();
+  for (size_t i = 0; i < singles; ++i) {
+    const TextPicture::SingleBlend& b = picture.singleBlends[i];
+    const uint32_t d = pixels[b.at];
+    if (known && d == under[i]) {
+      pixels[b.at] = blended[i];
+      continue;
+    }
+    under[i] = d;
+    pixels[b.at] = blended[i] = GlyphLanesColour(b.ink + GlyphLanes(d) * b.keep);
   }
   uint32_t layer = 0;
   for (size_t i = 0; i < picture.blendAt.size(); ++i) {
+    const uint32_t end = picture.blendLayersEnd[i];
     uint32_t d = pixels[picture.blendAt[i]];
-    for (; layer < picture.blendLayersEnd[i]; ++layer) {
-      d = BlendGlyphPixel(d, picture.layers[layer].colour, picture.layers[layer].alpha);
+    if (known && d == under[singles + i]) {
+      pixels[picture.blendAt[i]] = blended[singles + i];
+      layer = end;
+      continue;
     }
-    pixels[picture.blendAt[i]] = d;
+    under[singles + i] = d;
+    for (; layer < end; ++layer) d = BlendGlyphPixel(d, picture.layers[layer].colour, picture.layers[layer].alpha);
+    pixels[picture.blendAt[i]] = blended[singles + i] = d;
   }
+  picture.blendsKnown = true;
 }
 
 void FillBoxProc(World& world, Single x1, Single y1, Single x2, Single y2, uint32_t colour) {
