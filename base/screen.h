@@ -1,6 +1,7 @@
 // The back buffer, the four off-screen picture buffers and the drawing state.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -180,6 +181,32 @@ struct ScaledSprite {
   uint64_t lastUse = 0;
 };
 
+// Pixels that a later opaque drawing of the same frame paints over: per row,
+// sorted and disjoint column intervals [begin, end). While `on`, drawing may
+// leave them as they are. Kept between frames with what it was made from.
+struct Cover {
+  struct Span {
+    uint16_t begin, end;
+  };
+  bool on = false;
+  PairSource source;
+  std::array<int, 8> geometry{};  // the copy's corner, the box, the buffer's size
+  std::vector<Span> spans;
+  std::vector<uint32_t> rowStart;  // spans of row y: [rowStart[y], rowStart[y + 1])
+  // Thick lines drawn under it, by the hash of their segments (ax, ay, bx,
+  // by, width each): the parts of their rows it leaves open.
+  struct RowSpan {
+    uint16_t y, x0, x1;  // columns [x0, x1) of row y
+  };
+  struct KeptLines {
+    std::vector<int> key;
+    std::vector<RowSpan> spans;
+    std::vector<uint32_t> segmentEnd;  // spans of segment k end at segmentEnd[k]
+    std::vector<bool> real;            // segments drawn in floating point each time
+  };
+  std::unordered_map<uint64_t, KeptLines> lines;
+};
+
 struct Screen {
   Surface back;
   Surface composed;     // the frame with the panels over it, when a panel is shown
@@ -201,6 +228,7 @@ struct Screen {
   };
   bool deferFills = false;
   std::vector<PendingFill> pendingFills;
+  Cover cover;
   std::vector<TextPicture> textPictures;  // the most recently drawn outlined texts
   uint64_t textUses = 0;
   std::unordered_map<ScaledSprite::Key, ScaledSprite, ScaledSprite::KeyHash> sprites;  // the most recently drawn

@@ -21,6 +21,7 @@
 #include "render/actor_drawing.h"
 #include "render/effects.h"
 #include "render/presentation.h"
+#include "render/raster/cover.h"
 #include "render/raster/primitives.h"
 
 namespace {
@@ -30,25 +31,23 @@ using namespace text_colour;
 void DrawRaysTurnProc(World& world, Boolean endingMode, double cx, double cy) {
   world.titleRayAngle = static_cast<Single>(Mod(world.titleRayAngle + 1, 360));
   const int step = endingMode ? 20 : 10;
+  auto penAt = [](int d) { return RoundHalfEven(d / 1000.0 + d / 5000.0 + 1); };
   for (int a = 10; a <= 360; a += step) {
     const bool red = Mod(a, 20) == 0;
-    double px = cx, py = cy;
-    for (int d = 0; d <= 8000; d += 1000) {
-      SetPenWidthProc(world, RoundHalfEven(d / 1000.0 + d / 5000.0 + 1));
+    // A dot at the centre, then eight segments outwards, each thicker.
+    Single xs[9], ys[9];
+    int widths[8];
+    for (int k = 0; k <= 8; ++k) {
+      const int d = 1000 * k;
       const double theta = (world.titleRayAngle + a + 90) * world.degToRad;
-      const double x = cx + std::cos(theta) * d;
-      const double y = cy + std::sin(theta) * d;
-      if (d == 0) {
-        const uint32_t c = red ? (endingMode ? Rgb(0, 0, 223) : Rgb(223, 0, 0)) : Rgb(223, 223, 223);
-        LineProc(world, static_cast<Single>(x), static_cast<Single>(y), static_cast<Single>(x), static_cast<Single>(y),
-                 c);
-      } else {
-        LineProc(world, static_cast<Single>(px), static_cast<Single>(py), static_cast<Single>(x),
-                 static_cast<Single>(y), red ? Rgb(223, 0, 0) : Rgb(223, 223, 223));
-      }
-      px = x;
-      py = y;
+      xs[k] = static_cast<Single>(cx + std::cos(theta) * d);
+      ys[k] = static_cast<Single>(cy + std::sin(theta) * d);
+      if (k > 0) widths[k - 1] = penAt(d);
     }
+    SetPenWidthProc(world, penAt(0));
+    const uint32_t c = red ? (endingMode ? Rgb(0, 0, 223) : Rgb(223, 0, 0)) : Rgb(223, 223, 223);
+    LineProc(world, xs[0], ys[0], xs[0], ys[0], c);
+    PolylineProc(world, xs, ys, widths, 9, red ? Rgb(223, 0, 0) : Rgb(223, 223, 223));
   }
   world.titleTimer += 1;
   if (world.titleTimer > 360) world.titleTimer = 10;
@@ -84,12 +83,27 @@ void DrawSunsetProc(World& world) {
   EndBackdropProc(world);
 }
 
-void DrawTitlePictureAndMenuProc(World& world) {
-  FillBoxProc(world, 1600, 4700, 5900, 6200, kBlue);
-  FillBoxProc(world, 1700, 4800, 5800, 6100, Rgb(15, 15, 15));
+// Pair 0 filled with the title picture (a fill it already holds is kept).
+void BuildTitlePairProc(World& world) {
   const RgbaImage& image = Pic(Img::img_title, 1);
   BuildMaskPairProc(world, static_cast<Single>(image.width), static_cast<Single>(image.height), image,
                     Pic(Img::img_title, 0), false, false, 0);
+}
+
+// The title's background, left out where the menu's box and the title
+// picture will paint over it.
+void DrawCoveredTitleBackgroundProc(World& world, int style) {
+  BuildTitlePairProc(world);
+  BeginCoverProc(world, 0, 0, 0, 1600, 4700, 5900, 6200);
+  DrawTitleBackgroundProc(world, style, false);
+  EndCoverProc(world);
+}
+
+void DrawTitlePictureAndMenuProc(World& world) {
+  FillBoxProc(world, 1600, 4700, 5900, 6200, kBlue);
+  FillBoxProc(world, 1700, 4800, 5800, 6100, Rgb(15, 15, 15));
+  BuildTitlePairProc(world);
+  const RgbaImage& image = Pic(Img::img_title, 1);
   MaskBlitProc(world, 0, 0, 0, 0, static_cast<Single>(image.width), static_cast<Single>(image.height), 0, 0, 0);
   DrawTextProc(world, std::string("v") + kVersionText + " ", kRed, kBlue, 340, 260);
   DrawTextProc(world, "VS ", kYellow, kBlue, 120, 235);
@@ -339,7 +353,11 @@ void TitleScreenProc(World& world, Boolean& endingMode) {
     const bool ending = endingMode;
     if (ending) ClearBackBufferProc(world);
     MusicStepProc(world);
-    DrawTitleBackgroundProc(world, style, ending);
+    if (ending) {
+      DrawTitleBackgroundProc(world, style, true);
+    } else {
+      DrawCoveredTitleBackgroundProc(world, style);
+    }
     if (ending) {
       EndingFrameProc(world, endingMode);
     } else {

@@ -7,10 +7,14 @@
 #include <cmath>
 
 #include "platform/platform.h"
+#include "render/raster/cover.h"
 
 namespace {
 
 int ToPx(double units) { return RoundHalfEven(units / kUnitsPerPixel); }
+
+// Thick lines kept under a cover before they are all dropped.
+constexpr size_t kMaxCoveredLines = 8192;
 
 // A sprite drawn into the pixel columns [x0, x1) and rows [y0, y1): its size
 // and the part of it inside the buffer, [cx0, cx1) x [cy0, cy1).
@@ -233,10 +237,15 @@ void FlushFills(Screen& screen) {
     screen.pendingFills.clear();
     return;
   }
+  const Cover* cover = ActiveCover(screen);
   for (const Screen::PendingFill& f : screen.pendingFills) {
     for (int y = f.y0; y <= f.y1; ++y) {
-      std::fill(&s.pixels[static_cast<size_t>(y) * s.width + f.x0],
-                &s.pixels[static_cast<size_t>(y) * s.width + f.x1] + 1, f.colour);
+      uint32_t* const row = &s.pixels[static_cast<size_t>(y) * s.width];
+      if (cover == nullptr) {
+        std::fill(row + f.x0, row + f.x1 + 1, f.colour);
+      } else {
+        AroundCover(*cover, y, f.x0, f.x1 + 1, [&](int a, int b) { std::fill(row + a, row + b, f.colour); });
+      }
     }
   }
   screen.pendingFills.clear();
@@ -247,7 +256,15 @@ void FlushFills(Screen& screen) {
 // colour of the last box over it: the row is first cut into pieces of one
 // box each, from the last box down, then each piece is painted around the
 // covered intervals.
-void FlushFillsOnRow(Screen& screen, int y, const std::vector<std::pair<int, int>>& covered) {
+void FlushFillsOnRow(Screen& screen, int y, const std::vector<std::pair<int, int>>& coveredHere) {
+  // What the cover holds on this row is left alone too.
+  static thread_local std::vector<std::pair<int, int>> joined;
+  const Cover* cover = ActiveCover(screen);
+  if (cover != nullptr) {
+    joined = coveredHere;
+    JoinCoverRow(*cover, y, joined);
+  }
+  const std::vector<std::pair<int, int>>& covered = cover != nullptr ? joined : coveredHere;
   struct Piece {
     int begin, end;  // [begin, end)
     uint32_t colour;
@@ -375,24 +392,24 @@ int64_t ISqrt(int64_t v) {
 // row. All in integers: with d = b - a and q = the pixel - a, a pixel is in
 // an end cap when 4 |q|^2 <= width^2, in the band when 0 <= q.d <= |d|^2 and
 // 4 (q x d)^2 <= width^2 |d|^2.
-void PlotCapsule(Surface& s, DrawMode mode, int ax, int ay, int bx, int by, int width, uint32_t colour) {
+// Its rows as emit(y, x0, x1), inclusive and inside a buffer of w x h pixels;
+// false, and nothing emitted, for the lines PlotCapsuleReal draws.
+template <typename Emit>
+bool CapsuleRows(int w, int h, int ax, int ay, int bx, int by, int width, Emit&& emit) {
   // Rows and columns beyond width / 2 of both ends hold nothing.
   const int reach = width / 2 + 1;
-  if (std::max(ay, by) + reach < 0 || std::min(ay, by) - reach >= s.height || std::max(ax, bx) + reach < 0 ||
-      std::min(ax, bx) - reach >= s.width) {
-    return;
+  if (std::max(ay, by) + reach < 0 || std::min(ay, by) - reach >= h || std::max(ax, bx) + reach < 0 ||
+      std::min(ax, bx) - reach >= w) {
+    return true;
   }
   const int64_t w2 = static_cast<int64_t>(width) * width;
   const int64_t dx = bx - ax, dy = by - ay;
   const int64_t len2 = dx * dx + dy * dy;
   const int64_t crossMax = ISqrt(w2 * len2 / 4);
-  if (dx != 0 && dy != 0 && 4 * crossMax * crossMax == w2 * len2) {
-    PlotCapsuleReal(s, mode, ax, ay, bx, by, width, colour);
-    return;
-  }
+  if (dx != 0 && dy != 0 && 4 * crossMax * crossMax == w2 * len2) return false;
   const int yTop = std::max(std::min(ay, by) - reach, 0);
-  const int yBottom = std::min(std::max(ay, by) + reach, s.height - 1);
-  if (yTop > yBottom) return;
+  const int yBottom = std::min(std::max(ay, by) + reach, h - 1);
+  if (yTop > yBottom) return true;
   // The half width of a cap's row at each distance from its centre's row, -1 beyond it.
   std::array<int64_t, 64> capSmall;
   std::vector<int64_t> capLarge;
@@ -490,8 +507,58 @@ void PlotCapsule(Surface& s, DrawMode mode, int ax, int ay, int bx, int by, int 
     }
     if (lo > hi) continue;
     const int x0 = static_cast<int>(std::max<int64_t>(lo, 0));
-    const int x1 = static_cast<int>(std::min<int64_t>(hi, s.width - 1));
+    const int x1 = static_cast<int>(std::min<int64_t>(hi, w - 1));
+    if (x0 <= x1) emit(y, x0, x1);
+  }
+  return true;
+}
+
+void PlotCapsule(Surface& s, DrawMode mode, int ax, int ay, int bx, int by, int width, uint32_t colour) {
+  auto fill = [&](int y, int x0, int x1) {
     FillSpan(&s.pixels[static_cast<size_t>(y) * s.width], x0, x1, mode, colour);
+  };
+  if (!CapsuleRows(s.width, s.height, ax, ay, bx, by, width, fill))
+    PlotCapsuleReal(s, mode, ax, ay, bx, by, width, colour);
+}
+
+// Thick segments under a cover, each given as ax, ay, bx, by, width: the
+// parts of their rows the cover leaves open are kept, so that lines coming
+// back to the same places (a title's rays) are only filled again. Drawn in
+// order, each as PlotCapsule would.
+void PlotCoveredCapsules(Surface& s, DrawMode mode, Cover& cover, const std::vector<int>& segments, uint32_t colour) {
+  uint64_t hash = 0xCBF29CE484222325ull;
+  for (const int v : segments) hash = (hash ^ static_cast<uint32_t>(v)) * 0x100000001B3ull;
+  auto found = cover.lines.find(hash);
+  if (found == cover.lines.end() || found->second.key != segments) {
+    if (found == cover.lines.end() && cover.lines.size() >= kMaxCoveredLines) cover.lines.clear();
+    Cover::KeptLines& kept = cover.lines[hash];
+    kept.key = segments;
+    kept.spans.clear();
+    kept.segmentEnd.clear();
+    kept.real.clear();
+    for (size_t i = 0; i + 5 <= segments.size(); i += 5) {
+      const bool exact = CapsuleRows(
+          s.width, s.height, segments[i], segments[i + 1], segments[i + 2], segments[i + 3], segments[i + 4],
+          [&](int y, int x0, int x1) {
+            AroundCover(cover, y, x0, x1 + 1, [&](int a, int b) {
+              kept.spans.push_back({static_cast<uint16_t>(y), static_cast<uint16_t>(a), static_cast<uint16_t>(b)});
+            });
+          });
+      kept.segmentEnd.push_back(static_cast<uint32_t>(kept.spans.size()));
+      kept.real.push_back(!exact);
+    }
+    found = cover.lines.find(hash);
+  }
+  const Cover::KeptLines& kept = found->second;
+  const Cover::RowSpan* span = kept.spans.data();
+  for (size_t k = 0; k < kept.segmentEnd.size(); ++k) {
+    if (kept.real[k]) {
+      const int* g = &segments[5 * k];
+      PlotCapsuleReal(s, mode, g[0], g[1], g[2], g[3], g[4], colour);
+    }
+    for (const Cover::RowSpan* const end = kept.spans.data() + kept.segmentEnd[k]; span != end; ++span) {
+      FillSpan(&s.pixels[static_cast<size_t>(span->y) * s.width], span->x0, span->x1 - 1, mode, colour);
+    }
   }
 }
 
@@ -855,6 +922,7 @@ void MaskBlitScaledProc(World& world, Single widthPx, Single heightPx, const Rgb
   const bool backdrop = !screen.pendingFills.empty();
   static const std::vector<std::pair<int, int>> kNone;
   std::vector<std::pair<int, int>> covered;
+  const Cover* const cover = ActiveCover(screen);
   auto screenSpan = [&](const PairRuns::Span& span) {
     return mirrored ? std::pair<int, int>{firstAt(span.end), firstAt(span.begin)}
                     : std::pair<int, int>{firstAt(span.begin), firstAt(span.end)};
@@ -863,6 +931,7 @@ void MaskBlitScaledProc(World& world, Single widthPx, Single heightPx, const Rgb
   // repeats rows, whose opaque spans are then copied from the row above.
   int lastSy = -1;
   const uint32_t* lastRow = nullptr;
+  int lastY = -1;
   for (int y = 0; y < back.height; ++y) {
     const int j = y - top;
     const int sy = j >= j0 && j < j1 ? rows[static_cast<size_t>(j)] : -1;
@@ -888,18 +957,26 @@ void MaskBlitScaledProc(World& world, Single widthPx, Single heightPx, const Rgb
     const bool repeat = sy == lastSy;
     for (const PairRuns::Span* span = spansBegin; span != spansEnd; ++span) {
       const auto [a, b] = screenSpan(*span);
-      if (span->kind == PairRuns::kCopy) {
-        if (repeat) {
-          std::copy(lastRow + left + a, lastRow + left + b, row + left + a);
-        } else {
-          for (int i = a; i < b; ++i) row[left + i] = p[col[i]] & 0xFFFFFFu;
-        }
-      } else {
+      if (a >= b) continue;
+      auto scale = [&](int from, int to) {
+        for (int i = from - left; i < to - left; ++i) row[left + i] = p[col[i]] & 0xFFFFFFu;
+      };
+      auto copyAbove = [&](int from, int to) { std::copy(lastRow + from, lastRow + to, row + from); };
+      if (span->kind != PairRuns::kCopy) {
         for (int i = a; i < b; ++i) row[left + i] = (row[left + i] & m[col[i]] & 0xFFFFFFu) ^ (p[col[i]] & 0xFFFFFFu);
+      } else if (cover == nullptr) {
+        repeat ? copyAbove(left + a, left + b) : scale(left + a, left + b);
+      } else if (!repeat) {
+        AroundCover(*cover, y, left + a, left + b, scale);
+      } else {
+        // Under a cover the row above holds the picture only where it was open.
+        AroundCover(*cover, y, left + a, left + b,
+                    [&](int from, int to) { SplitByCover(*cover, lastY, from, to, copyAbove, scale); });
       }
     }
     lastSy = sy;
     lastRow = row;
+    lastY = y;
   }
   screen.pendingFills.clear();
 }
@@ -1130,7 +1207,11 @@ void LineProc(World& world, Single x1, Single y1, Single x2, Single y2, uint32_t
   const int width = world.screen.penWidth;
   const DrawMode mode = world.screen.drawMode;
   if (width > 1) {
-    PlotCapsule(s, mode, ax, ay, bx, by, width, colour);
+    if (Cover* cover = ActiveCover(world.screen)) {
+      PlotCoveredCapsules(s, mode, *cover, {ax, ay, bx, by, width}, colour);
+    } else {
+      PlotCapsule(s, mode, ax, ay, bx, by, width, colour);
+    }
     return;
   }
   const int dx = std::abs(bx - ax), dy = -std::abs(by - ay);
@@ -1150,6 +1231,33 @@ void LineProc(World& world, Single x1, Single y1, Single x2, Single y2, uint32_t
       ay += stepY;
     }
   }
+}
+
+void PolylineProc(World& world, const Single* x, const Single* y, const int* widths, int points, uint32_t colour) {
+  Cover* cover = ActiveCover(world.screen);
+  if (cover == nullptr) {
+    for (int i = 0; i + 1 < points; ++i) {
+      SetPenWidthProc(world, widths[i]);
+      LineProc(world, x[i], y[i], x[i + 1], y[i + 1], colour);
+    }
+    return;
+  }
+  FlushFills(world.screen);
+  static thread_local std::vector<int> segments;
+  segments.clear();
+  for (int i = 0; i + 1 < points; ++i) {
+    SetPenWidthProc(world, widths[i]);
+    const int width = world.screen.penWidth;
+    if (width <= 1) {
+      // A thin segment is walked pixel by pixel, in its place among the others.
+      if (!segments.empty()) PlotCoveredCapsules(world.screen.back, world.screen.drawMode, *cover, segments, colour);
+      segments.clear();
+      LineProc(world, x[i], y[i], x[i + 1], y[i + 1], colour);
+      continue;
+    }
+    segments.insert(segments.end(), {ToPx(x[i]), ToPx(y[i]), ToPx(x[i + 1]), ToPx(y[i + 1]), width});
+  }
+  if (!segments.empty()) PlotCoveredCapsules(world.screen.back, world.screen.drawMode, *cover, segments, colour);
 }
 
 void SetDrawModeProc(World& world, DrawMode mode) { world.screen.drawMode = mode; }

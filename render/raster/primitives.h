@@ -46,6 +46,10 @@ void FillBoxProc(World& world, Single x1, Single y1, Single x2, Single y2, uint3
 // A line of the current pen width in the current drawing mode; a line from a
 // point to itself is a round dot.
 void LineProc(World& world, Single x1, Single y1, Single x2, Single y2, uint32_t colour);
+// Lines from each of `points` points to the next, line i of pen width
+// widths[i], as LineProc draws them one after the other; the pen is left at
+// the last width.
+void PolylineProc(World& world, const Single* x, const Single* y, const int* widths, int points, uint32_t colour);
 
 void SetDrawModeProc(World& world, DrawMode mode);
 void SetPenWidthProc(World& world, int widthPx);

@@ -1,0 +1,112 @@
+// The cover of the copies to come: read from a pair's opaque spans and a box.
+#include "render/raster/cover.h"
+
+#include <cmath>
+
+namespace {
+
+int ToPx(double units) { return RoundHalfEven(units / kUnitsPerPixel); }
+
+// Joins interval [a, b) into the sorted, disjoint intervals of `row`.
+void JoinInterval(std::vector<Cover::Span>& row, int a, int b) {
+  if (a >= b) return;
+  std::vector<Cover::Span> out;
+  out.reserve(row.size() + 1);
+  bool placed = false;
+  for (const Cover::Span& s : row) {
+    if (s.end < a) {
+      out.push_back(s);
+    } else if (s.begin > b) {
+      if (!placed) out.push_back({static_cast<uint16_t>(a), static_cast<uint16_t>(b)}), placed = true;
+      out.push_back(s);
+    } else {
+      a = std::min<int>(a, s.begin);
+      b = std::max<int>(b, s.end);
+    }
+  }
+  if (!placed) out.push_back({static_cast<uint16_t>(a), static_cast<uint16_t>(b)});
+  row.swap(out);
+}
+
+}  // namespace
+
+void BeginCoverProc(World& world, Integer pair, Single x, Single y, Single boxX1, Single boxY1, Single boxX2,
+                    Single boxY2) {
+  Screen& screen = world.screen;
+  Cover& cover = screen.cover;
+  const Surface& back = screen.back;
+  cover.on = true;
+  // The copy's corner and the box in pixels, as MaskBlitProc and FillBoxProc take them.
+  const int left = RoundHalfEven(x / 15.0), top = RoundHalfEven(y / 15.0);
+  int bx0 = ToPx(boxX1), bx1 = ToPx(boxX2), by0 = ToPx(boxY1), by1 = ToPx(boxY2);
+  if (bx0 > bx1) std::swap(bx0, bx1);
+  if (by0 > by1) std::swap(by0, by1);
+  const bool pairOk = pair == 0 || pair == 2;
+  const PairSource source = pairOk ? screen.pairSource[pair / 2] : PairSource{};
+  const std::array<int, 8> geometry{left, top, bx0, by0, bx1, by1, back.width, back.height};
+  if (cover.source == source && cover.geometry == geometry && cover.rowStart.size() == static_cast<size_t>(back.height) + 1) {
+    return;
+  }
+  cover.source = source;
+  cover.geometry = geometry;
+  cover.lines.clear();
+  cover.spans.clear();
+  cover.rowStart.assign(1, 0);
+  // The pair's runs count only when they are those of its buffers.
+  const PairRuns* runs = nullptr;
+  if (pairOk) {
+    const Surface& mask = screen.picture1[pair];
+    const Surface& image = screen.picture1[pair + 1];
+    const PairRuns& r = screen.pairRuns[pair / 2];
+    if (r.mask == mask.pixels.data() && r.image == image.pixels.data() && r.width == std::min(mask.width, image.width) &&
+        r.height == std::min(mask.height, image.height) && r.rowStart.size() == static_cast<size_t>(r.height) + 1) {
+      runs = &r;
+    }
+  }
+  std::vector<Cover::Span> row;
+  for (int sy = 0; sy < back.height; ++sy) {
+    row.clear();
+    const int j = sy - top;
+    if (runs != nullptr && j >= 0 && j < runs->height) {
+      const PairRuns::Span* span = runs->spans.data() + runs->rowStart[static_cast<size_t>(j)];
+      const PairRuns::Span* const end = runs->spans.data() + runs->rowStart[static_cast<size_t>(j) + 1];
+      for (; span != end; ++span) {
+        if (span->kind != PairRuns::kCopy) continue;
+        const int a = std::max(left + span->begin, 0), b = std::min(left + span->end, back.width);
+        if (a >= b) continue;
+        if (!row.empty() && row.back().end == a) {
+          row.back().end = static_cast<uint16_t>(b);
+        } else {
+          row.push_back({static_cast<uint16_t>(a), static_cast<uint16_t>(b)});
+        }
+      }
+    }
+    if (sy >= by0 && sy <= by1) JoinInterval(row, std::max(bx0, 0), std::min(bx1 + 1, back.width));
+    cover.spans.insert(cover.spans.end(), row.begin(), row.end());
+    cover.rowStart.push_back(static_cast<uint32_t>(cover.spans.size()));
+  }
+}
+
+void EndCoverProc(World& world) { world.screen.cover.on = false; }
+
+void JoinCoverRow(const Cover& cover, int y, std::vector<std::pair<int, int>>& intervals) {
+  const Cover::Span* span = cover.spans.data() + cover.rowStart[static_cast<size_t>(y)];
+  const Cover::Span* const end = cover.spans.data() + cover.rowStart[static_cast<size_t>(y) + 1];
+  if (span == end) return;
+  static thread_local std::vector<std::pair<int, int>> joined;
+  joined.clear();
+  auto add = [](int a, int b) {
+    if (!joined.empty() && joined.back().second >= a) {
+      joined.back().second = std::max(joined.back().second, b);
+    } else {
+      joined.emplace_back(a, b);
+    }
+  };
+  auto i = intervals.begin();
+  for (; span != end; ++span) {
+    for (; i != intervals.end() && i->first <= span->begin; ++i) add(i->first, i->second);
+    add(span->begin, span->end);
+  }
+  for (; i != intervals.end(); ++i) add(i->first, i->second);
+  intervals.swap(joined);
+}

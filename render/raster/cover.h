@@ -1,0 +1,49 @@
+// The cover: pixels a later opaque drawing of the frame paints over, which
+// the drawing before it may leave as they are.
+#pragma once
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "base/world.h"
+
+// From here to EndCoverProc, drawing may leave alone the pixels that a
+// masked copy of the whole of pair `pair` at (x, y) and a copy-mode box
+// between two corners paint opaquely later in the frame; nothing may read
+// those pixels before they are painted. The frame is the same.
+void BeginCoverProc(World& world, Integer pair, Single x, Single y, Single boxX1, Single boxY1, Single boxX2,
+                    Single boxY2);
+void EndCoverProc(World& world);
+
+// The cover while it is on, else null.
+inline Cover* ActiveCover(Screen& screen) { return screen.cover.on ? &screen.cover : nullptr; }
+
+// Calls open(a, b) for each part [a, b) of the columns [x0, x1) of row y
+// that the cover leaves open and shut(a, b) for each part it holds, from
+// left to right.
+template <typename Open, typename Shut>
+inline void SplitByCover(const Cover& cover, int y, int x0, int x1, Open&& open, Shut&& shut) {
+  const Cover::Span* span = cover.spans.data() + cover.rowStart[static_cast<size_t>(y)];
+  const Cover::Span* const end = cover.spans.data() + cover.rowStart[static_cast<size_t>(y) + 1];
+  while (span != end && span->end <= x0) ++span;
+  int x = x0;
+  for (; span != end && span->begin < x1; ++span) {
+    if (span->begin > x) open(x, static_cast<int>(span->begin));
+    x = std::max<int>(x, span->begin);
+    const int to = std::min<int>(span->end, x1);
+    if (to > x) shut(x, to);
+    x = std::max(x, to);
+  }
+  if (x < x1) open(x, x1);
+}
+
+// Calls fill(a, b) for each part [a, b) of the columns [x0, x1) of row y
+// that the cover leaves open, from left to right.
+template <typename Fill>
+inline void AroundCover(const Cover& cover, int y, int x0, int x1, Fill&& fill) {
+  SplitByCover(cover, y, x0, x1, fill, [](int, int) {});
+}
+
+// Sorted, disjoint intervals [begin, end) joined with row y of the cover.
+void JoinCoverRow(const Cover& cover, int y, std::vector<std::pair<int, int>>& intervals);
