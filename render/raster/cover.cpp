@@ -44,7 +44,8 @@ void BeginCoverProc(World& world, Integer pair, Single x, Single y, Single boxX1
   const bool pairOk = pair == 0 || pair == 2;
   const PairSource source = pairOk ? screen.pairSource[pair / 2] : PairSource{};
   const std::array<int, 8> geometry{left, top, bx0, by0, bx1, by1, back.width, back.height};
-  if (cover.source == source && cover.geometry == geometry && cover.rowStart.size() == static_cast<size_t>(back.height) + 1) {
+  if (cover.source == source && cover.geometry == geometry &&
+      cover.rowStart.size() == static_cast<size_t>(back.height) + 1) {
     return;
   }
   cover.source = source;
@@ -58,8 +59,9 @@ void BeginCoverProc(World& world, Integer pair, Single x, Single y, Single boxX1
     const Surface& mask = screen.picture1[pair];
     const Surface& image = screen.picture1[pair + 1];
     const PairRuns& r = screen.pairRuns[pair / 2];
-    if (r.mask == mask.pixels.data() && r.image == image.pixels.data() && r.width == std::min(mask.width, image.width) &&
-        r.height == std::min(mask.height, image.height) && r.rowStart.size() == static_cast<size_t>(r.height) + 1) {
+    if (r.mask == mask.pixels.data() && r.image == image.pixels.data() &&
+        r.width == std::min(mask.width, image.width) && r.height == std::min(mask.height, image.height) &&
+        r.rowStart.size() == static_cast<size_t>(r.height) + 1) {
       runs = &r;
     }
   }
@@ -88,25 +90,3 @@ void BeginCoverProc(World& world, Integer pair, Single x, Single y, Single boxX1
 }
 
 void EndCoverProc(World& world) { world.screen.cover.on = false; }
-
-void JoinCoverRow(const Cover& cover, int y, std::vector<std::pair<int, int>>& intervals) {
-  const Cover::Span* span = cover.spans.data() + cover.rowStart[static_cast<size_t>(y)];
-  const Cover::Span* const end = cover.spans.data() + cover.rowStart[static_cast<size_t>(y) + 1];
-  if (span == end) return;
-  static thread_local std::vector<std::pair<int, int>> joined;
-  joined.clear();
-  auto add = [](int a, int b) {
-    if (!joined.empty() && joined.back().second >= a) {
-      joined.back().second = std::max(joined.back().second, b);
-    } else {
-      joined.emplace_back(a, b);
-    }
-  };
-  auto i = intervals.begin();
-  for (; span != end; ++span) {
-    for (; i != intervals.end() && i->first <= span->begin; ++i) add(i->first, i->second);
-    add(span->begin, span->end);
-  }
-  for (; i != intervals.end(); ++i) add(i->first, i->second);
-  intervals.swap(joined);
-}

@@ -3,8 +3,6 @@
 #pragma once
 
 #include <algorithm>
-#include <utility>
-#include <vector>
 
 #include "base/world.h"
 
@@ -44,6 +42,3 @@ template <typename Fill>
 inline void AroundCover(const Cover& cover, int y, int x0, int x1, Fill&& fill) {
   SplitByCover(cover, y, x0, x1, fill, [](int, int) {});
 }
-
-// Sorted, disjoint intervals [begin, end) joined with row y of the cover.
-void JoinCoverRow(const Cover& cover, int y, std::vector<std::pair<int, int>>& intervals);

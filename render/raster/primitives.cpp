@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "platform/platform.h"
 #include "render/raster/cover.h"
@@ -256,15 +257,7 @@ void FlushFills(Screen& screen) {
 // colour of the last box over it: the row is first cut into pieces of one
 // box each, from the last box down, then each piece is painted around the
 // covered intervals.
-void FlushFillsOnRow(Screen& screen, int y, const std::vector<std::pair<int, int>>& coveredHere) {
-  // What the cover holds on this row is left alone too.
-  static thread_local std::vector<std::pair<int, int>> joined;
-  const Cover* cover = ActiveCover(screen);
-  if (cover != nullptr) {
-    joined = coveredHere;
-    JoinCoverRow(*cover, y, joined);
-  }
-  const std::vector<std::pair<int, int>>& covered = cover != nullptr ? joined : coveredHere;
+void FlushFillsOnRow(Screen& screen, int y, const std::vector<std::pair<int, int>>& covered) {
   struct Piece {
     int begin, end;  // [begin, end)
     uint32_t colour;
@@ -296,15 +289,24 @@ void FlushFillsOnRow(Screen& screen, int y, const std::vector<std::pair<int, int
     }
   }
   uint32_t* row = &screen.back.pixels[static_cast<size_t>(y) * width];
+  // What the cover holds on this row is left alone too.
+  const Cover* cover = ActiveCover(screen);
+  auto paint = [&](int a, int b, uint32_t colour) {
+    if (cover == nullptr) {
+      std::fill(row + a, row + b, colour);
+    } else {
+      AroundCover(*cover, y, a, b, [&](int from, int to) { std::fill(row + from, row + to, colour); });
+    }
+  };
   auto c = covered.begin();
   for (const Piece& p : pieces) {
     int x = p.begin;
     while (c != covered.end() && c->second <= x) ++c;
     for (auto d = c; x < p.end && d != covered.end() && d->first < p.end; ++d) {
-      if (d->first > x) std::fill(row + x, row + d->first, p.colour);
+      if (d->first > x) paint(x, d->first, p.colour);
       x = std::max(x, d->second);
     }
-    if (x < p.end) std::fill(row + x, row + p.end, p.colour);
+    if (x < p.end) paint(x, p.end, p.colour);
   }
 }
 
@@ -932,6 +934,7 @@ void MaskBlitScaledProc(World& world, Single widthPx, Single heightPx, const Rgb
   int lastSy = -1;
   const uint32_t* lastRow = nullptr;
   int lastY = -1;
+  static thread_local std::vector<uint32_t> sourceRow;
   for (int y = 0; y < back.height; ++y) {
     const int j = y - top;
     const int sy = j >= j0 && j < j1 ? rows[static_cast<size_t>(j)] : -1;
@@ -941,6 +944,11 @@ void MaskBlitScaledProc(World& world, Single widthPx, Single heightPx, const Rgb
     }
     const uint32_t* m = &mask.pixels[static_cast<size_t>(sy) * mask.width];
     const uint32_t* p = &image.pixels[static_cast<size_t>(sy) * image.width];
+    if (sy != lastSy) {
+      // The picture's row is read once in order, then picked from column by column.
+      sourceRow.assign(p, p + image.width);
+      p = sourceRow.data();
+    }
     uint32_t* const row = &back.pixels[static_cast<size_t>(y) * back.width];
     const PairRuns::Span* const spansBegin = runs.spans.data() + runs.rowStart[static_cast<size_t>(sy)];
     const PairRuns::Span* const spansEnd = runs.spans.data() + runs.rowStart[static_cast<size_t>(sy) + 1];
@@ -1141,7 +1149,14 @@ void DrawTextProc(World& world, std::string_view text, uint32_t colour, uint32_t
   uint32_t* const pixels = world.screen.back.pixels.data();
   const uint32_t* const values = picture.solidValue.data();
   for (size_t i = 0; i < picture.solidRunAt.size(); ++i) {
-    std::copy(values + picture.solidRunStart[i], values + picture.solidRunStart[i + 1], pixels + picture.solidRunAt[i]);
+    // Runs are a few pixels long: copied in place rather than by a call.
+    const uint32_t* from = values + picture.solidRunStart[i];
+    const uint32_t* const end = values + picture.solidRunStart[i + 1];
+    uint32_t* to = pixels + picture.solidRunAt[i];
+    for (; end - from >= 4; from += 4, to += 4) std::memcpy(to, from, 4 * sizeof(uint32_t));
+    if (from < end) to[0] = from[0];
+    if (from + 1 < end) to[1] = from[1];
+    if (from + 2 < end) to[2] = from[2];
   }
   // A blended pixel over what it lay on at the last drawing comes to what it
   // came to then: only the pixels whose ground changed are blended again.
