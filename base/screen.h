@@ -193,6 +193,7 @@ struct Cover {
   std::array<int, 8> geometry{};  // the copy's corner, the box, the buffer's size
   std::vector<Span> spans;
   std::vector<uint32_t> rowStart;  // spans of row y: [rowStart[y], rowStart[y + 1])
+  int rowsFrom = INT32_MAX;        // the next scaled picture leaves the rows from here down alone
   // Thick lines drawn under it, by the hash of their segments (ax, ay, bx,
   // by, width each): the parts of their rows it leaves open.
   struct RowSpan {

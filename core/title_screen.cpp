@@ -76,9 +76,10 @@ void DrawSunsetProc(World& world) {
     const Single w = static_cast<Single>(127 + 256 * rr / 300), h = static_cast<Single>(120 + 240 * rr / 300);
     // The growing picture is scaled straight into the screen: the title
     // picture takes pair 0 back right after.
+    const Single boxTop = static_cast<Single>(world.screenHeight / 15 * 6 + 18 * rr);
+    CoverRowsFromProc(world, boxTop);  // the black box below
     MaskBlitScaledProc(world, w, h, image, mask, true, false, 0, static_cast<Single>(480 * rr / 300));
-    FillBoxProc(world, 0, static_cast<Single>(world.screenHeight / 15 * 6 + 18 * rr), world.screenWidth,
-                world.screenHeight, Rgb(0, 0, 0));
+    FillBoxProc(world, 0, boxTop, world.screenWidth, world.screenHeight, Rgb(0, 0, 0));
   }
   EndBackdropProc(world);
 }
@@ -100,7 +101,12 @@ void DrawCoveredTitleBackgroundProc(World& world, int style) {
 }
 
 void DrawTitlePictureAndMenuProc(World& world) {
-  FillBoxProc(world, 1600, 4700, 5900, 6200, kBlue);
+  // The menu's blue box, pixels 107 to 393 by 313 to 413, as its edges
+  // around the dark box inside it, 113 to 387 by 320 to 407.
+  FillBoxProc(world, 1600, 4700, 5900, 4785, kBlue);
+  FillBoxProc(world, 1600, 6115, 5900, 6200, kBlue);
+  FillBoxProc(world, 1600, 4800, 1685, 6100, kBlue);
+  FillBoxProc(world, 5815, 4800, 5900, 6100, kBlue);
   FillBoxProc(world, 1700, 4800, 5800, 6100, Rgb(15, 15, 15));
   BuildTitlePairProc(world);
   const RgbaImage& image = Pic(Img::img_title, 1);

@@ -89,4 +89,11 @@ void BeginCoverProc(World& world, Integer pair, Single x, Single y, Single boxX1
   }
 }
 
-void EndCoverProc(World& world) { world.screen.cover.on = false; }
+void EndCoverProc(World& world) {
+  world.screen.cover.on = false;
+  world.screen.cover.rowsFrom = INT32_MAX;
+}
+
+void CoverRowsFromProc(World& world, Single y) {
+  if (world.screen.cover.on) world.screen.cover.rowsFrom = std::max(ToPx(y), 0);
+}

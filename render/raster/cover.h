@@ -14,6 +14,11 @@ void BeginCoverProc(World& world, Integer pair, Single x, Single y, Single boxX1
                     Single boxY2);
 void EndCoverProc(World& world);
 
+// While the cover is on: the rows from y down are painted over whole by a
+// copy-mode box across the screen after the next scaled picture, which
+// leaves them alone.
+void CoverRowsFromProc(World& world, Single y);
+
 // The cover while it is on, else null.
 inline Cover* ActiveCover(Screen& screen) { return screen.cover.on ? &screen.cover : nullptr; }
 

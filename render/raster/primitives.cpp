@@ -935,7 +935,10 @@ void MaskBlitScaledProc(World& world, Single widthPx, Single heightPx, const Rgb
   const uint32_t* lastRow = nullptr;
   int lastY = -1;
   static thread_local std::vector<uint32_t> sourceRow;
-  for (int y = 0; y < back.height; ++y) {
+  // Rows a box across the screen paints over next are left alone.
+  const int rowsEnd = cover != nullptr ? std::min(back.height, cover->rowsFrom) : back.height;
+  if (cover != nullptr) screen.cover.rowsFrom = INT32_MAX;
+  for (int y = 0; y < rowsEnd; ++y) {
     const int j = y - top;
     const int sy = j >= j0 && j < j1 ? rows[static_cast<size_t>(j)] : -1;
     if (sy < 0) {
