@@ -955,7 +955,11 @@ void MaskBlitScaledProc(World& world, Single widthPx, Single heightPx, const Rgb
     uint32_t* const row = &back.pixels[static_cast<size_t>(y) * back.width];
     const PairRuns::Span* const spansBegin = runs.spans.data() + runs.rowStart[static_cast<size_t>(sy)];
     const PairRuns::Span* const spansEnd = runs.spans.data() + runs.rowStart[static_cast<size_t>(sy) + 1];
-    if (backdrop) {
+    if (backdrop && cover != nullptr) {
+      // Under a cover the boxes are painted around it alone, and the picture
+      // over them: its spans are many and small to paint between.
+      FlushFillsOnRow(screen, y, kNone);
+    } else if (backdrop) {
       covered.clear();
       for (const PairRuns::Span* span = spansBegin; span != spansEnd; ++span) {
         if (span->kind != PairRuns::kCopy) continue;
