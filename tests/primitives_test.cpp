@@ -353,6 +353,13 @@ TEST(Primitives, OutlinedTextFromItsCachedPictureMatchesThreeDirectPasses) {
     drawDirect(direct);
     DrawTextProc(*t, c.text, colour, shadow, c.left, c.top);  // cached
     EXPECT_TRUE(back.pixels == direct.pixels);
+    // The same ground but for every third pixel: those are blended again.
+    paint(7);
+    for (size_t i = 0; i < back.pixels.size(); i += 3) back.pixels[i] ^= 0x404040u;
+    direct = back;
+    drawDirect(direct);
+    DrawTextProc(*t, c.text, colour, shadow, c.left, c.top);
+    EXPECT_TRUE(back.pixels == direct.pixels);
   }
 }
 
