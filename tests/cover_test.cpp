@@ -21,7 +21,8 @@ struct Picture {
       for (int x = 0; x < 40; ++x) {
         const bool opaque = (x / 3 + y / 4) % 3 != 0 && x < 40 - y / 2;
         mask.pixels[static_cast<size_t>(y) * 40 + x] = opaque ? 0xFF000000u : 0xFFFFFFFFu;
-        image.pixels[static_cast<size_t>(y) * 40 + x] = opaque ? 0xFF000000u | (x * 0x060000u + y * 0x0308u) : 0xFF000000u;
+        image.pixels[static_cast<size_t>(y) * 40 + x] =
+            opaque ? 0xFF000000u | (x * 0x060000u + y * 0x0308u) : 0xFF000000u;
       }
     }
   }

@@ -22,23 +22,23 @@ void CoverRowsFromProc(World& world, Single y);
 // The cover while it is on, else null.
 inline Cover* ActiveCover(Screen& screen) { return screen.cover.on ? &screen.cover : nullptr; }
 
-// Calls open(a, b) for each part [a, b) of the columns [x0, x1) of row y
-// that the cover leaves open and shut(a, b) for each part it holds, from
+// Calls outside(a, b) for each part [a, b) of the columns [x0, x1) of row y
+// that the cover leaves open and inside(a, b) for each part it holds, from
 // left to right.
-template <typename Open, typename Shut>
-inline void SplitByCover(const Cover& cover, int y, int x0, int x1, Open&& open, Shut&& shut) {
+template <typename Outside, typename Inside>
+inline void SplitByCover(const Cover& cover, int y, int x0, int x1, Outside&& outside, Inside&& inside) {
   const Cover::Span* span = cover.spans.data() + cover.rowStart[static_cast<size_t>(y)];
   const Cover::Span* const end = cover.spans.data() + cover.rowStart[static_cast<size_t>(y) + 1];
   while (span != end && span->end <= x0) ++span;
   int x = x0;
   for (; span != end && span->begin < x1; ++span) {
-    if (span->begin > x) open(x, static_cast<int>(span->begin));
+    if (span->begin > x) outside(x, static_cast<int>(span->begin));
     x = std::max<int>(x, span->begin);
     const int to = std::min<int>(span->end, x1);
-    if (to > x) shut(x, to);
+    if (to > x) inside(x, to);
     x = std::max(x, to);
   }
-  if (x < x1) open(x, x1);
+  if (x < x1) outside(x, x1);
 }
 
 // Calls fill(a, b) for each part [a, b) of the columns [x0, x1) of row y
