@@ -1,6 +1,7 @@
 // The back buffer, the four off-screen picture buffers and the drawing state.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -128,6 +129,8 @@ struct TextPicture {
   std::vector<uint32_t> blendAt;
   std::vector<uint32_t> blendLayersEnd;  // layers of blend i: [end of i - 1, blendLayersEnd[i])
   std::vector<Layer> layers;
+  // The pixels it touches lie in [x0, x1] x [y0, y1] (none when x1 < x0).
+  int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
 };
 
 // A caption of the window's controls set in their face: the coverage of its
@@ -194,9 +197,28 @@ struct Screen {
   struct PendingFill {
     int x0, y0, x1, y1;  // inclusive pixel bounds, inside the buffer
     uint32_t colour;
+    bool operator==(const PendingFill&) const = default;
   };
   bool deferFills = false;
   std::vector<PendingFill> pendingFills;
+  // What the last masked copy over held-back boxes was painted from. When
+  // the same backdrop comes twice running and its boxes cover the whole
+  // buffer, the picture it leaves is kept, with the tiles of the back buffer
+  // drawn on since: the next such backdrop is laid back on those tiles only.
+  struct BackdropMemo {
+    static constexpr int kTileWidth = 16, kTileHeight = 8;
+    static constexpr int kMaxWidth = 64 * kTileWidth;  // a band's tiles in one word
+    bool known = false;                                // the fields below describe the last backdrop
+    bool kept = false;                                 // `picture` holds it and `drawn` is kept up
+    Surface picture;
+    std::vector<PendingFill> fills;
+    std::array<int, 7> place{};  // left, top, width, height, source x, source y, pair
+    const uint32_t* mask = nullptr;
+    const uint32_t* image = nullptr;
+    const uint32_t* back = nullptr;
+    int backWidth = 0, backHeight = 0;
+    std::vector<uint64_t> drawn;  // per band of kTileHeight rows, a bit per tile
+  } backdrop;
   std::vector<TextPicture> textPictures;  // the most recently drawn outlined texts
   uint64_t textUses = 0;
   std::unordered_map<ScaledSprite::Key, ScaledSprite, ScaledSprite::KeyHash> sprites;  // the most recently drawn
