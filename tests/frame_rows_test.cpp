@@ -67,9 +67,13 @@ TEST(FrameRows, OnlyRowsThatChangedAreWrittenAndGivenAsBands) {
       {"a pixel of the overlay", [](Scene& s) { s.overlay.pixels[8] = 1; }, 8, {{5, 6}}},
       {"a frame pixel under the overlay", [](Scene& s) { s.frame.At(1, 5) = 1; }, 8, {}},
       {"the overlay taken away", [](Scene& s) { s.overlay = Overlay{}; }, 8, {{2, 3}, {5, 6}}},
-      {"neighbouring rows", [](Scene& s) { s.frame.At(0, 0) = s.frame.At(4, 1) = s.frame.At(0, 7) = 1; }, 8,
+      {"neighbouring rows",
+       [](Scene& s) { s.frame.At(0, 0) = s.frame.At(4, 1) = s.frame.At(0, 7) = 1; },
+       8,
        {{0, 2}, {7, 8}}},
-      {"more bands than asked", [](Scene& s) { s.frame.At(0, 1) = s.frame.At(0, 4) = s.frame.At(0, 6) = 1; }, 2,
+      {"more bands than asked",
+       [](Scene& s) { s.frame.At(0, 1) = s.frame.At(0, 4) = s.frame.At(0, 6) = 1; },
+       2,
        {{1, 2}, {4, 7}}},
   };
   for (const Case& c : cases) {
