@@ -1,6 +1,7 @@
 // The back buffer, the four off-screen picture buffers and the drawing state.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -21,6 +22,25 @@ struct Surface {
   uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
   uint32_t& At(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
 };
+
+// Pixels shown over a frame without being written into it (the operator
+// panels): spans of rows inside the frame, disjoint, in order of row then
+// column, each with its pixels in `pixels` from `at` on.
+struct Overlay {
+  struct Span {
+    int y, x0, x1;
+    uint32_t at;
+  };
+  std::vector<Span> spans;
+  std::vector<uint32_t> pixels;
+};
+
+// Writes the overlay's pixels into a surface of the frame's size.
+inline void LayOverlay(const Overlay& overlay, Surface& s) {
+  for (const Overlay::Span& span : overlay.spans) {
+    std::copy_n(&overlay.pixels[span.at], span.x1 - span.x0, &s.At(span.x0, span.y));
+  }
+}
 
 // One pixel of a text's glyphs: its index in the surface and its coverage.
 struct GlyphInk {
@@ -181,7 +201,7 @@ struct ScaledSprite {
 
 struct Screen {
   Surface back;
-  Surface composed;     // the frame with the panels over it, when a panel is shown
+  Surface panelCanvas;  // where the panels are drawn when they change, beside the frame
   Surface picture1[4];  // pairs 0 and 2: the lower buffer the mask, the higher the image
   PairSource pairSource[2];
   // The fill each pair held before its last one, kept so that two pictures
@@ -226,10 +246,10 @@ struct Screen {
   uint64_t spriteUses = 0;
   std::vector<LaidOutCaption> captions;  // the most recently drawn control captions
   uint64_t captionUses = 0;
-  // The shown panels as last drawn: the pixels of their frames, row after
-  // row, and a key made of everything they were drawn from.
+  // The shown panels as last drawn, shown over the frame when it is
+  // presented, and a key made of everything they were drawn from.
   std::string panelKey;
-  std::vector<uint32_t> panelPixels;
+  Overlay panels;
   int penWidth = 1;
   DrawMode drawMode = DrawMode::Copy;
   uint32_t backColour = 0;
