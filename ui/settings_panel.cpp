@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "platform/virtual_keys.h"
+#include "render/raster/primitives.h"
 #include "ui/cheat_shop.h"
 #include "ui/controls.h"
 #include "ui/key_commands.h"
@@ -355,6 +356,7 @@ void UpdatePanelsProc(World& world) {
 void DrawPanelsProc(World& world) {
   UpdatePanelsProc(world);
   LayOverlay(world.screen.panels, world.screen.back);
+  ForgetBackdropProc(world);
 }
 
 Boolean PanelMouseDownProc(World& world, Integer button, Single xUnits, Single yUnits) {

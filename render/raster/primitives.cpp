@@ -1284,6 +1284,8 @@ void ClearBackBufferProc(World& world) {
 
 void BeginBackdropProc(World& world) { world.screen.deferFills = true; }
 
+void ForgetBackdropProc(World& world) { ForgetBackdrop(world.screen); }
+
 void EndBackdropProc(World& world) {
   FlushFills(world.screen);
   world.screen.deferFills = false;
