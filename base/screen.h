@@ -149,6 +149,9 @@ struct TextPicture {
   std::vector<uint32_t> blendAt;
   std::vector<uint32_t> blendLayersEnd;  // layers of blend i: [end of i - 1, blendLayersEnd[i])
   std::vector<Layer> layers;
+  // Every blended pixel (the single ones, then the others): the screen pixel
+  // it was last drawn over and the value it took there.
+  std::vector<uint32_t> under, over;
   // The pixels it touches lie in [x0, x1] x [y0, y1] (none when x1 < x0).
   int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
 };

@@ -402,11 +402,18 @@ TEST(Primitives, OutlinedTextFromItsCachedPictureMatchesThreeDirectPasses) {
     drawDirect(direct);
     DrawTextProc(*t, c.text, colour, shadow, c.left, c.top);  // composed
     EXPECT_TRUE(back.pixels == direct.pixels);
-    paint(7);
-    direct = back;
-    drawDirect(direct);
-    DrawTextProc(*t, c.text, colour, shadow, c.left, c.top);  // cached
-    EXPECT_TRUE(back.pixels == direct.pixels);
+    // Cached, over another screen, over that screen again, then over it
+    // with every third pixel changed.
+    for (const int seed : {7, 7, -7}) {
+      paint(seed < 0 ? -seed : seed);
+      if (seed < 0) {
+        for (size_t i = 0; i < back.pixels.size(); i += 3) back.pixels[i] ^= 0x010101u;
+      }
+      direct = back;
+      drawDirect(direct);
+      DrawTextProc(*t, c.text, colour, shadow, c.left, c.top);
+      EXPECT_TRUE(back.pixels == direct.pixels) << seed;
+    }
   }
 }
 

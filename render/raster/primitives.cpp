@@ -1062,6 +1062,14 @@ std::array<TextPass, 3> TextPasses(int ansiLength, uint32_t colour, uint32_t sha
   return out;
 }
 
+// Blended pixel i of a text over the screen pixel d.
+uint32_t BlendLayers(const TextPicture& picture, size_t i, uint32_t d) {
+  for (uint32_t k = i == 0 ? 0 : picture.blendLayersEnd[i - 1]; k < picture.blendLayersEnd[i]; ++k) {
+    d = BlendGlyphPixel(d, picture.layers[k].colour, picture.layers[k].alpha);
+  }
+  return d;
+}
+
 void ComposeText(Platform& platform, const Surface& target, std::string_view text,
                  const std::array<TextPass, 3>& passes, TextPicture& picture) {
   struct Ink {
@@ -1122,6 +1130,12 @@ void ComposeText(Platform& platform, const Surface& target, std::string_view tex
     i = end;
   }
   picture.solidRunStart.push_back(static_cast<uint32_t>(picture.solidValue.size()));
+  // Each blended pixel's value over a black screen pixel, to start from.
+  const size_t singles = picture.singleBlends.size();
+  picture.under.assign(singles + picture.blendAt.size(), 0);
+  picture.over.resize(picture.under.size());
+  for (size_t i = 0; i < singles; ++i) picture.over[i] = GlyphLanesColour(picture.singleBlends[i].ink);
+  for (size_t i = 0; i < picture.blendAt.size(); ++i) picture.over[singles + i] = BlendLayers(picture, i, 0);
   picture.x0 = picture.y0 = 0;
   picture.x1 = picture.y1 = -1;
   if (!inks.empty() && target.width > 0) {
@@ -1139,8 +1153,8 @@ void ComposeText(Platform& platform, const Surface& target, std::string_view tex
 }
 
 // The composed picture of a text, from the cache or composed now.
-const TextPicture& TextPictureOf(World& world, std::string_view text, uint32_t colour, uint32_t shadowColour,
-                                 Single leftPx, Single topPx, const std::array<TextPass, 3>& passes) {
+TextPicture& TextPictureOf(World& world, std::string_view text, uint32_t colour, uint32_t shadowColour, Single leftPx,
+                           Single topPx, const std::array<TextPass, 3>& passes) {
   Screen& screen = world.screen;
   const Surface& back = screen.back;
   ++screen.textUses;
@@ -1181,23 +1195,34 @@ void DrawTextProc(World& world, std::string_view text, uint32_t colour, uint32_t
   if (world.platform == nullptr) return;
   FlushFills(world.screen);
   for (size_t k = 0; k < passes.size(); ++k) world.platform->NoteText(text);
-  const TextPicture& picture = TextPictureOf(world, text, colour, shadowColour, leftPx, topPx, passes);
+  TextPicture& picture = TextPictureOf(world, text, colour, shadowColour, leftPx, topPx, passes);
   MarkDrawn(world.screen, picture.x0, picture.y0, picture.x1, picture.y1);
   uint32_t* const pixels = world.screen.back.pixels.data();
   const uint32_t* const values = picture.solidValue.data();
   for (size_t i = 0; i < picture.solidRunAt.size(); ++i) {
     std::copy(values + picture.solidRunStart[i], values + picture.solidRunStart[i + 1], pixels + picture.solidRunAt[i]);
   }
-  for (const TextPicture::SingleBlend& b : picture.singleBlends) {
-    pixels[b.at] = GlyphLanesColour(b.ink + GlyphLanes(pixels[b.at]) * b.keep);
-  }
-  uint32_t layer = 0;
-  for (size_t i = 0; i < picture.blendAt.size(); ++i) {
-    uint32_t d = pixels[picture.blendAt[i]];
-    for (; layer < picture.blendLayersEnd[i]; ++layer) {
-      d = BlendGlyphPixel(d, picture.layers[layer].colour, picture.layers[layer].alpha);
+  // A blended pixel over the same screen pixel as last time takes the same
+  // value again.
+  uint32_t* const under = picture.under.data();
+  uint32_t* const over = picture.over.data();
+  const size_t singles = picture.singleBlends.size();
+  for (size_t i = 0; i < singles; ++i) {
+    const TextPicture::SingleBlend& b = picture.singleBlends[i];
+    const uint32_t d = pixels[b.at];
+    if (d != under[i]) {
+      under[i] = d;
+      over[i] = GlyphLanesColour(b.ink + GlyphLanes(d) * b.keep);
     }
-    pixels[picture.blendAt[i]] = d;
+    pixels[b.at] = over[i];
+  }
+  for (size_t i = 0; i < picture.blendAt.size(); ++i) {
+    const uint32_t d = pixels[picture.blendAt[i]];
+    if (d != under[singles + i]) {
+      under[singles + i] = d;
+      over[singles + i] = BlendLayers(picture, i, d);
+    }
+    pixels[picture.blendAt[i]] = over[singles + i];
   }
 }
 
