@@ -234,6 +234,7 @@ struct Screen {
     bool known = false;                                // the fields below describe the last backdrop
     bool kept = false;                                 // `picture` holds it and `drawn` is kept up
     Surface picture;
+    std::array<int, 4> region{};  // x0, y0, x1, y1: the pixels [x0, x1) x [y0, y1) it decides
     std::vector<PendingFill> fills;
     std::array<int, 7> place{};  // left, top, width, height, source x, source y, pair
     const uint32_t* mask = nullptr;

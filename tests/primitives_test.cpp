@@ -201,18 +201,22 @@ TEST(Primitives, AKeptBackdropLaidBackGivesTheWholePaintedFrame) {
   }
   RgbaImage other = image;
   for (uint32_t& p : other.pixels) p ^= p == 0xFF000000u ? 0 : 0x00FF00u;
-  const RgbaImage sprite = Solid(16, 16, 0xFFFF0000u);
-  // Without the clear, the boxes leave rows uncovered, where a frame keeps
-  // what the one before drew: such a backdrop is never kept.
-  for (const bool clear : {true, false}) {
+  const RgbaImage sprite = Solid(16, 16, 0xFFFF0000u), opaqueMask = Solid(40, 30, 0xFF000000u);
+  // A clear under the boxes: kept. Boxes alone leave rows uncovered, where
+  // a frame keeps what the one before drew: never kept. An opaque copy with
+  // no boxes: kept on its own box only; outside it the frames keep what the
+  // ones before drew.
+  enum Backdrop { kCleared, kBoxes, kOpaque };
+  for (const Backdrop kind : {kCleared, kBoxes, kOpaque}) {
     auto frame = [&](World& w, int k) {
-      // Frame 9 fills the pair from another picture; frames 5 and 6 change the sky.
-      BuildMaskPairProc(w, 40, 30, k >= 9 ? other : image, mask, false, false, 0);
+      // Frame 9 fills the pair from another picture; frames 5 and 6 change
+      // the sky, or move the opaque copy.
+      BuildMaskPairProc(w, 40, 30, k >= 9 ? other : image, kind == kOpaque ? opaqueMask : mask, false, false, 0);
       BeginBackdropProc(w);
-      if (clear) SetBackColourProc(w, Rgb(9, 9, k == 5 || k == 6 ? 50 : 9));
-      for (int band = 0; band < 4; ++band)
+      if (kind == kCleared) SetBackColourProc(w, Rgb(9, 9, k == 5 || k == 6 ? 50 : 9));
+      for (int band = 0; kind != kOpaque && band < 4; ++band)
         FillBoxProc(w, 0, band * 1500.0f, 7770, band * 1500.0f + 700, Rgb(band * 40, 0, 99));
-      MaskBlitProc(w, 600, 450, 0, 0, 40, 30, 0, 0, 0);
+      MaskBlitProc(w, kind == kOpaque && (k == 5 || k == 6) ? 750 : 600, 450, 0, 0, 40, 30, 0, 0, 0);
       EndBackdropProc(w);
       // Over it, in places that move from frame to frame and reach the edges.
       DrawPicProc(w, sprite, static_cast<Single>(-200 + 900 * k), static_cast<Single>(6400 - 700 * k), true);
@@ -237,9 +241,9 @@ TEST(Primitives, AKeptBackdropLaidBackGivesTheWholePaintedFrame) {
       frame(*kept, k);
       whole->screen.backdrop = {};  // painted whole every time
       frame(*whole, k);
-      ASSERT_TRUE(kept->screen.back.pixels == whole->screen.back.pixels) << "frame " << k << " clear " << clear;
+      ASSERT_TRUE(kept->screen.back.pixels == whole->screen.back.pixels) << "frame " << k << " backdrop " << kind;
     }
-    EXPECT_EQ(kept->screen.backdrop.kept, clear);
+    EXPECT_EQ(kept->screen.backdrop.kept, kind != kBoxes);
   }
 }
 

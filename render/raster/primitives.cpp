@@ -684,6 +684,17 @@ bool FillsCoverBuffer(const std::vector<Screen::PendingFill>& fills, int w, int 
   return true;
 }
 
+// True when a pair's columns [c0, c1) of rows [r0, r1) are all opaque.
+bool PairOpaque(const PairRuns& runs, int c0, int c1, int r0, int r1) {
+  for (int r = r0; r < r1; ++r) {
+    const PairRuns::Span* span = runs.spans.data() + runs.rowStart[static_cast<size_t>(r)];
+    const PairRuns::Span* const end = runs.spans.data() + runs.rowStart[static_cast<size_t>(r) + 1];
+    while (span != end && span->end <= c0) ++span;
+    if (span == end || span->kind != PairRuns::kCopy || span->begin > c0 || span->end < c1) return false;
+  }
+  return true;
+}
+
 // Lays the remembered backdrop back on the tiles drawn on since it was painted.
 void RestoreDrawnTiles(Screen& screen) {
   using Memo = Screen::BackdropMemo;
@@ -698,8 +709,10 @@ void RestoreDrawnTiles(Screen& screen) {
       const uint64_t rest = ~(bits >> t);
       const int n = rest == 0 ? 64 - t : std::countr_zero(rest);
       bits = t + n >= 64 ? 0 : bits & ~(((1ull << n) - 1) << t);
-      const int x0 = t * Memo::kTileWidth, x1 = std::min((t + n) * Memo::kTileWidth, back.width);
-      for (int y = y0; y < y1; ++y) {
+      const int x0 = std::max(t * Memo::kTileWidth, memo.region[0]);
+      const int x1 = std::min((t + n) * Memo::kTileWidth, memo.region[2]);
+      if (x0 >= x1) continue;
+      for (int y = std::max(y0, memo.region[1]); y < std::min(y1, memo.region[3]); ++y) {
         const size_t at = static_cast<size_t>(y) * back.width;
         std::copy(memo.picture.pixels.data() + at + x0, memo.picture.pixels.data() + at + x1,
                   back.pixels.data() + at + x0);
@@ -736,9 +749,13 @@ void MaskBlitProc(World& world, Single x, Single y, Single offsetXPx, Single off
   }
   const PairRuns& runs = RunsOf(screen.pairRuns[pair / 2], mask, image);
   const bool backdrop = !screen.pendingFills.empty();
+  // A backdrop: the copy over held-back boxes, or an opaque one while the
+  // backdrop is held back.
+  const bool opaque = screen.deferFills && !backdrop && PairOpaque(runs, sx0 + i0, sx0 + i1, sy0 + j0, sy0 + j1);
+  const bool candidate = backdrop || opaque;
   Screen::BackdropMemo& memo = screen.backdrop;
   const std::array<int, 7> place{left, top, w, h, sx0, sy0, pair};
-  const bool again = backdrop && memo.known && memo.place == place && memo.mask == mask.pixels.data() &&
+  const bool again = candidate && memo.known && memo.place == place && memo.mask == mask.pixels.data() &&
                      memo.image == image.pixels.data() && memo.back == back.pixels.data() &&
                      memo.backWidth == back.width && memo.backHeight == back.height &&
                      memo.fills == screen.pendingFills;
@@ -747,7 +764,7 @@ void MaskBlitProc(World& world, Single x, Single y, Single offsetXPx, Single off
     screen.pendingFills.clear();
     return;
   }
-  if (!backdrop) MarkDrawn(screen, left + i0, top + j0, left + i1 - 1, top + j1 - 1);
+  if (!candidate) MarkDrawn(screen, left + i0, top + j0, left + i1 - 1, top + j1 - 1);
   if (backdrop) {
     // The held-back boxes on the rows this copy leaves alone.
     static const std::vector<std::pair<int, int>> kNone;
@@ -789,12 +806,16 @@ void MaskBlitProc(World& world, Single x, Single y, Single offsetXPx, Single off
       }
     }
   }
-  if (backdrop) {
-    // A backdrop painted twice running over boxes that cover the whole
-    // buffer is kept, to be laid back where the frames draw over it.
+  if (candidate) {
+    // A backdrop painted twice running is kept, to be laid back where the
+    // frames draw over it, when it leaves the same pixels whatever lay
+    // under it: on the whole buffer when its boxes cover it, or on the
+    // copy's box when the copy is opaque.
     using Memo = Screen::BackdropMemo;
-    memo.kept =
-        again && back.width <= Memo::kMaxWidth && FillsCoverBuffer(screen.pendingFills, back.width, back.height);
+    memo.kept = again && back.width <= Memo::kMaxWidth &&
+                (opaque || FillsCoverBuffer(screen.pendingFills, back.width, back.height));
+    memo.region = opaque ? std::array<int, 4>{left + i0, top + j0, left + i1, top + j1}
+                         : std::array<int, 4>{0, 0, back.width, back.height};
     if (memo.kept) {
       memo.picture.width = back.width;
       memo.picture.height = back.height;
