@@ -237,10 +237,11 @@ int main(int argc, char** argv) {
     if (costs) costs->Exclude(FrameCostRecorder::Clock::now() - dispatchStart);
   };
   platform.onPresent = [&](int64_t frame, int64_t now) {
-    const Surface* presented = platform.LastPresented();
     const std::string_view kind = kinds.KindOf(*world);
     const int layout = FrameKindTracker::LayoutOf(*world, kind);
-    if (costs) costs->Record(frame, kind, layout, *presented);
+    if (costs) costs->Record(frame, kind, layout, *platform.LastFrame());
+    // The frame and its panels as one picture, made only for what reads it.
+    const auto presented = [&platform] { return platform.LastPresented(); };
     if (hashOut != nullptr) {
       std::fprintf(hashOut, "%lld %lld %016llx\n", static_cast<long long>(frame), static_cast<long long>(now),
                    static_cast<unsigned long long>(WorldHash(*world)));
@@ -248,12 +249,12 @@ int main(int argc, char** argv) {
     if (framesOut != nullptr) {
       std::fprintf(framesOut, "%lld %lld %.*s %d %016llx\n", static_cast<long long>(frame), static_cast<long long>(now),
                    static_cast<int>(kind.size()), kind.data(), layout,
-                   static_cast<unsigned long long>(FramePixelHash(*presented)));
+                   static_cast<unsigned long long>(FramePixelHash(*presented())));
     }
     for (Checkpoint& c : frameShots) {
       if (c.done || frame != c.ms) continue;
       c.done = true;
-      if (!WriteFramePng(c.file, *presented)) {
+      if (!WriteFramePng(c.file, *presented())) {
         std::fprintf(stderr, "zenkubo-vs-tarupon-headless: cannot write %s\n", c.file.c_str());
         ++failures;
       }

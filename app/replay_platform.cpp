@@ -371,7 +371,7 @@ void ReplayPlatform::DeliverEvent(uint8_t event) {
 void ReplayPlatform::HoldWhilePaused() {
   while (paused_ && mode_ == Mode::Playing) {
     inner_.DispatchEvents();
-    if (lastFrame_ != nullptr) inner_.Present(*lastFrame_, lastZoom_);
+    if (lastFrame_ != nullptr) inner_.Present(*lastFrame_, lastOverlay_, lastZoom_);
     inner_.Sleep(20);
   }
 }
@@ -491,11 +491,12 @@ bool ReplayPlatform::IsMaximized() const {
              op::kMaximized, [this] { return static_cast<uint8_t>(inner_.IsMaximized() ? 1 : 0); }) != 0;
 }
 
-void ReplayPlatform::Present(const Surface& back, const ZoomCopy& zoom) {
+void ReplayPlatform::Present(const Surface& back, const Overlay* overlay, const ZoomCopy& zoom) {
   lastFrame_ = &back;
+  lastOverlay_ = overlay;
   lastZoom_ = zoom;
   if (mode_ == Mode::Playing && PlayingStep() && Expect(op::kPresent)) {
-    inner_.Present(back, zoom);
+    inner_.Present(back, overlay, zoom);
     ++frames_;
     if (reader_.PeekOp() == op::kHash) {
       reader_.Op();
@@ -514,7 +515,7 @@ void ReplayPlatform::Present(const Surface& back, const ZoomCopy& zoom) {
     return;
   }
   CheckGameEnded();
-  inner_.Present(back, zoom);
+  inner_.Present(back, overlay, zoom);
   if (mode_ != Mode::Recording) return;
   stream_.push_back(op::kPresent);
   ++frames_;

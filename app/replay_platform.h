@@ -60,7 +60,7 @@ class ReplayPlatform : public Platform {
   void Maximize() override { inner_.Maximize(); }
   void Restore() override { inner_.Restore(); }
   void ResetWindowSize() override { inner_.ResetWindowSize(); }
-  void Present(const Surface& back, const ZoomCopy& zoom) override;
+  void Present(const Surface& back, const Overlay* overlay, const ZoomCopy& zoom) override;
   int64_t FramesPresented() const override { return inner_.FramesPresented(); }
   int DrawGlyphs(Surface& target, std::string_view utf8, int left, int top, int right, int bottom, uint32_t colour,
                  TextFace face = TextFace::kPlay) override {
@@ -130,6 +130,7 @@ class ReplayPlatform : public Platform {
   bool hashWarned_ = false;
   PlaybackResult result_;
   const Surface* lastFrame_ = nullptr;
+  const Overlay* lastOverlay_ = nullptr;
   ZoomCopy lastZoom_;
 };
 

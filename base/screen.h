@@ -1,6 +1,7 @@
 // The back buffer, the four off-screen picture buffers and the drawing state.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -21,6 +22,25 @@ struct Surface {
   uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
   uint32_t& At(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
 };
+
+// Pixels shown over a frame without being written into it (the operator
+// panels): spans of rows inside the frame, disjoint, in order of row then
+// column, each with its pixels in `pixels` from `at` on.
+struct Overlay {
+  struct Span {
+    int y, x0, x1;
+    uint32_t at;
+  };
+  std::vector<Span> spans;
+  std::vector<uint32_t> pixels;
+};
+
+// Writes the overlay's pixels into a surface of the frame's size.
+inline void LayOverlay(const Overlay& overlay, Surface& s) {
+  for (const Overlay::Span& span : overlay.spans) {
+    std::copy_n(&overlay.pixels[span.at], span.x1 - span.x0, &s.At(span.x0, span.y));
+  }
+}
 
 // One pixel of a text's glyphs: its index in the surface and its coverage.
 struct GlyphInk {
@@ -129,10 +149,11 @@ struct TextPicture {
   std::vector<uint32_t> blendAt;
   std::vector<uint32_t> blendLayersEnd;  // layers of blend i: [end of i - 1, blendLayersEnd[i])
   std::vector<Layer> layers;
-  // Each blended pixel's ground and result at the last drawing (singles,
-  // then the others), once blendsKnown.
-  std::vector<uint32_t> lastUnder, lastBlended;
-  bool blendsKnown = false;
+  // Every blended pixel (the single ones, then the others): the screen pixel
+  // it was last drawn over and the value it took there.
+  std::vector<uint32_t> under, over;
+  // The pixels it touches lie in [x0, x1] x [y0, y1] (none when x1 < x0).
+  int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
 };
 
 // A caption of the window's controls set in their face: the coverage of its
@@ -210,7 +231,7 @@ struct Cover {
 
 struct Screen {
   Surface back;
-  Surface composed;     // the frame with the panels over it, when a panel is shown
+  Surface panelCanvas;  // where the panels are drawn when they change, beside the frame
   Surface picture1[4];  // pairs 0 and 2: the lower buffer the mask, the higher the image
   PairSource pairSource[2];
   // The fill each pair held before its last one, kept so that two pictures
@@ -226,10 +247,30 @@ struct Screen {
   struct PendingFill {
     int x0, y0, x1, y1;  // inclusive pixel bounds, inside the buffer
     uint32_t colour;
+    bool operator==(const PendingFill&) const = default;
   };
   bool deferFills = false;
   std::vector<PendingFill> pendingFills;
   Cover cover;
+  // What the last masked copy over held-back boxes was painted from. When
+  // the same backdrop comes twice running and its boxes cover the whole
+  // buffer, the picture it leaves is kept, with the tiles of the back buffer
+  // drawn on since: the next such backdrop is laid back on those tiles only.
+  struct BackdropMemo {
+    static constexpr int kTileWidth = 16, kTileHeight = 8;
+    static constexpr int kMaxWidth = 64 * kTileWidth;  // a band's tiles in one word
+    bool known = false;                                // the fields below describe the last backdrop
+    bool kept = false;                                 // `picture` holds it and `drawn` is kept up
+    Surface picture;
+    std::array<int, 4> region{};  // x0, y0, x1, y1: the pixels [x0, x1) x [y0, y1) it decides
+    std::vector<PendingFill> fills;
+    std::array<int, 7> place{};  // left, top, width, height, source x, source y, pair
+    const uint32_t* mask = nullptr;
+    const uint32_t* image = nullptr;
+    const uint32_t* back = nullptr;
+    int backWidth = 0, backHeight = 0;
+    std::vector<uint64_t> drawn;  // per band of kTileHeight rows, a bit per tile
+  } backdrop;
   std::vector<TextPicture> textPictures;  // the most recently drawn outlined texts
   uint64_t textUses = 0;
   std::unordered_map<ScaledSprite::Key, ScaledSprite, ScaledSprite::KeyHash> sprites;  // the most recently drawn
@@ -237,10 +278,10 @@ struct Screen {
   uint64_t spriteUses = 0;
   std::vector<LaidOutCaption> captions;  // the most recently drawn control captions
   uint64_t captionUses = 0;
-  // The shown panels as last drawn: the pixels of their frames, row after
-  // row, and a key made of everything they were drawn from.
+  // The shown panels as last drawn, shown over the frame when it is
+  // presented, and a key made of everything they were drawn from.
   std::string panelKey;
-  std::vector<uint32_t> panelPixels;
+  Overlay panels;
   int penWidth = 1;
   DrawMode drawMode = DrawMode::Copy;
   uint32_t backColour = 0;

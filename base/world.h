@@ -296,12 +296,12 @@ struct World;
 
 // Steps of the upper rooms that a lower one runs at a fixed point of its own
 // order: the final scene's background runs the ending, the presentation
-// draws the operator panels over the frame, the round start syncs the panels'
-// controls. Each is handed in at start-up by the room that owns it; one not
-// handed in does nothing.
+// brings the operator panels it shows over the frame up to date, the round
+// start syncs the panels' controls. Each is handed in at start-up by the room
+// that owns it; one not handed in does nothing.
 struct UpperSteps {
   void (*runEnding)(World&) = nullptr;
-  void (*drawPanels)(World&) = nullptr;
+  void (*updatePanels)(World&) = nullptr;
   void (*syncPanels)(World&) = nullptr;
 };
 

@@ -152,13 +152,17 @@ void HeadlessPlatform::PauseChanged() {
   Log("pause", paused ? "on" : "off");
   if (paused) {
     beforePause_ = lastBack_;
+    overlayBeforePause_ = lastOverlay_;
     if (lastBack_ != nullptr) {
-      ComposePausedFrame(*this, *lastBack_, pausedFrame_);
+      ComposePausedFrame(*this, *lastBack_, lastOverlay_, pausedFrame_);
       lastBack_ = &pausedFrame_;
+      lastOverlay_ = nullptr;
     }
   } else {
     lastBack_ = beforePause_;
+    lastOverlay_ = overlayBeforePause_;
   }
+  composedFrame_ = -1;
 }
 
 void HeadlessPlatform::DeliverDueEvents() {
@@ -244,11 +248,24 @@ void HeadlessPlatform::ResetWindowSize() {
   heightPx_ = kBackBufferHeight;
 }
 
-void HeadlessPlatform::Present(const Surface& back, const ZoomCopy& zoom) {
+void HeadlessPlatform::Present(const Surface& back, const Overlay* overlay, const ZoomCopy& zoom) {
   lastBack_ = &back;
+  lastOverlay_ = overlay;
+  composedFrame_ = -1;
   lastZoom_ = zoom;
   ++framesPresented_;
   if (onPresent) onPresent(framesPresented_, clock_);
+}
+
+const Surface* HeadlessPlatform::LastPresented() {
+  if (lastBack_ == nullptr || lastOverlay_ == nullptr) return lastBack_;
+  // Without a window nothing needs the two as one picture but a reader of it.
+  if (composedFrame_ != framesPresented_) {
+    composed_ = *lastBack_;
+    LayOverlay(*lastOverlay_, composed_);
+    composedFrame_ = framesPresented_;
+  }
+  return &composed_;
 }
 
 void HeadlessPlatform::TraceGlyphs(const Surface& target, std::string_view utf8, int left, int top, int right,

@@ -51,7 +51,10 @@ class HeadlessPlatform : public Platform {
   int64_t NowMs() const { return clock_; }
   // Every text drawn, in order, when a test asks for it.
   std::vector<std::string>* textLog = nullptr;
-  const Surface* LastPresented() const { return lastBack_; }
+  // The last frame shown, with its overlay laid over it here when it had one.
+  const Surface* LastPresented();
+  // The last frame as handed in, without its overlay.
+  const Surface* LastFrame() const { return lastBack_; }
 
   // The game's clock leaves paused time out; NowMs() does not.
   int32_t TimeMs() override { return static_cast<int32_t>(Pause().GameTime(clock_)); }
@@ -69,7 +72,7 @@ class HeadlessPlatform : public Platform {
   void Maximize() override;
   void Restore() override;
   void ResetWindowSize() override;
-  void Present(const Surface& back, const ZoomCopy& zoom) override;
+  void Present(const Surface& back, const Overlay* overlay, const ZoomCopy& zoom) override;
   int64_t FramesPresented() const override { return framesPresented_; }
   const ZoomCopy& LastZoom() const { return lastZoom_; }
 
@@ -110,7 +113,11 @@ class HeadlessPlatform : public Platform {
   KeyPoll keys_;
   int64_t framesPresented_ = 0;
   const Surface* lastBack_ = nullptr;
+  const Overlay* lastOverlay_ = nullptr;
   const Surface* beforePause_ = nullptr;
+  const Overlay* overlayBeforePause_ = nullptr;
+  Surface composed_;            // the last frame with its overlay, when asked for
+  int64_t composedFrame_ = -1;  // the frame composed_ shows
   Surface pausedFrame_;
   ZoomCopy lastZoom_;
   std::unique_ptr<GlyphCache> glyphs_;

@@ -33,11 +33,10 @@ void PauseGate::Set(bool paused, int64_t nowMs) {
   paused_ = paused;
 }
 
-void ComposePausedFrame(Platform& platform, const Surface& frame, Surface& out) {
-  out.width = frame.width;
-  out.height = frame.height;
-  out.pixels.resize(frame.pixels.size());
-  for (size_t i = 0; i < frame.pixels.size(); ++i) out.pixels[i] = (frame.pixels[i] >> 1) & 0x7F7F7Fu;
+void ComposePausedFrame(Platform& platform, const Surface& frame, const Overlay* overlay, Surface& out) {
+  out = frame;
+  if (overlay != nullptr) LayOverlay(*overlay, out);
+  for (uint32_t& p : out.pixels) p = (p >> 1) & 0x7F7F7Fu;
   // A black band behind the word so it reads over any scene.
   const int top = frame.height / 2 - 20, bottom = frame.height / 2 + 20;
   for (int y = std::max(top, 0); y < std::min(bottom, frame.height); ++y)

@@ -36,8 +36,10 @@ class PauseGate {
 };
 
 struct Surface;
+struct Overlay;
 class Platform;
 
-// The frame shown while paused: a dimmed copy of the last frame with "PAUSE"
-// over its middle. out keeps its storage from pause to pause.
-void ComposePausedFrame(Platform& platform, const Surface& frame, Surface& out);
+// The frame shown while paused: a dimmed copy of the last frame (with its
+// overlay, if any) with "PAUSE" over its middle. out keeps its storage from
+// pause to pause.
+void ComposePausedFrame(Platform& platform, const Surface& frame, const Overlay* overlay, Surface& out);

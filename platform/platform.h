@@ -73,8 +73,10 @@ class Platform {
   virtual void Maximize() = 0;
   virtual void Restore() = 0;
   virtual void ResetWindowSize() = 0;  // back to the normal size at its place
-  // Shows the back buffer; with zoom.visible also the scaled copy over it.
-  virtual void Present(const Surface& back, const ZoomCopy& zoom) = 0;
+  // Shows the back buffer with the overlay (if any) over it; with
+  // zoom.visible also the scaled copy over that. The platform keeps both and
+  // shows them again when the window needs it.
+  virtual void Present(const Surface& back, const Overlay* overlay, const ZoomCopy& zoom) = 0;
   virtual int64_t FramesPresented() const = 0;
 
   // Text: draws UTF-8 text with its glyphs' left edge at left, top at top,

@@ -205,6 +205,8 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
       break;
     }
     case SDL_WINDOWEVENT:
+      // Whatever the window went through, it is shown whole again.
+      windowStale_ = true;
       switch (event.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_MAXIMIZED:
@@ -237,7 +239,7 @@ void SdlPlatform::PauseChanged() {
   if (!paused) keys_.DropPresses();
   PauseMixerOutput(paused);
   music_->SetPaused(paused);
-  if (paused && lastBack_ != nullptr) ComposePausedFrame(*this, *lastBack_, pausedFrame_);
+  if (paused && lastBack_ != nullptr) ComposePausedFrame(*this, *lastBack_, lastOverlay_, pausedFrame_);
   PresentLast();
 }
 
@@ -264,6 +266,7 @@ void SdlPlatform::SetCaption(const std::string& utf8) {
 }
 
 void SdlPlatform::ShowWindow() {
+  windowStale_ = true;
   if (window_ != nullptr) SDL_ShowWindow(window_);
 }
 
@@ -335,8 +338,9 @@ void SdlPlatform::ResetWindowSize() {
   }
 }
 
-void SdlPlatform::Present(const Surface& back, const ZoomCopy& zoom) {
+void SdlPlatform::Present(const Surface& back, const Overlay* overlay, const ZoomCopy& zoom) {
   lastBack_ = &back;
+  lastOverlay_ = overlay;
   lastZoom_ = zoom;
   ++framesPresented_;
   PresentLast();
@@ -357,21 +361,18 @@ PictureLayout SdlPlatform::CurrentLayout() const {
   return FullscreenLayout(port_.fullscreenStyle, port_.filter, lastZoom_, ww, wh, dw, dh);
 }
 
-void SdlPlatform::Upload(const Surface& frame) {
+void SdlPlatform::Upload(const Surface& frame, const Overlay* overlay) {
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) != 0) return;
-  const size_t rowBytes = static_cast<size_t>(frame.width) * 4;
-  for (int y = 0; y < frame.height; ++y) {
-    std::memcpy(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch,
-                frame.pixels.data() + static_cast<size_t>(y) * frame.width, rowBytes);
-  }
+  WriteFrameRows(frame, overlay, static_cast<uint8_t*>(pixels), pitch);
   SDL_UnlockTexture(texture_);
 }
 
 // A frame shown pixel for pixel over the whole window goes straight into the
 // window's surface, which the software renderer would only copy it into.
-bool SdlPlatform::PresentStraight(const Surface& frame, const PictureLayout& layout) {
+// Only the rows that changed since the last such frame are written and shown.
+bool SdlPlatform::PresentStraight(const Surface& frame, const Overlay* overlay, const PictureLayout& layout) {
   if (!softwareRenderer_ || layout.smooth || layout.mirrored) return false;
   if (layout.rect != PixelRect{0, 0, kBackBufferWidth, kBackBufferHeight}) return false;
   int ww = 0, wh = 0;
@@ -383,22 +384,42 @@ bool SdlPlatform::PresentStraight(const Surface& frame, const PictureLayout& lay
     return false;
   }
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-  const size_t rowBytes = static_cast<size_t>(frame.width) * 4;
-  for (int y = 0; y < frame.height; ++y) {
-    std::memcpy(static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch,
-                frame.pixels.data() + static_cast<size_t>(y) * frame.width, rowBytes);
+  auto* pixels = static_cast<uint8_t*>(surface->pixels);
+  constexpr size_t kMostBands = 8;
+  const bool whole = windowStale_ || surface != straightSurface_;
+  if (whole) {
+    WriteFrameRows(frame, overlay, pixels, surface->pitch);
+  } else {
+    WriteChangedRows(frame, overlay, pixels, surface->pitch, kMostBands, changedRows_);
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  return SDL_UpdateWindowSurface(window_) == 0;
+  if (whole) {
+    if (SDL_UpdateWindowSurface(window_) != 0) return false;
+    windowStale_ = false;
+    straightSurface_ = surface;
+    return true;
+  }
+  if (changedRows_.empty()) return true;
+  SDL_Rect rects[kMostBands];
+  for (size_t i = 0; i < changedRows_.size(); ++i) {
+    rects[i] = SDL_Rect{0, changedRows_[i].top, kBackBufferWidth, changedRows_[i].bottom - changedRows_[i].top};
+  }
+  if (SDL_UpdateWindowSurfaceRects(window_, rects, static_cast<int>(changedRows_.size())) == 0) return true;
+  windowStale_ = true;
+  return false;
 }
 
 void SdlPlatform::PresentLast() {
   if (!Ok() || lastBack_ == nullptr) return;
-  const Surface& frame = Pause().Paused() && !pausedFrame_.pixels.empty() ? pausedFrame_ : *lastBack_;
+  const bool paused = Pause().Paused() && !pausedFrame_.pixels.empty();
+  const Surface& frame = paused ? pausedFrame_ : *lastBack_;
+  const Overlay* overlay = paused ? nullptr : lastOverlay_;
   if (frame.width != kBackBufferWidth || frame.height != kBackBufferHeight) return;
   const PictureLayout layout = CurrentLayout();
-  if (PresentStraight(frame, layout)) return;
-  Upload(frame);
+  if (PresentStraight(frame, overlay, layout)) return;
+  // The renderer draws the window's surface over.
+  straightSurface_ = nullptr;
+  Upload(frame, overlay);
   SDL_Texture* source = texture_;
   if (layout.smooth) {
     // Sharp filter: a whole-factor enlargement without smoothing, then a

@@ -6,7 +6,9 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/frame_rows.h"
 #include "platform/glyph_cache.h"
 #include "platform/key_bindings.h"
 #include "platform/platform.h"
@@ -16,6 +18,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 union SDL_Event;
 class SdlSoundKit;
 class SdlMusicDevice;
@@ -46,7 +49,7 @@ class SdlPlatform : public Platform {
   void Maximize() override;
   void Restore() override;
   void ResetWindowSize() override;
-  void Present(const Surface& back, const ZoomCopy& zoom) override;
+  void Present(const Surface& back, const Overlay* overlay, const ZoomCopy& zoom) override;
   int64_t FramesPresented() const override { return framesPresented_; }
 
   int DrawGlyphs(Surface& target, std::string_view utf8, int left, int top, int right, int bottom, uint32_t colour,
@@ -63,8 +66,8 @@ class SdlPlatform : public Platform {
   void PadKeyDown(int16_t key);
   void PauseChanged();
   PictureLayout CurrentLayout() const;
-  void Upload(const Surface& frame);
-  bool PresentStraight(const Surface& frame, const PictureLayout& layout);
+  void Upload(const Surface& frame, const Overlay* overlay);
+  bool PresentStraight(const Surface& frame, const Overlay* overlay, const PictureLayout& layout);
   void PresentLast();
 
   PortSettings port_;
@@ -84,7 +87,13 @@ class SdlPlatform : public Platform {
   bool softwareRenderer_ = false;  // the renderer draws into the window's own surface
   int64_t framesPresented_ = 0;
   const Surface* lastBack_ = nullptr;
+  const Overlay* lastOverlay_ = nullptr;
   ZoomCopy lastZoom_;
+  // The window's surface as the frames shown straight left it; after any
+  // window event the whole of it is written and shown again.
+  const SDL_Surface* straightSurface_ = nullptr;
+  bool windowStale_ = true;
+  std::vector<RowBand> changedRows_;
   Surface pausedFrame_;
   std::unique_ptr<GlyphCache> glyphs_;
   std::unique_ptr<TrackStore> tracks_;  // before the music device, which resolves tracks through it

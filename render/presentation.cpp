@@ -24,17 +24,13 @@ void PresentFrame(World& world) {
   EndBackdropProc(world);  // whatever is held back is painted before the frame is shown
   if (world.platform == nullptr) return;
   if (!world.frameConfigVisible && !world.frameCheatVisible) {
-    world.platform->Present(world.screen.back, CurrentZoom(world));
+    world.platform->Present(world.screen.back, nullptr, CurrentZoom(world));
     return;
   }
-  // The panels lie over the window like controls: they are drawn on a copy of
-  // the frame, so the back buffer itself never keeps them.
-  Screen& screen = world.screen;
-  screen.composed = screen.back;
-  std::swap(screen.back, screen.composed);
-  RunUpperStep(world.upper.drawPanels, world);
-  std::swap(screen.back, screen.composed);
-  world.platform->Present(screen.composed, CurrentZoom(world));
+  // The panels lie over the window like controls: the platform shows them
+  // over the frame, so the back buffer itself never holds them.
+  RunUpperStep(world.upper.updatePanels, world);
+  world.platform->Present(world.screen.back, &world.screen.panels, CurrentZoom(world));
 }
 
 namespace {

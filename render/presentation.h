@@ -4,7 +4,7 @@
 
 #include "base/world.h"
 
-// Copies the frame into the visible zoom surface (if any) and shows it.
+// Shows the frame, with the shown panels over it.
 void PresentFrame(World& world);
 
 // Recomputes the zoom surfaces and geometry after a window-state change.

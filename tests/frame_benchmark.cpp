@@ -405,8 +405,12 @@ void BM_PresentPanels(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentPanels)->Arg(0)->Arg(1)->Arg(2);
 
-void SdlPresent(benchmark::State& state) {
-  SdlPlatform platform;
+// The platform's present of a frame at 1:1; with `changing`, every pixel of
+// the frame changes between two presents (outside the timing).
+void SdlPresent(benchmark::State& state, bool changing = false) {
+  PortSettings port;
+  port.scale = 1;
+  SdlPlatform platform(port);
   if (!platform.Ok()) {
     state.SkipWithError("no SDL video");
     return;
@@ -414,7 +418,10 @@ void SdlPresent(benchmark::State& state) {
   Surface back;
   back.Resize(kBackBufferWidth, kBackBufferHeight, 0x336699);
   ZoomCopy zoom;
-  Measure(state, [&] { platform.Present(back, zoom); });
+  std::function<void()> change;
+  if (changing) change = [&back] { std::ranges::for_each(back.pixels, [](uint32_t& p) { p ^= 0x010101; }); };
+  Measure(
+      state, [&] { platform.Present(back, nullptr, zoom); }, change);
 }
 
 // SDL's offscreen video driver: texture upload and copy, no display.
@@ -440,6 +447,16 @@ void BM_PresentSdlWindow(benchmark::State& state) {
   SdlPresent(state);
 }
 BENCHMARK(BM_PresentSdlWindow);
+
+// The same with every pixel of the frame changed between two presents.
+void BM_PresentSdlWindowAllNew(benchmark::State& state) {
+  if (std::getenv("DISPLAY") == nullptr) {
+    state.SkipWithError("no display");
+    return;
+  }
+  SdlPresent(state, true);
+}
+BENCHMARK(BM_PresentSdlWindowAllNew);
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "base/png_codec.h"
 #include "driver_fixture.h"
 #include "platform/virtual_keys.h"
+#include "render/presentation.h"
 #include "test_world.h"
 #include "ui/attach_controls.h"
 #include "ui/cheat_shop.h"
@@ -521,12 +522,50 @@ TEST_F(PanelTest, KeptPanelsFollowEveryChangeTheyShow) {
     change(w);
     World f = w;  // the same state, with no panels kept
     f.screen.panelKey.clear();
-    f.screen.panelPixels.clear();
+    f.screen.panels = Overlay{};
     for (World* x : {&w, &f}) {
       std::fill(x->screen.back.pixels.begin(), x->screen.back.pixels.end(), Rgb(9, 8, 7));
       DrawPanelsProc(*x);
     }
     EXPECT_TRUE(w.screen.back.pixels == f.screen.back.pixels);
+  }
+}
+
+// The presentation shows the panels over the frame without writing them into
+// the back buffer: over two different frames the shown pictures agree inside
+// the panels' frames (overlapping where both are open) and show each frame
+// as it is everywhere else.
+TEST_F(PanelTest, PanelsAreShownOverTheFrameWhileTheBackBufferKeepsIt) {
+  const ControlCanvas shop = ShopCanvas(), config = FrameCanvas({kConfigLeft, kConfigTop, 3615, 2895});
+  auto inside = [](const ControlCanvas& c, int x, int y) {
+    return x >= c.left && x < c.right && y >= c.top && y < c.bottom;
+  };
+  const std::pair<bool, bool> shown[] = {{true, false}, {false, true}, {true, true}};
+  for (const auto& [cheat, settings] : shown) {
+    SCOPED_TRACE(std::string(cheat ? "shop " : "") + (settings ? "settings" : ""));
+    w.frameCheatVisible = cheat;
+    w.frameConfigVisible = settings;
+    RefreshShopProc(w);
+    Surface frames[2], pictures[2];
+    for (int i = 0; i < 2; ++i) {
+      Surface& back = w.screen.back;
+      for (size_t p = 0; p < back.pixels.size(); ++p) back.pixels[p] = static_cast<uint32_t>(p * (i + 3)) & 0xFFFFFF;
+      frames[i] = back;
+      PresentFrame(w);
+      EXPECT_TRUE(back.pixels == frames[i].pixels);
+      pictures[i] = *t.platform->LastPresented();
+    }
+    int differing = 0;
+    for (int y = 0; y < frames[0].height; ++y) {
+      for (int x = 0; x < frames[0].width; ++x) {
+        const bool panel = (cheat && inside(shop, x, y)) || (settings && inside(config, x, y));
+        for (int i = 0; i < 2; ++i) {
+          const uint32_t expected = panel ? pictures[0].At(x, y) : frames[i].At(x, y);
+          differing += pictures[i].At(x, y) != expected;
+        }
+      }
+    }
+    EXPECT_EQ(differing, 0);
   }
 }
 

@@ -189,6 +189,64 @@ TEST(Primitives, HeldBackBackdropAndRunCopiesGiveTheDirectPixels) {
   }
 }
 
+// A backdrop that comes back unchanged is laid back from the picture kept of
+// it, on the tiles drawn over since: frame after frame the buffer holds what
+// painting every backdrop whole gives, whatever was drawn over it, when the
+// backdrop changes and comes back, and when its pair is filled anew.
+TEST(Primitives, AKeptBackdropLaidBackGivesTheWholePaintedFrame) {
+  RgbaImage image = Solid(40, 30, 0xFF000000u), mask = Solid(40, 30, 0xFF000000u);
+  for (int i = 0; i < 1200; ++i) {
+    mask.pixels[i] = (i / 7 + i / 40) % 3 == 0 ? 0xFFFFFFFFu : 0xFF000000u;
+    image.pixels[i] = mask.pixels[i] == 0xFFFFFFFFu ? 0xFF000000u : 0xFF000000u | (i * 0x010307u);
+  }
+  RgbaImage other = image;
+  for (uint32_t& p : other.pixels) p ^= p == 0xFF000000u ? 0 : 0x00FF00u;
+  const RgbaImage sprite = Solid(16, 16, 0xFFFF0000u), opaqueMask = Solid(40, 30, 0xFF000000u);
+  // A clear under the boxes: kept. Boxes alone leave rows uncovered, where
+  // a frame keeps what the one before drew: never kept. An opaque copy with
+  // no boxes: kept on its own box only; outside it the frames keep what the
+  // ones before drew.
+  enum Backdrop { kCleared, kBoxes, kOpaque };
+  for (const Backdrop kind : {kCleared, kBoxes, kOpaque}) {
+    auto frame = [&](World& w, int k) {
+      // Frame 9 fills the pair from another picture; frames 5 and 6 change
+      // the sky, or move the opaque copy.
+      BuildMaskPairProc(w, 40, 30, k >= 9 ? other : image, kind == kOpaque ? opaqueMask : mask, false, false, 0);
+      BeginBackdropProc(w);
+      if (kind == kCleared) SetBackColourProc(w, Rgb(9, 9, k == 5 || k == 6 ? 50 : 9));
+      for (int band = 0; kind != kOpaque && band < 4; ++band)
+        FillBoxProc(w, 0, band * 1500.0f, 7770, band * 1500.0f + 700, Rgb(band * 40, 0, 99));
+      MaskBlitProc(w, kind == kOpaque && (k == 5 || k == 6) ? 750 : 600, 450, 0, 0, 40, 30, 0, 0, 0);
+      EndBackdropProc(w);
+      // Over it, in places that move from frame to frame and reach the edges.
+      DrawPicProc(w, sprite, static_cast<Single>(-200 + 900 * k), static_cast<Single>(6400 - 700 * k), true);
+      FillBoxProc(w, static_cast<Single>(100 * k), 3000, static_cast<Single>(100 * k + 400), 3300, Rgb(0, 200, 0));
+      SetDrawModeProc(w, DrawMode::MaskPen);
+      FillBoxProc(w, 0, static_cast<Single>(600 * k), 7770, static_cast<Single>(600 * k + 300), Rgb(240, 120, 120));
+      SetDrawModeProc(w, DrawMode::Copy);
+      SetPenWidthProc(w, 1 + k % 4);
+      LineProc(w, static_cast<Single>(7000 - 500 * k), 200, 7770, static_cast<Single>(900 * k), Rgb(255, 255, 0));
+      ResetPenProc(w);
+      if (k % 3 == 0) DrawTextProc(w, "SCENE " + std::to_string(k), Rgb(255, 255, 255), Rgb(0, 0, 0), 30 * k, 380);
+      if (k == 2) MaskBlitProc(w, 6000, 5000, 0, 0, 40, 30, 0, 0, 0);  // a copy with no boxes under it
+      if (k == 3) {  // a held-back box painted with no copy to hide it
+        BeginBackdropProc(w);
+        FillBoxProc(w, 4000, 1000, 4600, 1300, Rgb(0, 0, 255));
+        EndBackdropProc(w);
+      }
+      FillBoxProc(w, 7670, 0, 7770, 6645, Rgb(0, 0, 0));
+    };
+    TestWorld kept, whole;
+    for (int k = 0; k < 12; ++k) {
+      frame(*kept, k);
+      whole->screen.backdrop = {};  // painted whole every time
+      frame(*whole, k);
+      ASSERT_TRUE(kept->screen.back.pixels == whole->screen.back.pixels) << "frame " << k << " backdrop " << kind;
+    }
+    EXPECT_EQ(kept->screen.backdrop.kept, kind != kBoxes);
+  }
+}
+
 // A filled pair copied through its mask shows, on every pixel, the screen
 // ANDed with the mask buffer and XORed with the image buffer, whether the
 // pair enlarges, shrinks or mirrors its pictures.
@@ -348,18 +406,18 @@ TEST(Primitives, OutlinedTextFromItsCachedPictureMatchesThreeDirectPasses) {
     drawDirect(direct);
     DrawTextProc(*t, c.text, colour, shadow, c.left, c.top);  // composed
     EXPECT_TRUE(back.pixels == direct.pixels);
-    paint(7);
-    direct = back;
-    drawDirect(direct);
-    DrawTextProc(*t, c.text, colour, shadow, c.left, c.top);  // cached
-    EXPECT_TRUE(back.pixels == direct.pixels);
-    // The same ground but for every third pixel: those are blended again.
-    paint(7);
-    for (size_t i = 0; i < back.pixels.size(); i += 3) back.pixels[i] ^= 0x404040u;
-    direct = back;
-    drawDirect(direct);
-    DrawTextProc(*t, c.text, colour, shadow, c.left, c.top);
-    EXPECT_TRUE(back.pixels == direct.pixels);
+    // Cached, over another screen, over that screen again, then over it
+    // with every third pixel changed.
+    for (const int seed : {7, 7, -7}) {
+      paint(seed < 0 ? -seed : seed);
+      if (seed < 0) {
+        for (size_t i = 0; i < back.pixels.size(); i += 3) back.pixels[i] ^= 0x010101u;
+      }
+      direct = back;
+      drawDirect(direct);
+      DrawTextProc(*t, c.text, colour, shadow, c.left, c.top);
+      EXPECT_TRUE(back.pixels == direct.pixels) << seed;
+    }
   }
 }
 

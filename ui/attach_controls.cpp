@@ -7,7 +7,7 @@
 #include "ui/settings_panel.h"
 
 void AttachControlsProc(World& world) {
-  world.upper.drawPanels = DrawPanelsProc;
+  world.upper.updatePanels = UpdatePanelsProc;
   world.upper.syncPanels = SyncPanelProc;
   if (world.platform == nullptr) return;
   EventHandlers& handlers = world.platform->Handlers();

@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "platform/virtual_keys.h"
+#include "render/raster/primitives.h"
 #include "ui/cheat_shop.h"
 #include "ui/controls.h"
 #include "ui/key_commands.h"
@@ -298,47 +299,64 @@ std::string PanelKey(World& world) {
   return key;
 }
 
-// Copies the frames' rows between the back buffer and the kept pixels.
-template <typename Move>
-void EachPanelRow(World& world, const ControlCanvas* canvases, int count, Move move) {
-  const Surface& s = world.screen.back;
-  size_t at = 0;
+// Takes the shown frames' pixels from the surface they were drawn on, row
+// by row: where frames overlap, the row's pixels are taken once.
+void CapturePanels(const Surface& s, const ControlCanvas* canvases, int count, Overlay& out) {
+  out.spans.clear();
+  out.pixels.clear();
+  int top = s.height, bottom = 0;
   for (int i = 0; i < count; ++i) {
-    const ControlCanvas& c = canvases[i];
-    const int x0 = std::max(c.left, 0), x1 = std::min(c.right, s.width);
-    const int y0 = std::max(c.top, 0), y1 = std::min(c.bottom, s.height);
-    if (x1 <= x0) continue;
-    for (int y = y0; y < y1; ++y) {
-      move(static_cast<size_t>(y) * s.width + x0, at, static_cast<size_t>(x1 - x0));
-      at += static_cast<size_t>(x1 - x0);
+    top = std::min(top, std::max(canvases[i].top, 0));
+    bottom = std::max(bottom, std::min(canvases[i].bottom, s.height));
+  }
+  for (int y = top; y < bottom; ++y) {
+    std::pair<int, int> cuts[2];
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+      const ControlCanvas& c = canvases[i];
+      const int x0 = std::max(c.left, 0), x1 = std::min(c.right, s.width);
+      if (y >= c.top && y < c.bottom && x1 > x0) cuts[n++] = {x0, x1};
+    }
+    if (n == 2 && cuts[1] < cuts[0]) std::swap(cuts[0], cuts[1]);
+    for (int i = 0; i < n; ++i) {
+      auto [x0, x1] = cuts[i];
+      for (; i + 1 < n && cuts[i + 1].first <= x1; ++i) x1 = std::max(x1, cuts[i + 1].second);
+      out.spans.push_back({y, x0, x1, static_cast<uint32_t>(out.pixels.size())});
+      const uint32_t* row = s.pixels.data() + static_cast<size_t>(y) * s.width;
+      out.pixels.insert(out.pixels.end(), row + x0, row + x1);
     }
   }
 }
 
 }  // namespace
 
-void DrawPanelsProc(World& world) {
+void UpdatePanelsProc(World& world) {
   LoadPanelsProc(world);
-  // The panels are drawn again only when something they show has changed;
-  // otherwise their pixels as last drawn are laid back.
+  // The panels are drawn again only when something they show has changed.
   Screen& screen = world.screen;
+  std::string key = PanelKey(world);
+  if (key == screen.panelKey) return;
   ControlCanvas canvases[2];
   const int count = ShownCanvases(world, canvases);
-  std::string key = PanelKey(world);
-  std::vector<uint32_t>& kept = screen.panelPixels;
-  if (key == screen.panelKey && !kept.empty()) {
-    EachPanelRow(world, canvases, count,
-                 [&](size_t back, size_t at, size_t n) { std::copy_n(&kept[at], n, &screen.back.pixels[back]); });
-    return;
+  // They are drawn on a surface of their own: every frame paints each of its
+  // pixels, so whatever that surface held before does not show.
+  Surface& canvas = screen.panelCanvas;
+  if (canvas.width != screen.back.width || canvas.height != screen.back.height) {
+    canvas.Resize(screen.back.width, screen.back.height);
   }
+  std::swap(screen.back, canvas);
   // The settings panel lies over the shop where both are open.
   if (world.frameCheatVisible) DrawCheatShopProc(world);
   if (world.frameConfigVisible) DrawSettingsPanelProc(world);
-  kept.clear();
-  EachPanelRow(world, canvases, count, [&](size_t back, size_t, size_t n) {
-    kept.insert(kept.end(), &screen.back.pixels[back], &screen.back.pixels[back] + n);
-  });
+  std::swap(screen.back, canvas);
+  CapturePanels(canvas, canvases, count, screen.panels);
   screen.panelKey = std::move(key);
+}
+
+void DrawPanelsProc(World& world) {
+  UpdatePanelsProc(world);
+  LayOverlay(world.screen.panels, world.screen.back);
+  ForgetBackdropProc(world);
 }
 
 Boolean PanelMouseDownProc(World& world, Integer button, Single xUnits, Single yUnits) {

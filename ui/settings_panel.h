@@ -8,7 +8,10 @@
 
 // Sets the panel's controls from the state.
 void SyncPanelProc(World& world);
-// Draws the settings panel and the cheat shop over the frame when shown.
+// Brings the shown panels (settings panel and cheat shop) in the screen's
+// overlay up to date, for the presentation to show over the frame.
+void UpdatePanelsProc(World& world);
+// Draws the shown panels into the back buffer itself.
 void DrawPanelsProc(World& world);
 // A click on a shown panel; true when a panel took it.
 Boolean PanelMouseDownProc(World& world, Integer button, Single xUnits, Single yUnits);

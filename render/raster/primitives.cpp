@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -28,6 +29,27 @@ bool ClipSprite(const Surface& dst, const RgbaImage& img, int x0, int y0, int x1
   c = {x0, y0, x1 - x0, y1 - y0, std::max(x0, 0), std::min(x1, dst.width), std::max(y0, 0), std::min(y1, dst.height)};
   return c.w > 0 && c.h > 0 && img.width > 0 && img.height > 0 && c.cx0 < c.cx1 && c.cy0 < c.cy1;
 }
+
+// Notes that the pixels [x0, x1] x [y0, y1] of the back buffer were drawn
+// on, for the next backdrop to paint again.
+void MarkDrawn(Screen& screen, int x0, int y0, int x1, int y1) {
+  using Memo = Screen::BackdropMemo;
+  Memo& memo = screen.backdrop;
+  if (!memo.kept) return;
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  x1 = std::min(x1, memo.backWidth - 1);
+  y1 = std::min(y1, memo.backHeight - 1);
+  if (x0 > x1 || y0 > y1) return;
+  const int t0 = x0 / Memo::kTileWidth, t1 = x1 / Memo::kTileWidth;
+  const uint64_t bits = (t1 >= 63 ? ~0ull : (2ull << t1) - 1) & ~((1ull << t0) - 1);
+  for (int band = y0 / Memo::kTileHeight; band <= y1 / Memo::kTileHeight; ++band) {
+    memo.drawn[static_cast<size_t>(band)] |= bits;
+  }
+}
+
+// The next backdrop is painted whole.
+void ForgetBackdrop(Screen& screen) { screen.backdrop.known = screen.backdrop.kept = false; }
 
 // Draws img scaled into the clip's box of the back buffer, mirrored when
 // asked; only opaque pixels are copied.
@@ -123,6 +145,7 @@ void StretchSprite(Screen& screen, const RgbaImage& img, int x0, int y0, int x1,
   SpriteClip clip;
   if (!ClipSprite(dst, img, x0, y0, x1, y1, clip)) return;
   const auto [cx, cy, w, h, cx0, cx1, cy0, cy1] = clip;
+  MarkDrawn(screen, cx0, cy0, cx1 - 1, cy1 - 1);
   if (w > kMaxScaledSide || h > kMaxScaledSide || static_cast<size_t>(w) * h > kMaxScaledSpritePixels ||
       dst.width > 1024) {
     StretchSpriteDirect(dst, img, clip, mirror);
@@ -229,6 +252,7 @@ void FlushFillsOnRow(Screen& screen, int y, const std::vector<std::pair<int, int
 void FlushFills(Screen& screen) {
   if (screen.pendingFills.empty()) return;
   Surface& s = screen.back;
+  for (const Screen::PendingFill& f : screen.pendingFills) MarkDrawn(screen, f.x0, f.y0, f.x1, f.y1);
   if (screen.pendingFills.size() > 1) {
     // Boxes over boxes: row by row, each pixel painted once.
     static const std::vector<std::pair<int, int>> kNone;
@@ -622,6 +646,7 @@ void BuildMaskPairProc(World& world, Single widthPx, Single heightPx, const Rgba
   PairSource& last = world.screen.pairSource[slot];
   const PairSource now{&image, &mask, wPx, hPx, ToPx(ox), ToPx(dw), ToPx(oy), ToPx(dh)};
   if (last == now && maskBuffer.width == wPx && maskBuffer.height == hPx) return;
+  ForgetBackdrop(world.screen);
   std::swap(maskBuffer, world.screen.spareMask[slot]);
   std::swap(imageBuffer, world.screen.spareImage[slot]);
   std::swap(last, world.screen.spareSource[slot]);
@@ -708,6 +733,64 @@ const PairRuns& RunsOf(PairRuns& runs, const Surface& mask, const Surface& image
   return runs;
 }
 
+// True when the boxes cover every pixel of a buffer of w x h pixels: what a
+// masked copy then leaves depends on nothing drawn before it.
+bool FillsCoverBuffer(const std::vector<Screen::PendingFill>& fills, int w, int h) {
+  std::vector<std::pair<int, int>> spans;  // columns [x0, x1] of the boxes over a row
+  for (int y = 0; y < h; ++y) {
+    spans.clear();
+    for (const Screen::PendingFill& f : fills) {
+      if (y >= f.y0 && y <= f.y1) spans.emplace_back(f.x0, f.x1);
+    }
+    std::sort(spans.begin(), spans.end());
+    int reach = 0;  // columns [0, reach) are covered
+    for (const auto& [x0, x1] : spans) {
+      if (x0 > reach) break;
+      reach = std::max(reach, x1 + 1);
+    }
+    if (reach < w) return false;
+  }
+  return true;
+}
+
+// True when a pair's columns [c0, c1) of rows [r0, r1) are all opaque.
+bool PairOpaque(const PairRuns& runs, int c0, int c1, int r0, int r1) {
+  for (int r = r0; r < r1; ++r) {
+    const PairRuns::Span* span = runs.spans.data() + runs.rowStart[static_cast<size_t>(r)];
+    const PairRuns::Span* const end = runs.spans.data() + runs.rowStart[static_cast<size_t>(r) + 1];
+    while (span != end && span->end <= c0) ++span;
+    if (span == end || span->kind != PairRuns::kCopy || span->begin > c0 || span->end < c1) return false;
+  }
+  return true;
+}
+
+// Lays the remembered backdrop back on the tiles drawn on since it was painted.
+void RestoreDrawnTiles(Screen& screen) {
+  using Memo = Screen::BackdropMemo;
+  Memo& memo = screen.backdrop;
+  Surface& back = screen.back;
+  for (size_t band = 0; band < memo.drawn.size(); ++band) {
+    uint64_t bits = memo.drawn[band];
+    const int y0 = static_cast<int>(band) * Memo::kTileHeight;
+    const int y1 = std::min(y0 + Memo::kTileHeight, back.height);
+    while (bits != 0) {
+      const int t = std::countr_zero(bits);
+      const uint64_t rest = ~(bits >> t);
+      const int n = rest == 0 ? 64 - t : std::countr_zero(rest);
+      bits = t + n >= 64 ? 0 : bits & ~(((1ull << n) - 1) << t);
+      const int x0 = std::max(t * Memo::kTileWidth, memo.region[0]);
+      const int x1 = std::min((t + n) * Memo::kTileWidth, memo.region[2]);
+      if (x0 >= x1) continue;
+      for (int y = std::max(y0, memo.region[1]); y < std::min(y1, memo.region[3]); ++y) {
+        const size_t at = static_cast<size_t>(y) * back.width;
+        std::copy(memo.picture.pixels.data() + at + x0, memo.picture.pixels.data() + at + x1,
+                  back.pixels.data() + at + x0);
+      }
+    }
+    memo.drawn[band] = 0;
+  }
+}
+
 }  // namespace
 
 void MaskBlitProc(World& world, Single x, Single y, Single offsetXPx, Single offsetYPx, Single widthPx, Single heightPx,
@@ -735,6 +818,22 @@ void MaskBlitProc(World& world, Single x, Single y, Single offsetXPx, Single off
   }
   const PairRuns& runs = RunsOf(screen.pairRuns[pair / 2], mask, image);
   const bool backdrop = !screen.pendingFills.empty();
+  // A backdrop: the copy over held-back boxes, or an opaque one while the
+  // backdrop is held back.
+  const bool opaque = screen.deferFills && !backdrop && PairOpaque(runs, sx0 + i0, sx0 + i1, sy0 + j0, sy0 + j1);
+  const bool candidate = backdrop || opaque;
+  Screen::BackdropMemo& memo = screen.backdrop;
+  const std::array<int, 7> place{left, top, w, h, sx0, sy0, pair};
+  const bool again = candidate && memo.known && memo.place == place && memo.mask == mask.pixels.data() &&
+                     memo.image == image.pixels.data() && memo.back == back.pixels.data() &&
+                     memo.backWidth == back.width && memo.backHeight == back.height &&
+                     memo.fills == screen.pendingFills;
+  if (again && memo.kept) {
+    RestoreDrawnTiles(screen);
+    screen.pendingFills.clear();
+    return;
+  }
+  if (!candidate) MarkDrawn(screen, left + i0, top + j0, left + i1 - 1, top + j1 - 1);
   if (backdrop) {
     // The held-back boxes on the rows this copy leaves alone.
     static const std::vector<std::pair<int, int>> kNone;
@@ -775,6 +874,31 @@ void MaskBlitProc(World& world, Single x, Single y, Single offsetXPx, Single off
         for (int c = a; c < b; ++c) row[c + shift] = (row[c + shift] & m[c]) ^ p[c];
       }
     }
+  }
+  if (candidate) {
+    // A backdrop painted twice running is kept, to be laid back where the
+    // frames draw over it, when it leaves the same pixels whatever lay
+    // under it: on the whole buffer when its boxes cover it, or on the
+    // copy's box when the copy is opaque.
+    using Memo = Screen::BackdropMemo;
+    memo.kept = again && back.width <= Memo::kMaxWidth &&
+                (opaque || FillsCoverBuffer(screen.pendingFills, back.width, back.height));
+    memo.region = opaque ? std::array<int, 4>{left + i0, top + j0, left + i1, top + j1}
+                         : std::array<int, 4>{0, 0, back.width, back.height};
+    if (memo.kept) {
+      memo.picture.width = back.width;
+      memo.picture.height = back.height;
+      memo.picture.pixels.assign(back.pixels.begin(), back.pixels.end());
+      memo.drawn.assign(static_cast<size_t>((back.height + Memo::kTileHeight - 1) / Memo::kTileHeight), 0);
+    }
+    memo.known = true;
+    memo.place = place;
+    memo.fills = screen.pendingFills;
+    memo.mask = mask.pixels.data();
+    memo.image = image.pixels.data();
+    memo.back = back.pixels.data();
+    memo.backWidth = back.width;
+    memo.backHeight = back.height;
   }
   screen.pendingFills.clear();
 }
@@ -915,6 +1039,11 @@ void MaskBlitScaledProc(World& world, Single widthPx, Single heightPx, const Rgb
     }
   }
   auto firstAt = [&](int s) { return firstAtColumn[static_cast<size_t>(s)]; };
+  if (!screen.pendingFills.empty()) {
+    ForgetBackdrop(screen);  // the boxes are painted on every row
+  } else {
+    MarkDrawn(screen, left + v0, top + j0, left + v1 - 1, top + j1 - 1);
+  }
   PairRuns& runs = screen.pictureRuns;
   if (runs.mask != mask.pixels.data() || runs.image != image.pixels.data() || runs.width != image.width ||
       runs.height != image.height) {
@@ -1046,6 +1175,14 @@ std::array<TextPass, 3> TextPasses(int ansiLength, uint32_t colour, uint32_t sha
   return out;
 }
 
+// Blended pixel i of a text over the screen pixel d.
+uint32_t BlendLayers(const TextPicture& picture, size_t i, uint32_t d) {
+  for (uint32_t k = i == 0 ? 0 : picture.blendLayersEnd[i - 1]; k < picture.blendLayersEnd[i]; ++k) {
+    d = BlendGlyphPixel(d, picture.layers[k].colour, picture.layers[k].alpha);
+  }
+  return d;
+}
+
 void ComposeText(Platform& platform, const Surface& target, std::string_view text,
                  const std::array<TextPass, 3>& passes, TextPicture& picture) {
   struct Ink {
@@ -1106,6 +1243,26 @@ void ComposeText(Platform& platform, const Surface& target, std::string_view tex
     i = end;
   }
   picture.solidRunStart.push_back(static_cast<uint32_t>(picture.solidValue.size()));
+  // Each blended pixel's value over a black screen pixel, to start from.
+  const size_t singles = picture.singleBlends.size();
+  picture.under.assign(singles + picture.blendAt.size(), 0);
+  picture.over.resize(picture.under.size());
+  for (size_t i = 0; i < singles; ++i) picture.over[i] = GlyphLanesColour(picture.singleBlends[i].ink);
+  for (size_t i = 0; i < picture.blendAt.size(); ++i) picture.over[singles + i] = BlendLayers(picture, i, 0);
+  picture.x0 = picture.y0 = 0;
+  picture.x1 = picture.y1 = -1;
+  if (!inks.empty() && target.width > 0) {
+    picture.x0 = target.width;
+    picture.x1 = 0;
+    for (const Ink& k : inks) {
+      const int x = static_cast<int>(k.at % static_cast<uint32_t>(target.width));
+      picture.x0 = std::min(picture.x0, x);
+      picture.x1 = std::max(picture.x1, x);
+    }
+    // The inks are in screen order.
+    picture.y0 = static_cast<int>(inks.front().at / static_cast<uint32_t>(target.width));
+    picture.y1 = static_cast<int>(inks.back().at / static_cast<uint32_t>(target.width));
+  }
 }
 
 // The composed picture of a text, from the cache or composed now.
@@ -1134,7 +1291,6 @@ TextPicture& TextPictureOf(World& world, std::string_view text, uint32_t colour,
   p.height = back.height;
   p.lastUse = screen.textUses;
   ComposeText(*world.platform, back, text, passes, p);
-  p.blendsKnown = false;
   return p;
 }
 
@@ -1153,6 +1309,7 @@ void DrawTextProc(World& world, std::string_view text, uint32_t colour, uint32_t
   FlushFills(world.screen);
   for (size_t k = 0; k < passes.size(); ++k) world.platform->NoteText(text);
   TextPicture& picture = TextPictureOf(world, text, colour, shadowColour, leftPx, topPx, passes);
+  MarkDrawn(world.screen, picture.x0, picture.y0, picture.x1, picture.y1);
   uint32_t* const pixels = world.screen.back.pixels.data();
   const uint32_t* const values = picture.solidValue.data();
   for (size_t i = 0; i < picture.solidRunAt.size(); ++i) {
@@ -1165,40 +1322,28 @@ void DrawTextProc(World& world, std::string_view text, uint32_t colour, uint32_t
     if (from + 1 < end) to[1] = from[1];
     if (from + 2 < end) to[2] = from[2];
   }
-  // A blended pixel over what it lay on at the last drawing comes to what it
-  // came to then: only the pixels whose ground changed are blended again.
+  // A blended pixel over the same screen pixel as last time takes the same
+  // value again.
+  uint32_t* const under = picture.under.data();
+  uint32_t* const over = picture.over.data();
   const size_t singles = picture.singleBlends.size();
-  if (!picture.blendsKnown) {
-    picture.lastUnder.resize(singles + picture.blendAt.size());
-    picture.lastBlended.resize(picture.lastUnder.size());
-  }
-  const bool known = picture.blendsKnown;
-  uint32_t* const under = picture.lastUnder.data();
-  uint32_t* const blended = picture.lastBlended.data();
   for (size_t i = 0; i < singles; ++i) {
     const TextPicture::SingleBlend& b = picture.singleBlends[i];
     const uint32_t d = pixels[b.at];
-    if (known && d == under[i]) {
-      pixels[b.at] = blended[i];
-      continue;
+    if (d != under[i]) {
+      under[i] = d;
+      over[i] = GlyphLanesColour(b.ink + GlyphLanes(d) * b.keep);
     }
-    under[i] = d;
-    pixels[b.at] = blended[i] = GlyphLanesColour(b.ink + GlyphLanes(d) * b.keep);
+    pixels[b.at] = over[i];
   }
-  uint32_t layer = 0;
   for (size_t i = 0; i < picture.blendAt.size(); ++i) {
-    const uint32_t end = picture.blendLayersEnd[i];
-    uint32_t d = pixels[picture.blendAt[i]];
-    if (known && d == under[singles + i]) {
-      pixels[picture.blendAt[i]] = blended[singles + i];
-      layer = end;
-      continue;
+    const uint32_t d = pixels[picture.blendAt[i]];
+    if (d != under[singles + i]) {
+      under[singles + i] = d;
+      over[singles + i] = BlendLayers(picture, i, d);
     }
-    under[singles + i] = d;
-    for (; layer < end; ++layer) d = BlendGlyphPixel(d, picture.layers[layer].colour, picture.layers[layer].alpha);
-    pixels[picture.blendAt[i]] = blended[singles + i] = d;
+    pixels[picture.blendAt[i]] = over[singles + i];
   }
-  picture.blendsKnown = true;
 }
 
 void FillBoxProc(World& world, Single x1, Single y1, Single x2, Single y2, uint32_t colour) {
@@ -1217,6 +1362,7 @@ void FillBoxProc(World& world, Single x1, Single y1, Single x2, Single y2, uint3
     return;
   }
   FlushFills(screen);
+  MarkDrawn(screen, ax, ay, bx, by);
   for (int y = ay; y <= by; ++y)
     FillSpan(&s.pixels[static_cast<size_t>(y) * s.width], ax, bx, world.screen.drawMode, colour);
 }
@@ -1228,6 +1374,9 @@ void LineProc(World& world, Single x1, Single y1, Single x2, Single y2, uint32_t
   const int bx = ToPx(x2), by = ToPx(y2);
   const int width = world.screen.penWidth;
   const DrawMode mode = world.screen.drawMode;
+  const int reach = width / 2 + 1;
+  MarkDrawn(world.screen, std::min(ax, bx) - reach, std::min(ay, by) - reach, std::max(ax, bx) + reach,
+            std::max(ay, by) + reach);
   if (width > 1) {
     if (Cover* cover = ActiveCover(world.screen)) {
       PlotCoveredCapsules(s, mode, *cover, {ax, ay, bx, by, width}, colour);
@@ -1277,7 +1426,10 @@ void PolylineProc(World& world, const Single* x, const Single* y, const int* wid
       LineProc(world, x[i], y[i], x[i + 1], y[i + 1], colour);
       continue;
     }
-    segments.insert(segments.end(), {ToPx(x[i]), ToPx(y[i]), ToPx(x[i + 1]), ToPx(y[i + 1]), width});
+    const int ax = ToPx(x[i]), ay = ToPx(y[i]), bx = ToPx(x[i + 1]), by = ToPx(y[i + 1]), reach = width / 2 + 1;
+    MarkDrawn(world.screen, std::min(ax, bx) - reach, std::min(ay, by) - reach, std::max(ax, bx) + reach,
+              std::max(ay, by) + reach);
+    segments.insert(segments.end(), {ax, ay, bx, by, width});
   }
   if (!segments.empty()) PlotCoveredCapsules(world.screen.back, world.screen.drawMode, *cover, segments, colour);
 }
@@ -1305,10 +1457,13 @@ void ClearBackBufferProc(World& world) {
     return;
   }
   FlushFills(screen);
+  ForgetBackdrop(screen);
   std::fill(s.pixels.begin(), s.pixels.end(), screen.backColour);
 }
 
 void BeginBackdropProc(World& world) { world.screen.deferFills = true; }
+
+void ForgetBackdropProc(World& world) { ForgetBackdrop(world.screen); }
 
 void EndBackdropProc(World& world) {
   FlushFills(world.screen);

@@ -61,6 +61,9 @@ void ResetPenProc(World& world);
 // visible (or by any other drawing, in order, first). The frame is the same.
 void BeginBackdropProc(World& world);
 void EndBackdropProc(World& world);
+// For code that writes the back buffer's pixels itself: the next backdrop is
+// painted whole rather than laid back from the one kept.
+void ForgetBackdropProc(World& world);
 
 // Sets the background colour, which also clears the back buffer to it.
 void SetBackColourProc(World& world, uint32_t colour);
