@@ -74,10 +74,10 @@ void DrawSunsetProc(World& world) {
     MaskBlitScaledProc(world, w, h, image, mask, true, false, 0, 356.8f);
   } else {
     const Single w = static_cast<Single>(127 + 256 * rr / 300), h = static_cast<Single>(120 + 240 * rr / 300);
-    // The growing picture is scaled straight into the screen: the title
-    // picture takes pair 0 back right after.
     const Single boxTop = static_cast<Single>(world.screenHeight / 15 * 6 + 18 * rr);
     CoverRowsFromProc(world, boxTop);  // the black box below
+    // The growing picture is scaled straight into the screen, leaving pair 0
+    // to the title picture.
     MaskBlitScaledProc(world, w, h, image, mask, true, false, 0, static_cast<Single>(480 * rr / 300));
     FillBoxProc(world, 0, boxTop, world.screenWidth, world.screenHeight, Rgb(0, 0, 0));
   }
@@ -354,6 +354,7 @@ void TitleScreenProc(World& world, Boolean& endingMode) {
   for (;;) {
     if (!endingMode && world.gameRunning) {
       SetPenWidthProc(world, 1);
+      ReleaseCoverProc(world);
       return;
     }
     const bool ending = endingMode;
@@ -379,6 +380,7 @@ void TitleScreenProc(World& world, Boolean& endingMode) {
     PresentFrame(world);
     // An ending that ends on this count is followed by the demo at once.
     if (!endingMode && world.titleTimer == 224) {
+      ReleaseCoverProc(world);
       StartDemoProc(world);
       return;
     }

@@ -94,6 +94,8 @@ void EndCoverProc(World& world) {
   world.screen.cover.rowsFrom = INT32_MAX;
 }
 
+void ReleaseCoverProc(World& world) { world.screen.cover = Cover{}; }
+
 void CoverRowsFromProc(World& world, Single y) {
   if (world.screen.cover.on) world.screen.cover.rowsFrom = std::max(ToPx(y), 0);
 }

@@ -13,6 +13,8 @@
 void BeginCoverProc(World& world, Integer pair, Single x, Single y, Single boxX1, Single boxY1, Single boxX2,
                     Single boxY2);
 void EndCoverProc(World& world);
+// Gives back what the cover keeps between frames, once its screen is left.
+void ReleaseCoverProc(World& world);
 
 // While the cover is on: the rows from y down are painted over whole by a
 // copy-mode box across the screen after the next scaled picture, which
