@@ -227,6 +227,15 @@ struct Cover {
     std::vector<bool> real;            // segments drawn in floating point each time
   };
   std::unordered_map<uint64_t, KeptLines> lines;
+  // Once the covering copies are painted and the cover kept, the back
+  // buffer's covered pixels hold what they painted, but for the tiles drawn
+  // on since (per band of kTileHeight rows, a bit per tile); the next
+  // covering lays back only those from `picture`.
+  static constexpr int kTileWidth = 16, kTileHeight = 8;
+  bool kept = false;
+  bool layable = false;  // the pair's copy paints only the cover (no masked spans)
+  Surface picture;
+  std::vector<uint64_t> drawn;
 };
 
 struct Screen {

@@ -101,16 +101,20 @@ void DrawCoveredTitleBackgroundProc(World& world, int style) {
 }
 
 void DrawTitlePictureAndMenuProc(World& world) {
-  // The menu's blue box, pixels 107 to 393 by 313 to 413, as its edges
-  // around the dark box inside it, 113 to 387 by 320 to 407.
-  FillBoxProc(world, 1600, 4700, 5900, 4785, kBlue);
-  FillBoxProc(world, 1600, 6115, 5900, 6200, kBlue);
-  FillBoxProc(world, 1600, 4800, 1685, 6100, kBlue);
-  FillBoxProc(world, 5815, 4800, 5900, 6100, kBlue);
-  FillBoxProc(world, 1700, 4800, 5800, 6100, Rgb(15, 15, 15));
   BuildTitlePairProc(world);
-  const RgbaImage& image = Pic(Img::img_title, 1);
-  MaskBlitProc(world, 0, 0, 0, 0, static_cast<Single>(image.width), static_cast<Single>(image.height), 0, 0, 0);
+  // The menu's box and the title picture paint the cover: laid back where
+  // anything drew over it since they were last painted.
+  PaintCoverProc(world, [&] {
+    // The menu's blue box, pixels 107 to 393 by 313 to 413, as its edges
+    // around the dark box inside it, 113 to 387 by 320 to 407.
+    FillBoxProc(world, 1600, 4700, 5900, 4785, kBlue);
+    FillBoxProc(world, 1600, 6115, 5900, 6200, kBlue);
+    FillBoxProc(world, 1600, 4800, 1685, 6100, kBlue);
+    FillBoxProc(world, 5815, 4800, 5900, 6100, kBlue);
+    FillBoxProc(world, 1700, 4800, 5800, 6100, Rgb(15, 15, 15));
+    const RgbaImage& image = Pic(Img::img_title, 1);
+    MaskBlitProc(world, 0, 0, 0, 0, static_cast<Single>(image.width), static_cast<Single>(image.height), 0, 0, 0);
+  });
   DrawTextProc(world, std::string("v") + kVersionText + " ", kRed, kBlue, 340, 260);
   DrawTextProc(world, "VS ", kYellow, kBlue, 120, 235);
   DrawTextProc(world, "操作方法：矢印キーで移動、Xで攻撃 ", kWhite, kBlue, 60, 285);

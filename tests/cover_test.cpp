@@ -1,5 +1,5 @@
-// Drawing under a cover: once the covering copies are painted the frame is
-// the one drawn without it, whatever the cover let the drawing leave out.
+// Drawing under a cover: once the covering copies are painted, or laid back
+// from their last painting, the frame is the one drawn without the cover.
 #include "render/raster/cover.h"
 
 #include <gtest/gtest.h>
@@ -52,8 +52,21 @@ std::vector<uint64_t> Frames(const Picture& p, const Covering& c, bool covered, 
     if (covered) BeginCoverProc(w, 0, x, c.y, c.box[0], c.box[1], c.box[2], c.box[3]);
     scene(w, frame);
     EndCoverProc(w);
-    FillBoxProc(w, c.box[0], c.box[1], c.box[2], c.box[3], Rgb(1, 2, 3));
-    MaskBlitProc(w, x, c.y, 0, 0, 40, 30, 0, 0, 0);
+    auto paint = [&] {
+      FillBoxProc(w, c.box[0], c.box[1], c.box[2], c.box[3], Rgb(1, 2, 3));
+      MaskBlitProc(w, x, c.y, 0, 0, 40, 30, 0, 0, 0);
+    };
+    if (covered) {
+      PaintCoverProc(w, paint);
+    } else {
+      paint();
+    }
+    // Drawing over the covering copies, laid back next frame where it was.
+    SetDrawModeProc(w, DrawMode::MaskPenNot);
+    FillBoxProc(w, 0, 20, 7770, 340 + 90.0f * (frame % 3), Rgb(0, 0, 255));
+    SetDrawModeProc(w, DrawMode::Copy);
+    DrawPicProc(w, p.image, static_cast<Single>(1500 + 45 * frame), 1000, frame % 2 == 0);
+    DrawTextProc(w, frame % 4 == 0 ? "START " : "CONTINUE ", Rgb(255, 255, 0), Rgb(255, 0, 0), 100 + frame % 5, 65);
     uint64_t h = 0xCBF29CE484222325ull;
     for (const uint32_t v : w.screen.back.pixels) h = (h ^ v) * 0x100000001B3ull;
     hashes.push_back(h);
@@ -67,8 +80,8 @@ TEST(Cover, DrawingUnderACoverGivesTheFrameDrawnWithout) {
   const Picture p;
   // Rays turning a step a frame and back in the places of others six frames
   // on, in copy mode and in a mode that reads the screen: thick segments off
-  // the edges, along them, of width 2, thin segments among thick ones, and
-  // round dots.
+  // the edges, along them, of width 2, thin segments among thick ones, round
+  // dots, and a text over the cover now and then.
   auto rays = [](World& w, int frame) {
     for (int k = 0; k < 6; ++k) {
       const double a = (frame * 10 + k * 60) * 3.14159265 / 180;
@@ -88,6 +101,8 @@ TEST(Cover, DrawingUnderACoverGivesTheFrameDrawnWithout) {
     SetPenWidthProc(w, 100);
     LineProc(w, 6000, 1100, 6000, 1100, Rgb(223, 0, 0));
     ResetPenProc(w);
+    // Drawing that paints over the cover now and then.
+    if (frame % 7 == 3) DrawTextProc(w, "VS ", Rgb(255, 255, 0), Rgb(0, 0, 255), 110, 70);
   };
   // The sunset: a clear and a growing mirrored picture held back together,
   // a box across the screen below it, then a box over part of the screen.

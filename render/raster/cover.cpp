@@ -51,6 +51,7 @@ void BeginCoverProc(World& world, Integer pair, Single x, Single y, Single boxX1
   cover.source = source;
   cover.geometry = geometry;
   cover.lines.clear();
+  cover.kept = false;
   cover.spans.clear();
   cover.rowStart.assign(1, 0);
   // The pair's runs count only when they are those of its buffers.
@@ -65,6 +66,8 @@ void BeginCoverProc(World& world, Integer pair, Single x, Single y, Single boxX1
       runs = &r;
     }
   }
+  // Laid back, the cover must be all that the copy and the box paint.
+  cover.layable = runs != nullptr || !pairOk;
   std::vector<Cover::Span> row;
   for (int sy = 0; sy < back.height; ++sy) {
     row.clear();
@@ -73,7 +76,10 @@ void BeginCoverProc(World& world, Integer pair, Single x, Single y, Single boxX1
       const PairRuns::Span* span = runs->spans.data() + runs->rowStart[static_cast<size_t>(j)];
       const PairRuns::Span* const end = runs->spans.data() + runs->rowStart[static_cast<size_t>(j) + 1];
       for (; span != end; ++span) {
-        if (span->kind != PairRuns::kCopy) continue;
+        if (span->kind != PairRuns::kCopy) {
+          cover.layable = false;  // the copy reads the pixels under it
+          continue;
+        }
         const int a = std::max(left + span->begin, 0), b = std::min(left + span->end, back.width);
         if (a >= b) continue;
         if (!row.empty() && row.back().end == a) {
@@ -98,4 +104,64 @@ void ReleaseCoverProc(World& world) { world.screen.cover = Cover{}; }
 
 void CoverRowsFromProc(World& world, Single y) {
   if (world.screen.cover.on) world.screen.cover.rowsFrom = std::max(ToPx(y), 0);
+}
+
+void MarkCoverDrawn(Screen& screen, int x0, int y0, int x1, int y1, bool leavesCover) {
+  Cover& cover = screen.cover;
+  if (!cover.kept) return;
+  if (cover.on) {
+    if (!leavesCover) cover.kept = false;
+    return;
+  }
+  const int width = screen.back.width, height = screen.back.height;
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  x1 = std::min(x1, width - 1);
+  y1 = std::min(y1, height - 1);
+  if (x0 > x1 || y0 > y1) return;
+  const int t0 = x0 / Cover::kTileWidth, t1 = x1 / Cover::kTileWidth;
+  const uint64_t bits = (t1 >= 63 ? ~0ull : (2ull << t1) - 1) & ~((1ull << t0) - 1);
+  for (int band = y0 / Cover::kTileHeight; band <= y1 / Cover::kTileHeight; ++band) {
+    cover.drawn[static_cast<size_t>(band)] |= bits;
+  }
+}
+
+bool LayBackCover(Screen& screen) {
+  Cover& cover = screen.cover;
+  Surface& back = screen.back;
+  if (!cover.kept || cover.picture.width != back.width || cover.picture.height != back.height) return false;
+  for (size_t band = 0; band < cover.drawn.size(); ++band) {
+    uint64_t bits = cover.drawn[band];
+    cover.drawn[band] = 0;
+    const int y0 = static_cast<int>(band) * Cover::kTileHeight, y1 = std::min(y0 + Cover::kTileHeight, back.height);
+    while (bits != 0) {
+      // A run of drawn tiles, laid back row by row where the cover holds it.
+      const int t0 = __builtin_ctzll(bits);
+      int t1 = t0;
+      while (t1 < 64 && (bits >> t1 & 1) != 0) ++t1;
+      bits &= t1 >= 64 ? 0 : ~0ull << t1;
+      const int x0 = t0 * Cover::kTileWidth, x1 = std::min(t1 * Cover::kTileWidth, back.width);
+      for (int y = y0; y < y1; ++y) {
+        const uint32_t* from = &cover.picture.pixels[static_cast<size_t>(y) * back.width];
+        uint32_t* to = &back.pixels[static_cast<size_t>(y) * back.width];
+        SplitByCover(
+            cover, y, x0, x1, [](int, int) {}, [&](int a, int b) { std::copy(from + a, from + b, to + a); });
+      }
+    }
+  }
+  return true;
+}
+
+void KeepCover(Screen& screen) {
+  Cover& cover = screen.cover;
+  const Surface& back = screen.back;
+  // Tiles are kept in one word a band.
+  if (!cover.layable || back.width > 64 * Cover::kTileWidth ||
+      cover.rowStart.size() != static_cast<size_t>(back.height) + 1) {
+    cover.kept = false;
+    return;
+  }
+  cover.picture = back;
+  cover.drawn.assign(static_cast<size_t>((back.height + Cover::kTileHeight - 1) / Cover::kTileHeight), 0);
+  cover.kept = true;
 }

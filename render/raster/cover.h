@@ -21,6 +21,33 @@ void ReleaseCoverProc(World& world);
 // leaves them alone.
 void CoverRowsFromProc(World& world, Single y);
 
+// Paints the covering copies by paint(), or, when the cover has been kept
+// since they were last painted, lays back their pixels on the tiles drawn
+// on since, which gives the same frame.
+template <typename Paint>
+void PaintCoverProc(World& world, Paint&& paint);
+
+// Notes drawing over pixels [x0, x1] x [y0, y1]: on a kept cover, the tiles
+// are marked; while the cover is on, drawing that does not leave the covered
+// pixels alone (`leavesCover` false) stops it being kept.
+void MarkCoverDrawn(Screen& screen, int x0, int y0, int x1, int y1, bool leavesCover);
+
+// The cover is no longer kept: its pixels must be painted again.
+inline void ForgetCover(Screen& screen) { screen.cover.kept = false; }
+
+// Lays back the kept pixels of the cover on the tiles drawn on since, or
+// returns false when it is not kept; the tiles are clean again.
+bool LayBackCover(Screen& screen);
+// Keeps the cover's pixels as the covering copies just painted them.
+void KeepCover(Screen& screen);
+
+template <typename Paint>
+void PaintCoverProc(World& world, Paint&& paint) {
+  if (LayBackCover(world.screen)) return;
+  paint();
+  KeepCover(world.screen);
+}
+
 // The cover while it is on, else null.
 inline Cover* ActiveCover(Screen& screen) { return screen.cover.on ? &screen.cover : nullptr; }
 

@@ -32,7 +32,8 @@ bool ClipSprite(const Surface& dst, const RgbaImage& img, int x0, int y0, int x1
 
 // Notes that the pixels [x0, x1] x [y0, y1] of the back buffer were drawn
 // on, for the next backdrop to paint again.
-void MarkDrawn(Screen& screen, int x0, int y0, int x1, int y1) {
+void MarkDrawn(Screen& screen, int x0, int y0, int x1, int y1, bool leavesCover = false) {
+  MarkCoverDrawn(screen, x0, y0, x1, y1, leavesCover);
   using Memo = Screen::BackdropMemo;
   Memo& memo = screen.backdrop;
   if (!memo.kept) return;
@@ -145,9 +146,11 @@ void StretchSprite(Screen& screen, const RgbaImage& img, int x0, int y0, int x1,
   SpriteClip clip;
   if (!ClipSprite(dst, img, x0, y0, x1, y1, clip)) return;
   const auto [cx, cy, w, h, cx0, cx1, cy0, cy1] = clip;
-  MarkDrawn(screen, cx0, cy0, cx1 - 1, cy1 - 1);
-  if (w > kMaxScaledSide || h > kMaxScaledSide || static_cast<size_t>(w) * h > kMaxScaledSpritePixels ||
-      dst.width > 1024) {
+  const bool direct = w > kMaxScaledSide || h > kMaxScaledSide || static_cast<size_t>(w) * h > kMaxScaledSpritePixels ||
+                      dst.width > 1024;
+  const Cover* const cover = ActiveCover(screen);
+  MarkDrawn(screen, cx0, cy0, cx1 - 1, cy1 - 1, !direct);
+  if (direct) {
     StretchSpriteDirect(dst, img, clip, mirror);
     return;
   }
@@ -163,7 +166,13 @@ void StretchSprite(Screen& screen, const RgbaImage& img, int x0, int y0, int x1,
       const int a = std::max<int>(run->begin, c0), b = std::min<int>(run->end, c1);
       if (a >= b) continue;
       const uint32_t* colours = s.colours.data() + run->at + (a - run->begin);
-      std::copy(colours, colours + (b - a), dstRow + x0 + a);
+      if (cover == nullptr) {
+        std::copy(colours, colours + (b - a), dstRow + x0 + a);
+      } else {
+        AroundCover(*cover, y, x0 + a, x0 + b, [&](int from, int to) {
+          std::copy(colours + (from - x0 - a), colours + (to - x0 - a), dstRow + from);
+        });
+      }
     }
   }
 }
@@ -252,7 +261,7 @@ void FlushFillsOnRow(Screen& screen, int y, const std::vector<std::pair<int, int
 void FlushFills(Screen& screen) {
   if (screen.pendingFills.empty()) return;
   Surface& s = screen.back;
-  for (const Screen::PendingFill& f : screen.pendingFills) MarkDrawn(screen, f.x0, f.y0, f.x1, f.y1);
+  for (const Screen::PendingFill& f : screen.pendingFills) MarkDrawn(screen, f.x0, f.y0, f.x1, f.y1, true);
   if (screen.pendingFills.size() > 1) {
     // Boxes over boxes: row by row, each pixel painted once.
     static const std::vector<std::pair<int, int>> kNone;
@@ -579,6 +588,7 @@ void PlotCoveredCapsules(Surface& s, DrawMode mode, Cover& cover, const std::vec
   const Cover::RowSpan* span = kept.spans.data();
   for (size_t k = 0; k < kept.segmentEnd.size(); ++k) {
     if (kept.real[k]) {
+      cover.kept = false;  // drawn over the cover too
       const int* g = &segments[5 * k];
       PlotCapsuleReal(s, mode, g[0], g[1], g[2], g[3], g[4], colour);
     }
@@ -828,6 +838,8 @@ void MaskBlitProc(World& world, Single x, Single y, Single offsetXPx, Single off
                      memo.image == image.pixels.data() && memo.back == back.pixels.data() &&
                      memo.backWidth == back.width && memo.backHeight == back.height &&
                      memo.fills == screen.pendingFills;
+  // A backdrop may paint anywhere.
+  if (candidate) MarkCoverDrawn(screen, 0, 0, back.width - 1, back.height - 1, false);
   if (again && memo.kept) {
     RestoreDrawnTiles(screen);
     screen.pendingFills.clear();
@@ -1039,15 +1051,19 @@ void MaskBlitScaledProc(World& world, Single widthPx, Single heightPx, const Rgb
     }
   }
   auto firstAt = [&](int s) { return firstAtColumn[static_cast<size_t>(s)]; };
-  if (!screen.pendingFills.empty()) {
-    ForgetBackdrop(screen);  // the boxes are painted on every row
-  } else {
-    MarkDrawn(screen, left + v0, top + j0, left + v1 - 1, top + j1 - 1);
-  }
   PairRuns& runs = screen.pictureRuns;
   if (runs.mask != mask.pixels.data() || runs.image != image.pixels.data() || runs.width != image.width ||
       runs.height != image.height) {
     ReadRuns(runs, mask.pixels.data(), mask.width, image.pixels.data(), image.width, image.width, image.height);
+  }
+  // Under a cover only the masked spans paint what it holds.
+  const bool leavesCover = std::none_of(runs.spans.begin(), runs.spans.end(),
+                                        [](const PairRuns::Span& span) { return span.kind != PairRuns::kCopy; });
+  if (!screen.pendingFills.empty()) {
+    ForgetBackdrop(screen);  // the boxes are painted on every row
+    MarkCoverDrawn(screen, 0, 0, back.width - 1, back.height - 1, leavesCover);
+  } else {
+    MarkDrawn(screen, left + v0, top + j0, left + v1 - 1, top + j1 - 1, leavesCover);
   }
   // Held-back boxes: painted around the picture's opaque spans, row by row.
   const bool backdrop = !screen.pendingFills.empty();
@@ -1376,7 +1392,7 @@ void LineProc(World& world, Single x1, Single y1, Single x2, Single y2, uint32_t
   const DrawMode mode = world.screen.drawMode;
   const int reach = width / 2 + 1;
   MarkDrawn(world.screen, std::min(ax, bx) - reach, std::min(ay, by) - reach, std::max(ax, bx) + reach,
-            std::max(ay, by) + reach);
+            std::max(ay, by) + reach, true);
   if (width > 1) {
     if (Cover* cover = ActiveCover(world.screen)) {
       PlotCoveredCapsules(s, mode, *cover, {ax, ay, bx, by, width}, colour);
@@ -1388,9 +1404,14 @@ void LineProc(World& world, Single x1, Single y1, Single x2, Single y2, uint32_t
   const int dx = std::abs(bx - ax), dy = -std::abs(by - ay);
   const int stepX = ax < bx ? 1 : -1, stepY = ay < by ? 1 : -1;
   int err = dx + dy;
+  const Cover* const cover = ActiveCover(world.screen);
   // A long line far off screen is cut short rather than walked pixel by pixel.
   for (int guard = 0; guard < 20000; ++guard) {
-    PlotPixel(s, mode, ax, ay, colour);
+    if (cover != nullptr && ax >= 0 && ay >= 0 && ax < s.width && ay < s.height) {
+      AroundCover(*cover, ay, ax, ax + 1, [&](int, int) { PlotPixel(s, mode, ax, ay, colour); });
+    } else {
+      PlotPixel(s, mode, ax, ay, colour);
+    }
     if (ax == bx && ay == by) break;
     const int e2 = 2 * err;
     if (e2 >= dy) {
@@ -1428,7 +1449,7 @@ void PolylineProc(World& world, const Single* x, const Single* y, const int* wid
     }
     const int ax = ToPx(x[i]), ay = ToPx(y[i]), bx = ToPx(x[i + 1]), by = ToPx(y[i + 1]), reach = width / 2 + 1;
     MarkDrawn(world.screen, std::min(ax, bx) - reach, std::min(ay, by) - reach, std::max(ax, bx) + reach,
-              std::max(ay, by) + reach);
+              std::max(ay, by) + reach, true);
     segments.insert(segments.end(), {ax, ay, bx, by, width});
   }
   if (!segments.empty()) PlotCoveredCapsules(world.screen.back, world.screen.drawMode, *cover, segments, colour);
@@ -1458,12 +1479,16 @@ void ClearBackBufferProc(World& world) {
   }
   FlushFills(screen);
   ForgetBackdrop(screen);
+  ForgetCover(screen);
   std::fill(s.pixels.begin(), s.pixels.end(), screen.backColour);
 }
 
 void BeginBackdropProc(World& world) { world.screen.deferFills = true; }
 
-void ForgetBackdropProc(World& world) { ForgetBackdrop(world.screen); }
+void ForgetBackdropProc(World& world) {
+  ForgetBackdrop(world.screen);
+  ForgetCover(world.screen);
+}
 
 void EndBackdropProc(World& world) {
   FlushFills(world.screen);
