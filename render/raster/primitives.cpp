@@ -1056,9 +1056,11 @@ void MaskBlitScaledProc(World& world, Single widthPx, Single heightPx, const Rgb
       runs.height != image.height) {
     ReadRuns(runs, mask.pixels.data(), mask.width, image.pixels.data(), image.width, image.width, image.height);
   }
-  // Under a cover only the masked spans paint what it holds.
-  const bool leavesCover = std::none_of(runs.spans.begin(), runs.spans.end(),
-                                        [](const PairRuns::Span& span) { return span.kind != PairRuns::kCopy; });
+  // Under a cover only the masked spans paint what it holds (looked for
+  // only while it is kept).
+  const bool leavesCover =
+      !screen.cover.kept || std::none_of(runs.spans.begin(), runs.spans.end(),
+                                         [](const PairRuns::Span& span) { return span.kind != PairRuns::kCopy; });
   if (!screen.pendingFills.empty()) {
     ForgetBackdrop(screen);  // the boxes are painted on every row
     MarkCoverDrawn(screen, 0, 0, back.width - 1, back.height - 1, leavesCover);
