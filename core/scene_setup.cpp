@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
 
 #include "core/floor_plans.h"
 #include "enemies/actor_table.h"
 #include "platform/asset_pages.h"
+#include "platform/background_task.h"
 #include "player/hero_motion.h"
 #include "player/key_polling.h"
 #include "render/raster/primitives.h"
@@ -142,6 +144,8 @@ void FillFarGorgePairProc(World& world) {
   FillPairProc(world, Img::img_kelmodo_stage, 3, 2, world.stageW2, world.stageH2, 2);
 }
 
+void StartStageLoadProc(World& world);
+
 }  // namespace
 
 void SetupSceneProc(World& world) {
@@ -224,6 +228,7 @@ void SetupSceneProc(World& world) {
 
   ClearBlastTablesProc(world);
   ScenePlacementProc(world);
+  StartStageLoadProc(world);
 }
 
 void ScenePlacementProc(World& world) {
@@ -357,6 +362,89 @@ std::vector<StagePicture> StagePictures(const World& world) {
   return {{Img::img_mirokan_stage, 1}, {Img::img_mirokan_stage, 0}};
 }
 
+// A buffer pair PrepareStagePicturesProc fills for the layout: the image and
+// the mask picture (indexes into StagePictures) and the size in pixels.
+struct StagePair {
+  Integer pair;
+  size_t image, mask;
+  Single widthPx, heightPx;
+};
+
+std::vector<StagePair> StagePairs(const World& world) {
+  const Integer layout = world.stageLayout;
+  if (layout <= 3) return {{0, 0, 1, 256, 560}};
+  if (layout <= 7) return {{0, 0, 1, world.stageW1, world.stageH1}};
+  if (layout <= 10) return {{2, 0, 1, world.stageW2, world.stageH2}, {0, 2, 3, world.stageW2, world.stageH2}};
+  return {{0, 0, 1, world.stageW3, world.stageH3}};
+}
+
+// The coming scene's stage pictures, decoded from the scene's start while
+// the card shows, and their pairs filled, each pair on a thread of its own
+// into pictures and a screen of the load's own. The card's last frame takes
+// them once every thread is joined, so no frame reads what a thread writes;
+// there the pairs' fills find their buffers made.
+struct StageLoad {
+  struct Picture {
+    StagePicture which;
+    RgbaImage image;
+  };
+  struct Pair {
+    StagePair where;
+    Screen made;
+  };
+  Integer layout = -1;
+  Boolean bonus = false;
+  std::vector<std::unique_ptr<Picture>> pictures;  // stable for the threads
+  std::vector<std::unique_ptr<Pair>> pairs;
+  std::vector<BackgroundTask> tasks;  // joined first when the load goes
+};
+
+StageLoad& PendingStageLoad() {
+  static StageLoad load;
+  return load;
+}
+
+// Joins the load's threads and hands its pictures to the catalogue and its
+// pairs to the screen; a load made for another scene is only let go.
+void FinishStageLoadProc(World& world) {
+  StageLoad& load = PendingStageLoad();
+  for (BackgroundTask& task : load.tasks) task.Wait();
+  if (load.layout == world.stageLayout && load.bonus == world.bonusStage) {
+    for (const auto& picture : load.pictures) {
+      AdoptPicture(picture->which.set, picture->which.index, std::move(picture->image));
+    }
+    for (const auto& pair : load.pairs) {
+      const StagePicture& image = load.pictures[pair->where.image]->which;
+      const StagePicture& mask = load.pictures[pair->where.mask]->which;
+      LayMaskPair(world.screen, pair->made, pair->where.pair, Pic(image.set, image.index), Pic(mask.set, mask.index));
+    }
+  }
+  load = StageLoad{};
+}
+
+void StartStageLoadProc(World& world) {
+  FinishStageLoadProc(world);
+  StageLoad& load = PendingStageLoad();
+  load.layout = world.stageLayout;
+  load.bonus = world.bonusStage;
+  for (const StagePicture& which : StagePictures(world)) {
+    load.pictures.push_back(std::make_unique<StageLoad::Picture>(StageLoad::Picture{which, {}}));
+  }
+  for (const StagePair& where : StagePairs(world)) {
+    load.pairs.push_back(std::make_unique<StageLoad::Pair>(StageLoad::Pair{where, {}}));
+    StageLoad::Pair* pair = load.pairs.back().get();
+    StageLoad::Picture* image = load.pictures[where.image].get();
+    StageLoad::Picture* mask = load.pictures[where.mask].get();
+    load.tasks.emplace_back([pair, image, mask] {
+      BackgroundTask maskTask([mask] { mask->image = DecodeCataloguePicture(mask->which.set, mask->which.index); });
+      image->image = DecodeCataloguePicture(image->which.set, image->which.index);
+      maskTask.Wait();
+      const StagePair& at = pair->where;
+      BuildMaskPair(pair->made, at.widthPx, at.heightPx, image->image, mask->image, false, false, at.pair);
+    });
+  }
+}
+
 }  // namespace
 
 void SceneCardStepProc(World& world) {
@@ -369,19 +457,7 @@ void SceneCardStepProc(World& world) {
   if (t == 159) {
     PrepareStagePicturesProc(world);
   } else {
-    // The stage pictures are decoded one a frame while the card shows, so the
-    // card's last frame only lays them into their buffers.
-    // The gorge's far pair is not the card's: it is filled on the frame
-    // after its two pictures are decoded, and the last frame finds it made.
-    const std::vector<StagePicture> pictures = StagePictures(world);
-    const bool gorge = world.stageLayout >= 8 && world.stageLayout <= 10;
-    const int step = t - 2;  // 0 on the card's third frame
-    if (gorge && step == 2) {
-      FillFarGorgePairProc(world);
-    } else {
-      const int k = gorge && step > 2 ? step - 1 : step;
-      if (k >= 0 && k < static_cast<int>(pictures.size())) Pic(pictures[k].set, pictures[k].index);
-    }
+    // The stage pictures are being decoded meanwhile (see StageLoad).
     DrawSceneCardProc(world);
   }
 }
@@ -408,6 +484,7 @@ void DrawSceneCardProc(World& world) {
 }
 
 void PrepareStagePicturesProc(World& world) {
+  FinishStageLoadProc(world);
   const Integer layout = world.stageLayout;
   if (layout <= 3) {
     FillTowerPictureProc(world);

@@ -6,6 +6,7 @@
 
 #include "audio/sound_bank.h"
 #include "core/scene_setup.h"
+#include "platform/background_task.h"
 #include "render/raster/primitives.h"
 #include "render/stage_backgrounds.h"
 #include "test_world.h"
@@ -415,6 +416,48 @@ TEST(SceneCard, StagePicturesPerLayout) {
       EXPECT_EQ(t->screen.pairSource[1].mask, &Pic(Img::img_kelmodo_stage, 2));
     }
   }
+}
+
+// The pictures and pairs a scene's start makes on threads of their own are
+// those the card's last frame would make itself: the same pixels and runs,
+// and each pair's source the catalogue's own pictures.
+TEST(SceneCard, PicturesLoadedWhileTheCardShowsMatchThoseMadeOnItsLastFrame) {
+  for (const Integer scene : {1, 3, 11, 12, 20}) {  // layouts 1, 3, 4, 8, 11
+    TestWorld loaded;
+    SetUpAfter(*loaded, scene - 1);
+    loaded->sceneCardTimer = 159;
+    SceneCardStepProc(*loaded);
+    TestWorld direct;
+    direct->sceneNo = scene;
+    direct->stageLayout = loaded->stageLayout;
+    PrepareStagePicturesProc(*direct);
+    const Screen& a = loaded->screen;
+    const Screen& b = direct->screen;
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_EQ(a.picture1[k].width, b.picture1[k].width) << "scene " << scene << " buffer " << k;
+      EXPECT_TRUE(a.picture1[k].pixels == b.picture1[k].pixels) << "scene " << scene << " buffer " << k;
+    }
+    for (int slot = 0; slot < 2; ++slot) {
+      EXPECT_TRUE(a.pairSource[slot] == b.pairSource[slot]) << "scene " << scene << " slot " << slot;
+      ASSERT_EQ(a.pairRuns[slot].spans.size(), b.pairRuns[slot].spans.size()) << "scene " << scene;
+      for (size_t i = 0; i < a.pairRuns[slot].spans.size(); ++i) {
+        const PairRuns::Span &x = a.pairRuns[slot].spans[i], &y = b.pairRuns[slot].spans[i];
+        ASSERT_TRUE(x.begin == y.begin && x.end == y.end && x.kind == y.kind) << "scene " << scene << " span " << i;
+      }
+      EXPECT_TRUE(a.pairRuns[slot].rowStart == b.pairRuns[slot].rowStart) << "scene " << scene;
+    }
+  }
+}
+
+TEST(SceneCard, APictureDecodedOnAnotherThreadIsTheCataloguesPicture) {
+  RgbaImage apart;
+  BackgroundTask([&apart] { apart = DecodeCataloguePicture(Img::img_kelmodo_stage, 2); }).Wait();
+  const RgbaImage& own = Pic(Img::img_kelmodo_stage, 2);
+  EXPECT_EQ(apart.width, own.width);
+  EXPECT_EQ(apart.height, own.height);
+  EXPECT_FALSE(own.pixels.empty());
+  EXPECT_TRUE(apart.pixels == own.pixels);
+  ReleasePicture(Img::img_kelmodo_stage, 2);
 }
 
 // A world in a layout with its stage pictures loaded, ready for the background.

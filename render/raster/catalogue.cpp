@@ -35,16 +35,29 @@ const RgbaImage& Pic(Img set, int index) {
   CatalogueSlot& slot = slots[static_cast<size_t>(index)];
   if (!slot.decoded) {
     slot.decoded = true;
-    if (PictureExists(set, index)) {
-      const PictureSetInfo& info = kPictureSets[static_cast<size_t>(set)];
-      char name[64];
-      std::snprintf(name, sizeof name, "pictures/png/%.*s_%02d.png", static_cast<int>(info.name.size()),
-                    info.name.data(), index);
-      const auto bytes = FindEmbeddedAsset(name);
-      if (auto image = DecodePng(bytes.data(), bytes.size())) slot.image = std::move(*image);
-    }
+    slot.image = DecodeCataloguePicture(set, index);
   }
   return slot.image;
+}
+
+RgbaImage DecodeCataloguePicture(Img set, int index) {
+  if (static_cast<size_t>(set) >= kPictureSets.size() || !PictureExists(set, index)) return {};
+  const PictureSetInfo& info = kPictureSets[static_cast<size_t>(set)];
+  char name[64];
+  std::snprintf(name, sizeof name, "pictures/png/%.*s_%02d.png", static_cast<int>(info.name.size()), info.name.data(),
+                index);
+  const auto bytes = FindEmbeddedAsset(name);
+  if (auto image = DecodePng(bytes.data(), bytes.size())) return std::move(*image);
+  return {};
+}
+
+void AdoptPicture(Img set, int index, RgbaImage&& image) {
+  auto& slots = AllSlots()[static_cast<size_t>(set)];
+  if (index < 0 || index >= static_cast<int>(slots.size())) return;
+  CatalogueSlot& slot = slots[static_cast<size_t>(index)];
+  if (slot.decoded) return;
+  slot.decoded = true;
+  slot.image = std::move(image);
 }
 
 void ReleasePicture(Img set, int index) {

@@ -636,6 +636,11 @@ void StretchedRuns(PairRuns& runs, const RgbaImage& image, const RgbaImage& mask
 
 void BuildMaskPairProc(World& world, Single widthPx, Single heightPx, const RgbaImage& image, const RgbaImage& mask,
                        Boolean flipX, Boolean flipY, Integer pair) {
+  BuildMaskPair(world.screen, widthPx, heightPx, image, mask, flipX, flipY, pair);
+}
+
+void BuildMaskPair(Screen& screen, Single widthPx, Single heightPx, const RgbaImage& image, const RgbaImage& mask,
+                   Boolean flipX, Boolean flipY, Integer pair) {
   if (pair != 0 && pair != 2) return;
   const double W = widthPx * 30.0, H = heightPx * 30.0;
   const int wPx = ToPx(W), hPx = ToPx(H);
@@ -648,30 +653,29 @@ void BuildMaskPairProc(World& world, Single widthPx, Single heightPx, const Rgba
     oy = H;
     dh = -H - 15.0;
   }
-  Surface& maskBuffer = world.screen.picture1[pair];
-  Surface& imageBuffer = world.screen.picture1[pair + 1];
+  Surface& maskBuffer = screen.picture1[pair];
+  Surface& imageBuffer = screen.picture1[pair + 1];
   // Filling a pair again with the same pictures and geometry gives the same
   // buffers, so that work is skipped.
   const int slot = pair / 2;
-  PairSource& last = world.screen.pairSource[slot];
+  PairSource& last = screen.pairSource[slot];
   const PairSource now{&image, &mask, wPx, hPx, ToPx(ox), ToPx(dw), ToPx(oy), ToPx(dh)};
   if (last == now && maskBuffer.width == wPx && maskBuffer.height == hPx) return;
-  ForgetBackdrop(world.screen);
-  std::swap(maskBuffer, world.screen.spareMask[slot]);
-  std::swap(imageBuffer, world.screen.spareImage[slot]);
-  std::swap(last, world.screen.spareSource[slot]);
-  std::swap(world.screen.pairRuns[slot], world.screen.spareRuns[slot]);
+  ForgetBackdrop(screen);
+  std::swap(maskBuffer, screen.spareMask[slot]);
+  std::swap(imageBuffer, screen.spareImage[slot]);
+  std::swap(last, screen.spareSource[slot]);
+  std::swap(screen.pairRuns[slot], screen.spareRuns[slot]);
   if (last == now && maskBuffer.width == wPx && maskBuffer.height == hPx) return;
   last = now;
-  world.screen.pairRuns[slot].mask = nullptr;  // read again at the next copy
+  screen.pairRuns[slot].mask = nullptr;  // read again at the next copy
   // Only small fills are kept to be swapped back (a scene card's title, a
   // boss's frames); a stage picture's is made again when it comes back.
-  if (static_cast<size_t>(world.screen.spareMask[slot].width) * world.screen.spareMask[slot].height >
-      kLargestSparePixels) {
-    world.screen.spareMask[slot] = Surface{};
-    world.screen.spareImage[slot] = Surface{};
-    world.screen.spareSource[slot] = PairSource{};
-    world.screen.spareRuns[slot] = PairRuns{};
+  if (static_cast<size_t>(screen.spareMask[slot].width) * screen.spareMask[slot].height > kLargestSparePixels) {
+    screen.spareMask[slot] = Surface{};
+    screen.spareImage[slot] = Surface{};
+    screen.spareSource[slot] = PairSource{};
+    screen.spareRuns[slot] = PairRuns{};
   }
   // A fill that covers the whole buffer needs no clearing first.
   const int left = dw < 0 ? ToPx(ox) - ToPx(-dw) : ToPx(ox), top = dh < 0 ? ToPx(oy) - ToPx(-dh) : ToPx(oy);
@@ -694,8 +698,38 @@ void BuildMaskPairProc(World& world, Single widthPx, Single heightPx, const Rgba
   StretchOpaque(imageBuffer, image, ToPx(ox), ToPx(dw), ToPx(oy), ToPx(dh));
   if (image.width == mask.width && image.height == mask.height) {
     // The runs come from the pictures, a quarter the size of a doubled pair.
-    StretchedRuns(world.screen.pairRuns[slot], image, mask, maskBuffer, imageBuffer, ToPx(ox), ToPx(dw), ToPx(oy),
-                  ToPx(dh));
+    StretchedRuns(screen.pairRuns[slot], image, mask, maskBuffer, imageBuffer, ToPx(ox), ToPx(dw), ToPx(oy), ToPx(dh));
+  }
+}
+
+void LayMaskPair(Screen& screen, Screen& made, Integer pair, const RgbaImage& image, const RgbaImage& mask) {
+  if (pair != 0 && pair != 2) return;
+  const int slot = pair / 2;
+  PairSource now = made.pairSource[slot];
+  if (now.image == nullptr) return;  // nothing was filled there
+  now.image = &image;
+  now.mask = &mask;
+  Surface& maskBuffer = screen.picture1[pair];
+  Surface& imageBuffer = screen.picture1[pair + 1];
+  PairSource& last = screen.pairSource[slot];
+  // As BuildMaskPair: the fill held now or the one before it is kept.
+  if (last == now && maskBuffer.width == now.width && maskBuffer.height == now.height) return;
+  ForgetBackdrop(screen);
+  std::swap(maskBuffer, screen.spareMask[slot]);
+  std::swap(imageBuffer, screen.spareImage[slot]);
+  std::swap(last, screen.spareSource[slot]);
+  std::swap(screen.pairRuns[slot], screen.spareRuns[slot]);
+  if (last == now && maskBuffer.width == now.width && maskBuffer.height == now.height) return;
+  last = now;
+  maskBuffer = std::move(made.picture1[pair]);
+  imageBuffer = std::move(made.picture1[pair + 1]);
+  screen.pairRuns[slot] = std::move(made.pairRuns[slot]);
+  made.pairSource[slot] = PairSource{};
+  if (static_cast<size_t>(screen.spareMask[slot].width) * screen.spareMask[slot].height > kLargestSparePixels) {
+    screen.spareMask[slot] = Surface{};
+    screen.spareImage[slot] = Surface{};
+    screen.spareSource[slot] = PairSource{};
+    screen.spareRuns[slot] = PairRuns{};
   }
 }
 

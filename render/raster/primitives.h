@@ -23,6 +23,16 @@ void DrawPicProc2(World& world, const RgbaImage& img, Single x, Single y, Boolea
 void BuildMaskPairProc(World& world, Single widthPx, Single heightPx, const RgbaImage& image, const RgbaImage& mask,
                        Boolean flipX, Boolean flipY, Integer pair);
 
+// The same into a screen's pairs alone: a screen of its own may be filled on
+// any thread.
+void BuildMaskPair(Screen& screen, Single widthPx, Single heightPx, const RgbaImage& image, const RgbaImage& mask,
+                   Boolean flipX, Boolean flipY, Integer pair);
+
+// Lays the pair a BuildMaskPair made in `made` from copies of image and mask
+// into the screen, as building it there from image and mask would leave it;
+// `made` gives its buffers up.
+void LayMaskPair(Screen& screen, Screen& made, Integer pair, const RgbaImage& image, const RgbaImage& mask);
+
 // Copies a rectangle of a buffer pair into the back buffer through its mask.
 void MaskBlitProc(World& world, Single x, Single y, Single offsetXPx, Single offsetYPx, Single widthPx, Single heightPx,
                   Single sourceXPx, Single sourceYPx, Integer pair);
