@@ -289,6 +289,20 @@ void BM_MaskedCopyFullScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_MaskedCopyFullScreen);
 
+// The scene card's backdrop: the clear held back, then the title pair over it.
+void BM_MaskedCopyOverClear(benchmark::State& state) {
+  TestWorld t;
+  World& w = *t;
+  BuildMaskPairProc(w, 256, 240, Pic(Img::img_subtitle, 0), Pic(Img::img_subtitle, 1), false, false, 0);
+  Measure(state, [&] {
+    BeginBackdropProc(w);
+    SetBackColourProc(w, Rgb(200, 0, 55));
+    MaskBlitProc(w, 0, 0, 0, 0, 256, 240, 0, 0, 0);
+    EndBackdropProc(w);
+  });
+}
+BENCHMARK(BM_MaskedCopyOverClear);
+
 void BM_BuildMaskPair(benchmark::State& state) {
   TestWorld t;
   World& w = *t;

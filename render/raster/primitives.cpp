@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "render/raster/cleared_copy.h"
 #include "render/raster/cover.h"
 
 namespace {
@@ -880,7 +881,14 @@ void MaskBlitProc(World& world, Single x, Single y, Single offsetXPx, Single off
     return;
   }
   if (!candidate) MarkDrawn(screen, left + i0, top + j0, left + i1 - 1, top + j1 - 1);
-  if (backdrop) {
+  // A clear alone under the copy: both in one pass.
+  const bool clearAlone =
+      screen.pendingFills.size() == 1 && screen.pendingFills[0].x0 == 0 && screen.pendingFills[0].x1 == back.width - 1;
+  if (clearAlone) {
+    MaskedCopyOverClear(back, screen.pendingFills[0], runs, mask, image,
+                        {sx0 + i0, sx0 + i1, sy0 + j0, sy0 + j1, left - sx0, top - sy0});
+  }
+  if (backdrop && !clearAlone) {
     // The held-back boxes on the rows this copy leaves alone.
     static const std::vector<std::pair<int, int>> kNone;
     for (int y = 0; y < back.height; ++y) {
@@ -890,7 +898,7 @@ void MaskBlitProc(World& world, Single x, Single y, Single offsetXPx, Single off
   std::vector<std::pair<int, int>> covered;
   // Source columns [c0, c1) of every row.
   const int c0 = sx0 + i0, c1 = sx0 + i1;
-  for (int j = j0; j < j1; ++j) {
+  for (int j = j0; !clearAlone && j < j1; ++j) {
     const int sy = sy0 + j;
     if (backdrop) {
       // Under the opaque spans of this row the boxes would be hidden at once.
@@ -915,7 +923,7 @@ void MaskBlitProc(World& world, Single x, Single y, Single offsetXPx, Single off
     for (; span != spansEnd && span->begin < c1; ++span) {
       const int a = std::max<int>(span->begin, c0), b = std::min<int>(span->end, c1);
       if (span->kind == PairRuns::kCopy) {
-        std::copy(p + a, p + b, row + a + shift);
+        CopyPixels(p + a, b - a, row + a + shift);
       } else {
         for (int c = a; c < b; ++c) row[c + shift] = (row[c + shift] & m[c]) ^ p[c];
       }

@@ -1,0 +1,50 @@
+// The masked copy of a pair over a fresh clear, in one pass per row.
+#include "render/raster/cleared_copy.h"
+
+#include <algorithm>
+
+namespace {
+
+inline void FillPixels(uint32_t* to, int n, uint32_t colour) {
+  if (n <= 8) {
+    for (int i = 0; i < n; ++i) to[i] = colour;
+  } else {
+    std::fill(to, to + n, colour);
+  }
+}
+
+}  // namespace
+
+void MaskedCopyOverClear(Surface& back, const Screen::PendingFill& clear, const PairRuns& runs, const Surface& mask,
+                         const Surface& image, const ClearedCopy& at) {
+  const uint32_t colour = clear.colour;
+  for (int y = 0; y < back.height; ++y) {
+    uint32_t* const row = &back.pixels[static_cast<size_t>(y) * back.width];
+    const bool cleared = y >= clear.y0 && y <= clear.y1;
+    const int sy = y - at.shiftY;
+    if (sy < at.r0 || sy >= at.r1) {
+      if (cleared) std::fill(row, row + back.width, colour);
+      continue;
+    }
+    const uint32_t* const m = &mask.pixels[static_cast<size_t>(sy) * mask.width];
+    const uint32_t* const p = &image.pixels[static_cast<size_t>(sy) * image.width];
+    const PairRuns::Span* span = runs.spans.data() + runs.rowStart[static_cast<size_t>(sy)];
+    const PairRuns::Span* const spansEnd = runs.spans.data() + runs.rowStart[static_cast<size_t>(sy) + 1];
+    for (; span != spansEnd && span->end <= at.c0; ++span) {
+    }
+    int x = 0;  // the clear is painted up to here
+    for (; span != spansEnd && span->begin < at.c1; ++span) {
+      const int a = std::max<int>(span->begin, at.c0), b = std::min<int>(span->end, at.c1);
+      const int sa = a + at.shiftX;
+      if (cleared) FillPixels(row + x, sa - x, colour);
+      if (span->kind == PairRuns::kCopy) {
+        CopyPixels(p + a, b - a, row + sa);
+      } else {
+        // Over the clear the AND and XOR read the clear's colour.
+        for (int c = a; c < b; ++c) row[c + at.shiftX] = ((cleared ? colour : row[c + at.shiftX]) & m[c]) ^ p[c];
+      }
+      x = b + at.shiftX;
+    }
+    if (cleared) FillPixels(row + x, back.width - x, colour);
+  }
+}
