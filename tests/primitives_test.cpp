@@ -150,7 +150,8 @@ TEST(Primitives, MaskedCopyThroughAWhiteMaskLeavesTheBufferUnchanged) {
 // A masked copy read as runs, with the backdrop held back under it, leaves
 // exactly what boxes painted first and the AND and XOR copy leave: opaque,
 // transparent and partial mask values, copies of two pairs overlapping, a
-// sprite between, a copy off the edges, a copy under a later clear.
+// sprite between, a copy off the edges, a copy under a later clear, a copy
+// over a clear or a band held back alone.
 TEST(Primitives, HeldBackBackdropAndRunCopiesGiveTheDirectPixels) {
   RgbaImage image = Solid(12, 6, 0xFF000000u), mask = Solid(12, 6, 0xFF000000u);
   RgbaImage farImage = Solid(20, 9, 0xFF000000u), farMask = Solid(20, 9, 0xFF000000u);
@@ -179,6 +180,8 @@ TEST(Primitives, HeldBackBackdropAndRunCopiesGiveTheDirectPixels) {
     FillBoxProc(w, 300, 300, 900, 900, Rgb(1, 2, 3));
     DrawPicProc(w, Solid(16, 16, 0xFFFF0000u), 600, 600, true);
     MaskBlitProc(w, x + 200, y + 100, 0, 0, 12, 6, 0, 0, 0);
+    FillBoxProc(w, 0, 1500, 7770, 2100, Rgb(7, 70, 7));  // a band as wide as the screen alone under a copy
+    MaskBlitProc(w, x - 60, y + 1500, 0, 0, 20, 9, 0, 0, 2);
     if (backdrop) EndBackdropProc(w);
   };
   for (const auto& [x, y] : {std::pair<Single, Single>{450, 300}, {-120, -60}, {7600, 6500}, {20000, 0}}) {
