@@ -2,6 +2,7 @@
 #include "render/raster/cleared_copy.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace {
 
@@ -11,6 +12,18 @@ inline void FillPixels(uint32_t* to, int n, uint32_t colour) {
   } else {
     std::fill(to, to + n, colour);
   }
+}
+
+// Rows of more spans than this are copied pixel by pixel.
+constexpr ptrdiff_t kDenseRow = 12;
+
+void AndXorOverColour(uint32_t* __restrict out, const uint32_t* __restrict m, const uint32_t* __restrict p, int c0,
+                      int c1, uint32_t colour) {
+  for (int c = c0; c < c1; ++c) out[c] = (colour & m[c]) ^ p[c];
+}
+
+void AndXor(uint32_t* __restrict out, const uint32_t* __restrict m, const uint32_t* __restrict p, int c0, int c1) {
+  for (int c = c0; c < c1; ++c) out[c] = (out[c] & m[c]) ^ p[c];
 }
 
 }  // namespace
@@ -30,6 +43,20 @@ void MaskedCopyOverClear(Surface& back, const Screen::PendingFill& clear, const 
     const uint32_t* const p = &image.pixels[static_cast<size_t>(sy) * image.width];
     const PairRuns::Span* span = runs.spans.data() + runs.rowStart[static_cast<size_t>(sy)];
     const PairRuns::Span* const spansEnd = runs.spans.data() + runs.rowStart[static_cast<size_t>(sy) + 1];
+    if (spansEnd - span > kDenseRow) {
+      // Many short spans (a dithered band): the AND and XOR over the whole
+      // row give every kind of pixel at once, without a branch.
+      uint32_t* __restrict const out = row + at.shiftX;
+      const uint32_t under = cleared ? colour : 0;
+      if (cleared) {
+        FillPixels(row, at.c0 + at.shiftX, colour);
+        FillPixels(row + at.c1 + at.shiftX, back.width - at.c1 - at.shiftX, colour);
+        AndXorOverColour(out, m, p, at.c0, at.c1, under);
+      } else {
+        AndXor(out, m, p, at.c0, at.c1);
+      }
+      continue;
+    }
     for (; span != spansEnd && span->end <= at.c0; ++span) {
     }
     int x = 0;  // the clear is painted up to here
