@@ -165,6 +165,12 @@ TEST(Primitives, HeldBackBackdropAndRunCopiesGiveTheDirectPixels) {
     farMask.pixels[i] = kinds[(i / 4 + i / 20) % 3];
     farImage.pixels[i] = farMask.pixels[i] == 0xFFFFFFFFu ? 0xFF000000u : 0xFF000000u | (i * 0x070301u);
   }
+  RgbaImage dither = Solid(40, 6, 0xFF000000u), ditherMask = Solid(40, 6, 0xFF000000u);
+  for (int i = 0; i < 240; ++i) {
+    const uint32_t kinds[3] = {0xFF000000u, 0xFFFFFFFFu, 0xFF5A5A5Au};
+    ditherMask.pixels[i] = kinds[(i + i / 40) % 3];
+    dither.pixels[i] = ditherMask.pixels[i] == 0xFFFFFFFFu ? 0xFF000000u : 0xFF000000u | (i * 0x010705u);
+  }
   auto draw = [&](World& w, bool backdrop, Single x, Single y) {
     BuildMaskPairProc(w, 12, 6, image, mask, false, false, 0);
     BuildMaskPairProc(w, 20, 9, farImage, farMask, true, false, 2);
@@ -182,6 +188,10 @@ TEST(Primitives, HeldBackBackdropAndRunCopiesGiveTheDirectPixels) {
     MaskBlitProc(w, x + 200, y + 100, 0, 0, 12, 6, 0, 0, 0);
     FillBoxProc(w, 0, 1500, 7770, 2100, Rgb(7, 70, 7));  // a band as wide as the screen alone under a copy
     MaskBlitProc(w, x - 60, y + 1500, 0, 0, 20, 9, 0, 0, 2);
+    BuildMaskPairProc(w, 40, 6, dither, ditherMask, false, false, 0);  // many short spans a row
+    MaskBlitProc(w, x, y + 600, 0, 0, 40, 6, 0, 0, 0);
+    FillBoxProc(w, 0, 1500, 7770, 2100, Rgb(7, 70, 7));
+    MaskBlitProc(w, x, 1950, 0, 0, 40, 6, 0, 0, 0);  // over the band's last rows and past it
     if (backdrop) EndBackdropProc(w);
   };
   for (const auto& [x, y] : {std::pair<Single, Single>{450, 300}, {-120, -60}, {7600, 6500}, {20000, 0}}) {
