@@ -20,6 +20,7 @@
 #include "base/numeric.h"
 #include "base/version.h"
 #include "core/world_json.h"
+#include "platform/profile_strings.h"
 #include "platform/virtual_keys.h"
 
 namespace fs = std::filesystem;
@@ -175,6 +176,7 @@ uint64_t ReplayPlatform::ReplayHash(World& world) {
 
 void ReplayPlatform::BeginCandidate() {
   recording_ = ReplayFile{};
+  FinishProfileWrites();  // the settings as every write so far left them
   if (!ReadSmallFile(SettingsPath(), recording_.settings, 16u << 20)) recording_.settings.clear();
   WorldBytes(world_, recording_.snapshot);
   recording_.randomState = world_.random.State();

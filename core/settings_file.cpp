@@ -67,6 +67,12 @@ class IniWrites {
     if (!path.empty() && !entries_.empty()) WriteProfileStrings(path, entries_);
     entries_.clear();
   }
+  // The same write, finished on a thread of its own while play goes on.
+  void CommitInBackground() {
+    const std::string path = IniPath(world_);
+    if (!path.empty() && !entries_.empty()) WriteProfileStringsInBackground(path, std::move(entries_));
+    entries_.clear();
+  }
 
  private:
   World& world_;
@@ -170,7 +176,9 @@ void WriteSuspendedGameProc(World& world) {
   ini.Write("SAVE", "NEXTEXTEND", IniText(static_cast<long long>(world.nextExtend)));
   ini.Write("SAVE", "KELMODOLVL", IniText(world.kelmodoLevel));
   for (int i = 0; i < 5; ++i) ini.Write("SAVE", "WEAPON" + std::to_string(i) + "LVL", IniText(world.weaponLevel[i]));
-  ini.Commit();
+  // Written at the tally, whose frame is held meanwhile: the file's sync
+  // need not hold up the frames after it.
+  ini.CommitInBackground();
 }
 
 void ReadSuspendedGameProc(World& world) {

@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/background_task.h"
+
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -227,8 +229,29 @@ std::string_view ProfileValueAsRead(std::string_view written) {
   return v;
 }
 
+namespace {
+
+// The write left to run on a thread of its own; every other use of a
+// profile file waits for it first, so the files see the writes in order.
+BackgroundTask& PendingWrite() {
+  static BackgroundTask pending;
+  return pending;
+}
+
+bool WriteEntries(const std::string& linkOrPath, std::span<const ProfileEntry> entries);
+
+}  // namespace
+
+void FinishProfileWrites() { PendingWrite().Wait(); }
+
+void WriteProfileStringsInBackground(const std::string& path, std::vector<ProfileEntry> entries) {
+  FinishProfileWrites();
+  PendingWrite() = BackgroundTask([path, entries = std::move(entries)] { WriteEntries(path, entries); });
+}
+
 std::string GetProfileString(const std::string& path, std::string_view section, std::string_view key,
                              std::string_view defaultValue, size_t maxLength) {
+  FinishProfileWrites();
   std::string result(defaultValue);
   std::string text;
   struct stat st {};
@@ -301,6 +324,13 @@ bool WriteProfileString(const std::string& linkOrPath, std::string_view section,
 }
 
 bool WriteProfileStrings(const std::string& linkOrPath, std::span<const ProfileEntry> entries) {
+  FinishProfileWrites();
+  return WriteEntries(linkOrPath, entries);
+}
+
+namespace {
+
+bool WriteEntries(const std::string& linkOrPath, std::span<const ProfileEntry> entries) {
   // A link is written through to the file it names.
   const std::string path = FollowLinks(linkOrPath);
   if (path.empty()) return false;
@@ -322,3 +352,5 @@ bool WriteProfileStrings(const std::string& linkOrPath, std::span<const ProfileE
   }
   return ReplaceFile(path, joined, read == ReadResult::kRead ? &st : nullptr);
 }
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The value of key in section, or defaultValue when the file, the section or
 // the key is missing. A value wrapped in a matching pair of single or double
@@ -34,3 +35,11 @@ struct ProfileEntry {
 // Sets every entry in turn, as that many WriteProfileString calls would, with
 // one replacement of the file.
 bool WriteProfileStrings(const std::string& path, std::span<const ProfileEntry> entries);
+
+// The same write on a thread of its own, so that the caller goes on at once;
+// every later read or write of a profile file here waits for it first.
+void WriteProfileStringsInBackground(const std::string& path, std::vector<ProfileEntry> entries);
+
+// Waits for a write left in the background (done at the latest when the
+// process ends).
+void FinishProfileWrites();

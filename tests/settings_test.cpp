@@ -109,6 +109,25 @@ TEST(ProfileStrings, EntriesWrittenAtOnceLeaveWhatTheSameWritesOneByOneLeave) {
   }
 }
 
+// Writes left in the background land in order and as the same writes made
+// at once: a read or a write after them sees every one of them.
+TEST(ProfileStrings, WritesInTheBackgroundLeaveWhatTheSameWritesLeaveAtOnce) {
+  TestWorld t;
+  const fs::path now = t.dir / "now.ini", later = t.dir / "later.ini";
+  const std::vector<std::vector<ProfileEntry>> writes{
+      {{"SAVE", "STAGE", "5"}, {"SAVE", "SCORE", "70"}}, {{"SAVE", "STAGE", "6"}}, {{"GAME", "SOUND", "False"}}};
+  for (const auto& entries : writes) {
+    ASSERT_TRUE(WriteProfileStrings(now.string(), entries));
+    WriteProfileStringsInBackground(later.string(), entries);
+  }
+  EXPECT_EQ(GetProfileString(later.string(), "SAVE", "STAGE", ""), "6");
+  WriteProfileStringsInBackground(later.string(), {{"SAVE", "TAMA", "2"}});
+  ASSERT_TRUE(WriteProfileString(later.string(), "SAVE", "TAMA", "3"));  // after the one in the background
+  ASSERT_TRUE(WriteProfileString(now.string(), "SAVE", "TAMA", "3"));
+  FinishProfileWrites();
+  EXPECT_EQ(ReadAll(later), ReadAll(now));
+}
+
 TEST(Settings, FreshFileAfterStartAndCloseHoldsTheFourGameKeys) {
   TestWorld t;
   ShutDown(*t);
