@@ -58,6 +58,12 @@ GlyphCache::GlyphCache() {
     TTF_SetFontHinting(font, kFaceStyles[i].hinting);
     faces_[i].font = font;
   }
+  // The play texts are ASCII: their glyphs are made now, at start-up, so that
+  // no frame that first shows a letter makes it.
+  Face& play = faces_[static_cast<size_t>(TextFace::kPlay)];
+  if (play.font != nullptr) {
+    for (uint32_t c = 0x20; c < 0x7F; ++c) Get(play, c);
+  }
 }
 
 GlyphCache::~GlyphCache() {
