@@ -443,6 +443,12 @@ void StartStageLoadProc(World& world) {
       BuildMaskPair(pair->made, at.widthPx, at.heightPx, image->image, mask->image, false, false, at.pair);
     });
   }
+  // The interlude after scene 10 shows a picture of its own.
+  if (world.sceneNo == 10 && !world.bonusStage) {
+    load.pictures.push_back(std::make_unique<StageLoad::Picture>(StageLoad::Picture{{Img::img_ed, 0}, {}}));
+    StageLoad::Picture* picture = load.pictures.back().get();
+    load.tasks.emplace_back([picture] { picture->image = DecodeCataloguePicture(Img::img_ed, 0); });
+  }
 }
 
 }  // namespace
