@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/background_task.h"
 #include "platform/platform.h"
 #include "render/raster/cleared_copy.h"
 #include "render/raster/cover.h"
@@ -627,6 +628,9 @@ void DrawPicProc2(World& world, const RgbaImage& img, Single x, Single y, Boolea
   StretchSprite(world.screen, img, ToPx(left), ToPx(y), ToPx(left + xsize2), ToPx(y + ysize2), !piclr);
 }
 
+// Pairs of this many pixels or more fill their two buffers on two threads.
+constexpr size_t kSideBySidePixels = 1u << 18;
+
 // The largest fill a pair keeps aside: that of a picture of the screen's area.
 constexpr size_t kLargestSparePixels = static_cast<size_t>(2 * kBackBufferWidth) * (2 * kBackBufferHeight);
 
@@ -693,10 +697,19 @@ void BuildMaskPair(Screen& screen, Single widthPx, Single heightPx, const RgbaIm
       buffer.pixels.resize(static_cast<size_t>(wPx) * hPx);
     }
   };
-  prepare(maskBuffer, 0xFFFFFFu);
-  prepare(imageBuffer, 0);
-  StretchOpaque(maskBuffer, mask, ToPx(ox), ToPx(dw), ToPx(oy), ToPx(dh));
-  StretchOpaque(imageBuffer, image, ToPx(ox), ToPx(dw), ToPx(oy), ToPx(dh));
+  auto fill = [&](Surface& buffer, uint32_t blank, const RgbaImage& picture) {
+    prepare(buffer, blank);
+    StretchOpaque(buffer, picture, ToPx(ox), ToPx(dw), ToPx(oy), ToPx(dh));
+  };
+  if (static_cast<size_t>(wPx) * hPx >= kSideBySidePixels) {
+    // A stage picture's two buffers are filled side by side.
+    BackgroundTask maskFill([&] { fill(maskBuffer, 0xFFFFFFu, mask); });
+    fill(imageBuffer, 0, image);
+    maskFill.Wait();
+  } else {
+    fill(maskBuffer, 0xFFFFFFu, mask);
+    fill(imageBuffer, 0, image);
+  }
   if (image.width == mask.width && image.height == mask.height) {
     // The runs come from the pictures, a quarter the size of a doubled pair.
     StretchedRuns(screen.pairRuns[slot], image, mask, maskBuffer, imageBuffer, ToPx(ox), ToPx(dw), ToPx(oy), ToPx(dh));
