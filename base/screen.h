@@ -135,6 +135,7 @@ struct TextPicture {
   const void* face = nullptr;
   int width = 0, height = 0;
   uint64_t lastUse = 0;
+  bool kept = false;  // composed ahead and never let go
   // Runs of fixed pixels: run i covers solidRunAt[i] onwards, its values in
   // solidValue from solidRunStart[i] to solidRunStart[i + 1].
   std::vector<uint32_t> solidRunAt, solidRunStart, solidValue;

@@ -164,3 +164,13 @@ void GameOverProc(World& world) {
   DrawPetalsProc(world);
   PresentAndWaitProc(world, 5000);
 }
+
+void KeepHeldScreenTextsProc(World& world) {
+  KeepTextProc(world, "SCENE CLEAR BONUS ", kMagenta, kBlack, 130, 100);
+  KeepTextProc(world, "BONUS STAGE CLEAR ", kMagenta, kBlack, 130, 100);
+  KeepTextProc(world, "NO BONUS ", kMagenta, kBlack, 190, 100);
+  KeepTextProc(world, "PERFECT BONUS 100000 ", kCyan, kBlack, 115, 200);
+  KeepTextProc(world, "CLEAR BONUS 100000 ", kCyan, kBlack, 155, 200);
+  KeepTextProc(world, "GAME OVER ", kRed, kBlack, 180, 180);
+  KeepTextProc(world, "DREAM IS MORE CONTINUED... ", Rgb(0, 0, 0), kBlue, 80, 300);  // the interlude's
+}

@@ -20,3 +20,7 @@ void DrawStatusProc(World& world);
 void DrawStageTimeProc(World& world);
 void SceneTallyProc(World& world);
 void GameOverProc(World& world);
+
+// Composes ahead the fixed texts of the frames shown once and held (the
+// tally's, the game over's, the interlude's), so that those frames only lay them.
+void KeepHeldScreenTextsProc(World& world);

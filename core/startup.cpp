@@ -4,6 +4,7 @@
 #include "audio/music_player.h"
 #include "audio/sound_bank.h"
 #include "base/version.h"
+#include "core/scoring.h"
 #include "core/settings_file.h"
 #include "core/title_screen.h"
 #include "platform/platform.h"
@@ -33,6 +34,7 @@ void StartUpProc(World& world, Platform& platform) {
   world.screenWidth = static_cast<Single>(platform.WindowWidthUnits());
   world.screenHeight = static_cast<Single>(platform.WindowHeightUnits());
   world.screen.back.Resize(kBackBufferWidth, kBackBufferHeight, 0);
+  KeepHeldScreenTextsProc(world);
   world.degToRad = 3.14159f / 180;
   ReadGameSettingsProc(world);
   for (int i = 0; i < 14; ++i) {

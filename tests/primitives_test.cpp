@@ -388,6 +388,28 @@ TEST(Primitives, TextRectanglesCountDoubleByteCharactersTwice) {
   EXPECT_EQ(t->screen.textColour, Rgb(255, 255, 255));
 }
 
+// A text composed ahead is still held after more texts than the cache holds
+// went through it, and draws what the same text composed when drawn draws.
+TEST(Primitives, AKeptTextOutlivesTheCacheAndDrawsAsAFreshOne) {
+  TestWorld kept, fresh;
+  KeepTextProc(*kept, "HELD 12 ", Rgb(255, 0, 255), Rgb(0, 0, 0), 150, 170);
+  for (int i = 0; i < 100; ++i) DrawTextProc(*kept, "SCORE " + std::to_string(i), Rgb(255, 255, 255), 0, 10, 20);
+  auto held = [&] {
+    for (const TextPicture& p : kept->screen.textPictures) {
+      if (p.text == "HELD 12 ") return p.kept;
+    }
+    return false;
+  };
+  EXPECT_TRUE(held());
+  for (TestWorld* t : {&kept, &fresh}) {
+    Surface& back = (*t)->screen.back;
+    for (size_t i = 0; i < back.pixels.size(); ++i) back.pixels[i] = static_cast<uint32_t>(i * 0x9E3779B1u) & 0xFFFFFFu;
+    DrawTextProc(**t, "HELD 12 ", Rgb(255, 0, 255), Rgb(0, 0, 0), 150, 170);
+  }
+  EXPECT_TRUE(kept->screen.back.pixels == fresh->screen.back.pixels);
+  EXPECT_TRUE(held());
+}
+
 // An outlined text is composed once and then drawn from its cached picture:
 // both give exactly what its three passes drawn one over another give, over
 // any background, also where the text is clipped at the buffer's edges.

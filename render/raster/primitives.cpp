@@ -1344,16 +1344,20 @@ TextPicture& TextPictureOf(World& world, std::string_view text, uint32_t colour,
   Screen& screen = world.screen;
   const Surface& back = screen.back;
   ++screen.textUses;
+  size_t kept = 0;
   for (TextPicture& p : screen.textPictures) {
     if (p.text == text && p.colour == colour && p.shadowColour == shadowColour && p.leftPx == leftPx &&
         p.topPx == topPx && p.face == world.platform && p.width == back.width && p.height == back.height) {
       p.lastUse = screen.textUses;
       return p;
     }
+    kept += p.kept;
   }
-  if (screen.textPictures.size() < kTextPictures) screen.textPictures.emplace_back();
-  TextPicture& p = *std::min_element(screen.textPictures.begin(), screen.textPictures.end(),
-                                     [](const TextPicture& a, const TextPicture& b) { return a.lastUse < b.lastUse; });
+  // Kept pictures come on top of the cache's room and are never let go.
+  if (screen.textPictures.size() < kTextPictures + kept) screen.textPictures.emplace_back();
+  TextPicture& p = *std::min_element(
+      screen.textPictures.begin(), screen.textPictures.end(),
+      [](const TextPicture& a, const TextPicture& b) { return a.kept != b.kept ? b.kept : a.lastUse < b.lastUse; });
   p.text = text;
   p.colour = colour;
   p.shadowColour = shadowColour;
@@ -1417,6 +1421,13 @@ void DrawTextProc(World& world, std::string_view text, uint32_t colour, uint32_t
     }
     pixels[picture.blendAt[i]] = over[singles + i];
   }
+}
+
+void KeepTextProc(World& world, std::string_view text, uint32_t colour, uint32_t shadowColour, Single leftPx,
+                  Single topPx) {
+  if (world.platform == nullptr) return;
+  const std::array<TextPass, 3> passes = TextPasses(AnsiLength(text), colour, shadowColour, leftPx, topPx);
+  TextPictureOf(world, text, colour, shadowColour, leftPx, topPx, passes).kept = true;
 }
 
 void FillBoxProc(World& world, Single x1, Single y1, Single x2, Single y2, uint32_t colour) {

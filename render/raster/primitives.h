@@ -47,6 +47,11 @@ void MaskBlitScaledProc(World& world, Single widthPx, Single heightPx, const Rgb
 void DrawTextProc(World& world, std::string_view text, uint32_t colour, uint32_t shadowColour, Single leftPx,
                   Single topPx);
 
+// Composes the text as DrawTextProc would draw it, without drawing it, and
+// keeps its picture for good: a frame that first shows it only lays it.
+void KeepTextProc(World& world, std::string_view text, uint32_t colour, uint32_t shadowColour, Single leftPx,
+                  Single topPx);
+
 // Bytes of the text in the Japanese ANSI code page (double-byte characters count 2).
 int AnsiLength(std::string_view utf8);
 
