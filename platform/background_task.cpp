@@ -1,24 +1,114 @@
-// Work on a thread of its own, joined before its results are read.
+// Work on a few threads kept for it, each piece waited for before its results
+// are read.
 #include "platform/background_task.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <system_error>
+#include <thread>
+#include <vector>
 
-BackgroundTask::BackgroundTask(std::function<void()> work) {
-  try {
-    thread_ = std::thread(work);
-  } catch (const std::system_error&) {
+struct BackgroundTask::State {
+  std::function<void()> work;
+  enum Phase { kQueued, kRunning, kDone } phase = kQueued;
+  std::mutex mutex;
+  std::condition_variable done;
+
+  // Runs the work unless a thread has taken it; true when it ran here.
+  bool RunIfQueued() {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      if (phase != kQueued) return false;
+      phase = kRunning;
+    }
     work();
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      phase = kDone;
+      work = nullptr;
+    }
+    done.notify_all();
+    return true;
   }
+};
+
+namespace {
+
+// The threads, started as work comes (at most a few) and kept for the rest
+// of the process: tasks still waited for while the process ends (by their
+// owners' destructors) find them there. A piece waited for before a thread
+// takes it runs in the waiting thread, so work that waits for other work
+// never stalls.
+class Workers {
+ public:
+  // False when no thread runs work (none could be started).
+  bool Add(std::shared_ptr<BackgroundTask::State> state) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (queue_.size() >= idle_ && threads_.size() < kMaxThreads) {
+      try {
+        threads_.emplace_back([this] { Serve(); });
+        ++idle_;
+      } catch (const std::system_error&) {
+      }
+    }
+    if (threads_.empty()) return false;
+    queue_.push_back(std::move(state));
+    wake_.notify_one();
+    return true;
+  }
+
+ private:
+  static constexpr size_t kMaxThreads = 6;
+
+  void Serve() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return !queue_.empty(); });
+      std::shared_ptr<BackgroundTask::State> state = std::move(queue_.front());
+      queue_.pop_front();
+      --idle_;
+      lock.unlock();
+      state->RunIfQueued();
+      state.reset();
+      lock.lock();
+      ++idle_;
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::shared_ptr<BackgroundTask::State>> queue_;
+  std::vector<std::thread> threads_;
+  size_t idle_ = 0;
+};
+
+Workers& TheWorkers() {
+  static Workers* const workers = new Workers;  // never destroyed, see above
+  return *workers;
+}
+
+}  // namespace
+
+BackgroundTask::BackgroundTask(std::function<void()> work) : state_(std::make_shared<State>()) {
+  state_->work = std::move(work);
+  if (!TheWorkers().Add(state_)) state_->RunIfQueued();
 }
 
 BackgroundTask& BackgroundTask::operator=(BackgroundTask&& other) noexcept {
   if (this != &other) {
     Wait();
-    thread_ = std::move(other.thread_);
+    state_ = std::move(other.state_);
   }
   return *this;
 }
 
 void BackgroundTask::Wait() {
-  if (thread_.joinable()) thread_.join();
+  if (!state_) return;
+  if (!state_->RunIfQueued()) {
+    std::unique_lock<std::mutex> lock(state_->mutex);
+    state_->done.wait(lock, [this] { return state_->phase == State::kDone; });
+  }
+  state_.reset();
 }

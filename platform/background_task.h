@@ -1,22 +1,25 @@
-// Work run on a thread of its own while the frames go on; whatever it wrote
-// is read only after Wait(), which joins the thread.
+// Work run on a thread apart while the frames go on; whatever it wrote is
+// read only after Wait(), which returns once the work is done.
 #pragma once
 
 #include <functional>
-#include <thread>
+#include <memory>
 
 class BackgroundTask {
  public:
   BackgroundTask() = default;
-  // Starts the work at once; where no thread can be started it runs here.
+  // Hands the work to one of a few threads kept for such work.
   explicit BackgroundTask(std::function<void()> work);
   BackgroundTask(BackgroundTask&&) noexcept = default;
   BackgroundTask& operator=(BackgroundTask&& other) noexcept;
   ~BackgroundTask() { Wait(); }
 
-  // Returns when the work is done; from then on its writes are visible here.
+  // Returns when the work is done (doing it here if no thread has begun it);
+  // from then on its writes are visible here.
   void Wait();
 
+  struct State;
+
  private:
-  std::thread thread_;
+  std::shared_ptr<State> state_;
 };

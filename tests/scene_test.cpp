@@ -449,6 +449,25 @@ TEST(SceneCard, PicturesLoadedWhileTheCardShowsMatchThoseMadeOnItsLastFrame) {
   }
 }
 
+// More pieces of work than threads, each waiting for pieces of its own (as a
+// pair's fill waits for its mask's decoding): every one finishes, and what
+// each wrote is there after its Wait.
+TEST(SceneCard, BackgroundWorkThatWaitsForWorkOfItsOwnFinishes) {
+  std::vector<long> sums(24, 0);
+  std::vector<BackgroundTask> tasks;
+  for (size_t k = 0; k < sums.size(); ++k) {
+    tasks.emplace_back([&sums, k] {
+      long parts[3] = {0, 0, 0};
+      std::vector<BackgroundTask> inner;
+      for (int i = 0; i < 3; ++i) inner.emplace_back([&parts, i, k] { parts[i] = static_cast<long>(k) * 10 + i; });
+      for (BackgroundTask& t : inner) t.Wait();
+      sums[k] = parts[0] + parts[1] + parts[2];
+    });
+  }
+  for (BackgroundTask& t : tasks) t.Wait();
+  for (size_t k = 0; k < sums.size(); ++k) EXPECT_EQ(sums[k], static_cast<long>(k) * 30 + 3) << k;
+}
+
 TEST(SceneCard, APictureDecodedOnAnotherThreadIsTheCataloguesPicture) {
   RgbaImage apart;
   BackgroundTask([&apart] { apart = DecodeCataloguePicture(Img::img_kelmodo_stage, 2); }).Wait();
