@@ -228,7 +228,8 @@ void SetupSceneProc(World& world) {
 
   ClearBlastTablesProc(world);
   ScenePlacementProc(world);
-  StartStageLoadProc(world);
+  // A bonus stage shows no card: its first frame lays the pictures itself.
+  if (world.sceneCardTimer < 159) StartStageLoadProc(world);
 }
 
 void ScenePlacementProc(World& world) {
