@@ -397,6 +397,7 @@ struct StageLoad {
   Boolean bonus = false;
   std::vector<std::unique_ptr<Picture>> pictures;  // stable for the threads
   std::vector<std::unique_ptr<Pair>> pairs;
+  PairRuns interludeRuns;             // of the interlude's picture through the title's
   std::vector<BackgroundTask> tasks;  // joined first when the load goes
 };
 
@@ -418,6 +419,9 @@ void FinishStageLoadProc(World& world) {
       const StagePicture& image = load.pictures[pair->where.image]->which;
       const StagePicture& mask = load.pictures[pair->where.mask]->which;
       LayMaskPair(world.screen, pair->made, pair->where.pair, Pic(image.set, image.index), Pic(mask.set, mask.index));
+    }
+    if (!load.interludeRuns.spans.empty()) {
+      LayPictureRuns(world.screen, std::move(load.interludeRuns), Pic(Img::img_ed, 0), Pic(Img::img_subtitle, 0));
     }
   }
   load = StageLoad{};
@@ -444,11 +448,16 @@ void StartStageLoadProc(World& world) {
       BuildMaskPair(pair->made, at.widthPx, at.heightPx, image->image, mask->image, false, false, at.pair);
     });
   }
-  // The interlude after scene 10 shows a picture of its own.
+  // The interlude after scene 10 shows a picture of its own through the
+  // title's picture.
   if (world.sceneNo == 10 && !world.bonusStage) {
     load.pictures.push_back(std::make_unique<StageLoad::Picture>(StageLoad::Picture{{Img::img_ed, 0}, {}}));
     StageLoad::Picture* picture = load.pictures.back().get();
-    load.tasks.emplace_back([picture] { picture->image = DecodeCataloguePicture(Img::img_ed, 0); });
+    PairRuns* runs = &load.interludeRuns;
+    load.tasks.emplace_back([picture, runs] {
+      picture->image = DecodeCataloguePicture(Img::img_ed, 0);
+      *runs = ReadPictureRuns(picture->image, DecodeCataloguePicture(Img::img_subtitle, 0));
+    });
   }
 }
 

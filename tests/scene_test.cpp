@@ -449,6 +449,27 @@ TEST(SceneCard, PicturesLoadedWhileTheCardShowsMatchThoseMadeOnItsLastFrame) {
   }
 }
 
+// Scene 10's load reads the interlude picture's runs through the title's
+// picture too: laid in as the catalogue pictures' own, they are the runs the
+// interlude's copy would read.
+TEST(SceneCard, SceneTensLoadReadsTheInterludesRuns) {
+  TestWorld t;
+  SetUpAfter(*t, 9);
+  t->sceneCardTimer = 159;
+  SceneCardStepProc(*t);
+  const PairRuns& laid = t->screen.pictureRuns;
+  const RgbaImage &image = Pic(Img::img_ed, 0), &mask = Pic(Img::img_subtitle, 0);
+  EXPECT_EQ(laid.image, image.pixels.data());
+  EXPECT_EQ(laid.mask, mask.pixels.data());
+  const PairRuns read = ReadPictureRuns(image, mask);
+  EXPECT_TRUE(laid.rowStart == read.rowStart);
+  ASSERT_EQ(laid.spans.size(), read.spans.size());
+  for (size_t i = 0; i < read.spans.size(); ++i) {
+    const PairRuns::Span &a = laid.spans[i], &b = read.spans[i];
+    ASSERT_TRUE(a.begin == b.begin && a.end == b.end && a.kind == b.kind) << i;
+  }
+}
+
 // More pieces of work than threads, each waiting for pieces of its own (as a
 // pair's fill waits for its mask's decoding): every one finishes, and what
 // each wrote is there after its Wait.

@@ -1056,6 +1056,24 @@ void StretchedRuns(PairRuns& runs, const RgbaImage& image, const RgbaImage& mask
 
 }  // namespace
 
+PairRuns ReadPictureRuns(const RgbaImage& image, const RgbaImage& mask) {
+  PairRuns runs;
+  if (image.width == mask.width && image.height == mask.height) {
+    ReadRuns(runs, mask.pixels.data(), mask.width, image.pixels.data(), image.width, image.width, image.height);
+  }
+  return runs;
+}
+
+void LayPictureRuns(Screen& screen, PairRuns&& runs, const RgbaImage& image, const RgbaImage& mask) {
+  if (runs.width != image.width || runs.height != image.height || mask.width != image.width ||
+      mask.height != image.height || runs.rowStart.size() != static_cast<size_t>(image.height) + 1) {
+    return;
+  }
+  runs.mask = mask.pixels.data();
+  runs.image = image.pixels.data();
+  screen.pictureRuns = std::move(runs);
+}
+
 void MaskBlitScaledProc(World& world, Single widthPx, Single heightPx, const RgbaImage& image, const RgbaImage& mask,
                         Boolean flipX, Boolean flipY, Single x, Single y) {
   // The pair's geometry, as BuildMaskPairProc makes it.

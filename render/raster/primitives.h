@@ -43,6 +43,12 @@ void MaskBlitProc(World& world, Single x, Single y, Single offsetXPx, Single off
 void MaskBlitScaledProc(World& world, Single widthPx, Single heightPx, const RgbaImage& image, const RgbaImage& mask,
                         Boolean flipX, Boolean flipY, Single x, Single y);
 
+// The runs MaskBlitScaledProc reads from a picture and its mask of the same
+// size, read from copies of them (on any thread); laid in later as the runs
+// of the pictures themselves, they spare the copy reading them.
+PairRuns ReadPictureRuns(const RgbaImage& image, const RgbaImage& mask);
+void LayPictureRuns(Screen& screen, PairRuns&& runs, const RgbaImage& image, const RgbaImage& mask);
+
 // One line of outlined text: shadow, cyan outline, then the text itself.
 void DrawTextProc(World& world, std::string_view text, uint32_t colour, uint32_t shadowColour, Single leftPx,
                   Single topPx);
