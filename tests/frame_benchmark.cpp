@@ -289,14 +289,17 @@ void BM_MaskedCopyFullScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_MaskedCopyFullScreen);
 
-// The scene card's backdrop: the clear held back, then the title pair over it.
+// The scene card's backdrop: the clear held back, then the title pair over
+// it, in a colour that changes every frame as the card's does.
 void BM_MaskedCopyOverClear(benchmark::State& state) {
   TestWorld t;
   World& w = *t;
   BuildMaskPairProc(w, 256, 240, Pic(Img::img_subtitle, 0), Pic(Img::img_subtitle, 1), false, false, 0);
+  int frame = 0;
   Measure(state, [&] {
+    const int k = frame++ % 80;
     BeginBackdropProc(w);
-    SetBackColourProc(w, Rgb(200, 0, 55));
+    SetBackColourProc(w, Rgb(255 - 2 * k, 0, 2 * k));
     MaskBlitProc(w, 0, 0, 0, 0, 256, 240, 0, 0, 0);
     EndBackdropProc(w);
   });
