@@ -21,6 +21,7 @@
 #include "core/main_loop.h"
 #include "core/startup.h"
 #include "core/world_json.h"
+#include "platform/asset_pages.h"
 #include "platform/headless_platform.h"
 #include "platform/host_paths.h"
 #include "platform/key_bindings.h"
@@ -102,6 +103,7 @@ int ReportPlayback(const PlaybackResult& result, const World& world) {
 
 int main(int argc, char** argv) {
   const auto wallStart = std::chrono::steady_clock::now();
+  ReturnLargeBuffersWhenFreed();  // as the game does, so that its memory is measured here
   std::string iniPath = DefaultSettingsPath();
   int64_t clockStart = 1000000;
   int64_t until = -1;

@@ -429,6 +429,9 @@ void FinishStageLoadProc(World& world) {
 
 void StartStageLoadProc(World& world) {
   FinishStageLoadProc(world);
+  // The last scene's far picture and the pairs' earlier fills go first, so
+  // that they and the coming scene's buffers are not all held at once.
+  ReleaseSparePairs(world.screen);
   StageLoad& load = PendingStageLoad();
   load.layout = world.stageLayout;
   load.bonus = world.bonusStage;

@@ -747,6 +747,20 @@ void LayMaskPair(Screen& screen, Screen& made, Integer pair, const RgbaImage& im
   }
 }
 
+void ReleaseSparePairs(Screen& screen) {
+  ForgetBackdrop(screen);
+  screen.picture1[2] = Surface{};
+  screen.picture1[3] = Surface{};
+  screen.pairSource[1] = PairSource{};
+  screen.pairRuns[1] = PairRuns{};
+  for (int slot = 0; slot < 2; ++slot) {
+    screen.spareMask[slot] = Surface{};
+    screen.spareImage[slot] = Surface{};
+    screen.spareSource[slot] = PairSource{};
+    screen.spareRuns[slot] = PairRuns{};
+  }
+}
+
 namespace {
 
 // Reads a pair's runs again when its buffers are not the ones they were read from.

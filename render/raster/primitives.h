@@ -32,6 +32,9 @@ void BuildMaskPair(Screen& screen, Single widthPx, Single heightPx, const RgbaIm
 // into the screen, as building it there from image and mask would leave it;
 // `made` gives its buffers up.
 void LayMaskPair(Screen& screen, Screen& made, Integer pair, const RgbaImage& image, const RgbaImage& mask);
+// Lets the buffers of pair 2 and the pairs' kept earlier fills go, while a
+// scene's own are made elsewhere; pair 0 as it is now stays.
+void ReleaseSparePairs(Screen& screen);
 
 // Copies a rectangle of a buffer pair into the back buffer through its mask.
 void MaskBlitProc(World& world, Single x, Single y, Single offsetXPx, Single offsetYPx, Single widthPx, Single heightPx,
