@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/profile_strings.h"
 #include "platform/recording_audio.h"
 #include "platform/sdl_key_map.h"
 #include "platform/track_folder.h"
@@ -112,7 +113,8 @@ HeadlessPlatform::HeadlessPlatform(int64_t clockStartMs, std::string settingsPat
       [this](const std::string& path) { return MpegFileDurationMs(tracks_->Resolve(path)); });
 }
 
-HeadlessPlatform::~HeadlessPlatform() = default;
+// A settings write left in the background lands before the platform goes.
+HeadlessPlatform::~HeadlessPlatform() { FinishProfileWrites(); }
 
 void HeadlessPlatform::SetScript(std::vector<ScriptEvent> events) {
   script_ = std::move(events);

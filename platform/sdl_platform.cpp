@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/host_paths.h"
+#include "platform/profile_strings.h"
 #include "platform/sdl_gamepad.h"
 #include "platform/sdl_key_map.h"
 #include "platform/sdl_music_device.h"
@@ -126,6 +127,7 @@ SdlPlatform::SdlPlatform(const PortSettings& port)
 }
 
 SdlPlatform::~SdlPlatform() {
+  FinishProfileWrites();  // a settings write left in the background lands first
   pad_.reset();
   music_.reset();
   sound_.reset();

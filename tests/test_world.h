@@ -24,6 +24,10 @@ struct TestWorld {
     StartUpWithControlsProc(*world, *platform);
   }
   ~TestWorld() {
+    // The world and its platform go first: what they leave running (a
+    // settings write) finishes before the folder is removed.
+    world.reset();
+    platform.reset();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
   }
