@@ -150,8 +150,9 @@ TEST(Primitives, MaskedCopyThroughAWhiteMaskLeavesTheBufferUnchanged) {
 // A masked copy read as runs, with the backdrop held back under it, leaves
 // exactly what boxes painted first and the AND and XOR copy leave: opaque,
 // transparent and partial mask values, copies of two pairs overlapping, a
-// sprite between, a copy off the edges, a copy under a later clear, a copy
-// over a clear or a band held back alone.
+// dot in a raster mode between them, a sprite between, a copy off the
+// edges, a copy under a later clear, a copy over a clear or a band held
+// back alone.
 TEST(Primitives, HeldBackBackdropAndRunCopiesGiveTheDirectPixels) {
   RgbaImage image = Solid(12, 6, 0xFF000000u), mask = Solid(12, 6, 0xFF000000u);
   RgbaImage farImage = Solid(20, 9, 0xFF000000u), farMask = Solid(20, 9, 0xFF000000u);
@@ -181,6 +182,10 @@ TEST(Primitives, HeldBackBackdropAndRunCopiesGiveTheDirectPixels) {
     for (int band = 0; band < 8; ++band)
       FillBoxProc(w, 0, band * 900.0f, 7770, band * 900.0f + 450, Rgb(band * 30, 0, 99));
     MaskBlitProc(w, x - 150, y + 45, 0, 0, 20, 9, 0, 0, 2);
+    SetPenWidthProc(w, 9);
+    SetDrawModeProc(w, DrawMode::MergeNotPen);
+    LineProc(w, x + 60, y + 30, x + 60, y + 30, Rgb(255, 0, 0));
+    ResetPenProc(w);
     MaskBlitProc(w, x, y, 0, 0, 12, 6, 0, 0, 0);
     MaskBlitProc(w, x + 90, y + 30, 0, 0, 20, 9, 0, 0, 2);
     FillBoxProc(w, 300, 300, 900, 900, Rgb(1, 2, 3));
@@ -295,11 +300,11 @@ TEST(Primitives, AKeptChainOfBackdropStepsLaidBackGivesTheWholePaintedFrame) {
       {2, kSame, true},           {2, kSame, true},  {2, kRefill, false},    {2, kSame, false},
       {2, kSame, true},           {2, kSame, true},
   };
-  auto frame = [&](World& w, int k) {
+  auto frame = [&](World& w, int k, bool held) {
     const auto& f = frames[k];
     BuildMaskPairProc(w, 60, 40, farImage, farMask, false, false, 2);
     BuildMaskPairProc(w, 50, 30, nearImage, nearMask, false, false, 0);
-    BeginBackdropProc(w);
+    if (held) BeginBackdropProc(w);
     SetBackColourProc(w, Rgb(240, 60, 60));
     const Single cx = static_cast<Single>(-400 * f.camera), cy = static_cast<Single>(150 * f.camera);
     MaskBlitProc(w, 300 + cx * 3 / 4, 200 + cy / 2, 0, 0, 60, 40, 0, 0, 2);
@@ -312,7 +317,7 @@ TEST(Primitives, AKeptChainOfBackdropStepsLaidBackGivesTheWholePaintedFrame) {
     if (f.change != kCut)
       MaskBlitProc(w, 900 + cx + (f.change == kNearMoved ? 150 : 0), 800 + cy, 0, 0, 50, 30, 0, 0, 0);
     if (f.change == kExtraLine) LineProc(w, 0, 0, 7770, 6645, Rgb(255, 255, 0));
-    EndBackdropProc(w);
+    if (held) EndBackdropProc(w);
     // Over it, in places that move from frame to frame.
     DrawPicProc(w, sprite, static_cast<Single>(-200 + 300 * k), static_cast<Single>(6400 - 250 * k), true);
     SetDrawModeProc(w, DrawMode::MaskPen);
@@ -322,9 +327,9 @@ TEST(Primitives, AKeptChainOfBackdropStepsLaidBackGivesTheWholePaintedFrame) {
   };
   TestWorld kept, whole;
   for (int k = 0; k < static_cast<int>(std::size(frames)); ++k) {
-    frame(*kept, k);
-    whole->screen.backdrop = {};  // painted whole every time
-    frame(*whole, k);
+    frame(*kept, k, true);
+    whole->screen.backdrop = {};  // painted whole every time, step by step
+    frame(*whole, k, false);
     ASSERT_TRUE(kept->screen.back.pixels == whole->screen.back.pixels) << "frame " << k;
     EXPECT_EQ(kept->screen.backdrop.kept, frames[k].kept) << "frame " << k;
   }
