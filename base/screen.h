@@ -280,6 +280,25 @@ struct Screen {
     const uint32_t* back = nullptr;
     int backWidth = 0, backHeight = 0;
     std::vector<uint64_t> drawn;  // per band of kTileHeight rows, a bit per tile
+    // A line or a masked copy drawn after that copy while the backdrop is
+    // still held back: a copy's place as above with its pair's buffers, or
+    // a line's ends, pen width, mode and -1, with its colour.
+    struct Step {
+      std::array<int, 7> place{};
+      const uint32_t* mask = nullptr;
+      const uint32_t* image = nullptr;
+      uint32_t colour = 0;
+      bool operator==(const Step&) const = default;
+    };
+    // The steps of the last backdrop (what `picture` holds comes after them
+    // all) and those of the one being drawn.
+    std::vector<Step> steps, current;
+    // Open: the steps after the copy are being noted. Laid back: the picture
+    // was laid back in place of the copy and the first current.size() steps
+    // came as last time, so that they were skipped.
+    enum class Chain : uint8_t { kClosed, kOpen, kLaidBack } chain = Chain::kClosed;
+    bool keepable = false;  // the copy came as last time and left the same pixels whatever lay under it
+    bool whole = false;     // over boxes covering the buffer (else an opaque copy, deciding its own box)
   } backdrop;
   std::vector<TextPicture> textPictures;  // the most recently drawn outlined texts
   uint64_t textUses = 0;

@@ -150,8 +150,9 @@ TEST(Primitives, MaskedCopyThroughAWhiteMaskLeavesTheBufferUnchanged) {
 // A masked copy read as runs, with the backdrop held back under it, leaves
 // exactly what boxes painted first and the AND and XOR copy leave: opaque,
 // transparent and partial mask values, copies of two pairs overlapping, a
-// sprite between, a copy off the edges, a copy under a later clear, a copy
-// over a clear or a band held back alone.
+// dot in a raster mode between them, a sprite between, a copy off the
+// edges, a copy under a later clear, a copy over a clear or a band held
+// back alone.
 TEST(Primitives, HeldBackBackdropAndRunCopiesGiveTheDirectPixels) {
   RgbaImage image = Solid(12, 6, 0xFF000000u), mask = Solid(12, 6, 0xFF000000u);
   RgbaImage farImage = Solid(20, 9, 0xFF000000u), farMask = Solid(20, 9, 0xFF000000u);
@@ -181,6 +182,10 @@ TEST(Primitives, HeldBackBackdropAndRunCopiesGiveTheDirectPixels) {
     for (int band = 0; band < 8; ++band)
       FillBoxProc(w, 0, band * 900.0f, 7770, band * 900.0f + 450, Rgb(band * 30, 0, 99));
     MaskBlitProc(w, x - 150, y + 45, 0, 0, 20, 9, 0, 0, 2);
+    SetPenWidthProc(w, 9);
+    SetDrawModeProc(w, DrawMode::MergeNotPen);
+    LineProc(w, x + 60, y + 30, x + 60, y + 30, Rgb(255, 0, 0));
+    ResetPenProc(w);
     MaskBlitProc(w, x, y, 0, 0, 12, 6, 0, 0, 0);
     MaskBlitProc(w, x + 90, y + 30, 0, 0, 20, 9, 0, 0, 2);
     FillBoxProc(w, 300, 300, 900, 900, Rgb(1, 2, 3));
@@ -257,6 +262,76 @@ TEST(Primitives, AKeptBackdropLaidBackGivesTheWholePaintedFrame) {
       ASSERT_TRUE(kept->screen.back.pixels == whole->screen.back.pixels) << "frame " << k << " backdrop " << kind;
     }
     EXPECT_EQ(kept->screen.backdrop.kept, kind != kBoxes);
+  }
+}
+
+// A backdrop of several steps (a clear, a far copy, a dot drawn in a raster
+// mode, a near copy) is kept whole while it comes as last time and laid
+// back in place of them all. Frame after frame the buffer holds what
+// painting every step gives, when a later step changes, when the steps are
+// cut short, when something else comes between them, when one more comes,
+// when the camera moves and when a pair is filled anew between two steps.
+TEST(Primitives, AKeptChainOfBackdropStepsLaidBackGivesTheWholePaintedFrame) {
+  auto picture = [](int w, int h, int seed, RgbaImage& image, RgbaImage& mask) {
+    image = Solid(w, h, 0xFF000000u);
+    mask = Solid(w, h, 0xFF000000u);
+    for (int i = 0; i < w * h; ++i) {
+      const uint32_t kinds[4] = {0xFF000000u, 0xFFFFFFFFu, 0xFF606060u, 0xFFFFFFFFu};
+      mask.pixels[i] = kinds[(i / (3 + seed) + i / w) % 4];
+      image.pixels[i] = mask.pixels[i] == 0xFFFFFFFFu ? 0xFF000000u : 0xFF000000u | (i * (0x030507u + seed));
+    }
+  };
+  RgbaImage farImage, farMask, nearImage, nearMask, otherImage, otherMask;
+  picture(60, 40, 0, farImage, farMask);
+  picture(50, 30, 2, nearImage, nearMask);
+  picture(50, 30, 5, otherImage, otherMask);
+  const RgbaImage sprite = Solid(16, 16, 0xFF00FFFFu);
+  enum Change { kSame, kDotColour, kNearMoved, kCut, kSpriteBetween, kExtraLine, kRefill };
+  const struct {
+    int camera;
+    Change change;
+    bool kept;  // the picture is kept after the frame
+  } frames[] = {
+      {0, kSame, false},          {0, kSame, true},  {0, kSame, true},       {0, kDotColour, false},
+      {0, kSame, false},          {0, kSame, true},  {0, kNearMoved, false}, {0, kSame, false},
+      {0, kSame, true},           {0, kCut, false},  {0, kSame, false},      {0, kSame, true},
+      {0, kSpriteBetween, false}, {0, kSame, false}, {0, kSame, true},       {0, kExtraLine, false},
+      {0, kSame, false},          {0, kSame, true},  {1, kSame, false},      {2, kSame, false},
+      {2, kSame, true},           {2, kSame, true},  {2, kRefill, false},    {2, kSame, false},
+      {2, kSame, true},           {2, kSame, true},
+  };
+  auto frame = [&](World& w, int k, bool held) {
+    const auto& f = frames[k];
+    BuildMaskPairProc(w, 60, 40, farImage, farMask, false, false, 2);
+    BuildMaskPairProc(w, 50, 30, nearImage, nearMask, false, false, 0);
+    if (held) BeginBackdropProc(w);
+    SetBackColourProc(w, Rgb(240, 60, 60));
+    const Single cx = static_cast<Single>(-400 * f.camera), cy = static_cast<Single>(150 * f.camera);
+    MaskBlitProc(w, 300 + cx * 3 / 4, 200 + cy / 2, 0, 0, 60, 40, 0, 0, 2);
+    if (f.change == kRefill) BuildMaskPairProc(w, 50, 30, otherImage, otherMask, false, false, 0);
+    SetPenWidthProc(w, 30);
+    SetDrawModeProc(w, DrawMode::MergeNotPen);
+    LineProc(w, 1500 + cx / 4, 1200, 1500 + cx / 4, 1200, f.change == kDotColour ? Rgb(0, 255, 0) : Rgb(255, 0, 0));
+    ResetPenProc(w);
+    if (f.change == kSpriteBetween) DrawPicProc(w, sprite, 1400, 1100, true);
+    if (f.change != kCut)
+      MaskBlitProc(w, 900 + cx + (f.change == kNearMoved ? 150 : 0), 800 + cy, 0, 0, 50, 30, 0, 0, 0);
+    if (f.change == kExtraLine) LineProc(w, 0, 0, 7770, 6645, Rgb(255, 255, 0));
+    if (held) EndBackdropProc(w);
+    // Over it, in places that move from frame to frame.
+    DrawPicProc(w, sprite, static_cast<Single>(-200 + 300 * k), static_cast<Single>(6400 - 250 * k), true);
+    SetDrawModeProc(w, DrawMode::MaskPen);
+    FillBoxProc(w, 0, static_cast<Single>(250 * k), 7700, static_cast<Single>(250 * k + 300), Rgb(240, 120, 120));
+    ResetPenProc(w);
+    if (k % 4 == 1) DrawTextProc(w, "SCENE " + std::to_string(k), Rgb(255, 255, 255), Rgb(0, 0, 0), 20 * k, 300);
+  };
+  TestWorld kept, whole;
+  for (int k = 0; k < static_cast<int>(std::size(frames)); ++k) {
+    frame(*kept, k, true);
+    whole->screen.backdrop = {};  // painted whole every time, step by step
+    frame(*whole, k, false);
+    ASSERT_TRUE(kept->screen.back.pixels == whole->screen.back.pixels) << "frame " << k;
+    EXPECT_EQ(kept->screen.backdrop.kept, frames[k].kept) << "frame " << k;
   }
 }
 

@@ -51,8 +51,18 @@ void MarkDrawn(Screen& screen, int x0, int y0, int x1, int y1, bool leavesCover 
   }
 }
 
+// Ends the steps of the backdrop being drawn, keeping its picture when they
+// all came as last time; a laid-back picture is first brought to what the
+// steps drawn so far leave, when they were not all drawn.
+void EndChain(Screen& screen);
+void UndoLaidBack(Screen& screen);
+
 // The next backdrop is painted whole.
-void ForgetBackdrop(Screen& screen) { screen.backdrop.known = screen.backdrop.kept = false; }
+void ForgetBackdrop(Screen& screen) {
+  UndoLaidBack(screen);
+  screen.backdrop.chain = Screen::BackdropMemo::Chain::kClosed;
+  screen.backdrop.known = screen.backdrop.kept = false;
+}
 
 // Draws img scaled into the clip's box of the back buffer, mirrored when
 // asked; only opaque pixels are copied.
@@ -261,6 +271,7 @@ void FillSpan(uint32_t* row, int x0, int x1, DrawMode mode, uint32_t colour) {
 void FlushFillsOnRow(Screen& screen, int y, const std::vector<std::pair<int, int>>& covered);
 
 void FlushFills(Screen& screen) {
+  EndChain(screen);
   if (screen.pendingFills.empty()) return;
   Surface& s = screen.back;
   for (const Screen::PendingFill& f : screen.pendingFills) MarkDrawn(screen, f.x0, f.y0, f.x1, f.y1, true);
@@ -863,59 +874,43 @@ void RestoreDrawnTiles(Screen& screen) {
   }
 }
 
-}  // namespace
-
-void MaskBlitProc(World& world, Single x, Single y, Single offsetXPx, Single offsetYPx, Single widthPx, Single heightPx,
-                  Single sourceXPx, Single sourceYPx, Integer pair) {
-  if (pair != 0 && pair != 2) return;
-  const int left = RoundHalfEven(x / 15.0 - offsetXPx);
-  const int top = RoundHalfEven(y / 15.0 - offsetYPx);
-  const int w = RoundHalfEven(2.0 * widthPx);
-  const int h = RoundHalfEven(2.0 * heightPx);
-  const int sx0 = RoundHalfEven(sourceXPx), sy0 = RoundHalfEven(sourceYPx);
-  const Surface& mask = world.screen.picture1[pair];
-  const Surface& image = world.screen.picture1[pair + 1];
-  Surface& back = world.screen.back;
-  // Outside its buffers a source reads as white mask and black image, which
-  // leaves the back buffer as it is; so only the overlap is copied.
+// The columns [i0, i1) and rows [j0, j1) of a pair's copy at a place
+// (left, top, width, height, source x, source y, pair) that lie both in the
+// back buffer and in the pair: outside its buffers a source reads as white
+// mask and black image, which leaves the back buffer as it is.
+struct CopyClip {
+  int i0, i1, j0, j1;
+  bool Empty() const { return i0 >= i1 || j0 >= j1; }
+};
+CopyClip ClipCopy(const Screen& screen, const std::array<int, 7>& place) {
+  const auto [left, top, w, h, sx0, sy0, pair] = place;
+  const Surface& mask = screen.picture1[pair];
+  const Surface& image = screen.picture1[pair + 1];
   const int srcW = std::min(mask.width, image.width), srcH = std::min(mask.height, image.height);
-  const int i0 = std::max({0, -left, -sx0});
-  const int i1 = std::min({w, back.width - left, srcW - sx0});
-  const int j0 = std::max({0, -top, -sy0});
-  const int j1 = std::min({h, back.height - top, srcH - sy0});
-  Screen& screen = world.screen;
-  if (i0 >= i1 || j0 >= j1) {
-    FlushFills(screen);
-    return;
-  }
+  return {std::max({0, -left, -sx0}), std::min({w, screen.back.width - left, srcW - sx0}), std::max({0, -top, -sy0}),
+          std::min({h, screen.back.height - top, srcH - sy0})};
+}
+
+// Copies a pair at a place into the back buffer through its mask, painting
+// the held-back boxes around its opaque spans.
+void PaintCopy(Screen& screen, const std::array<int, 7>& place, const CopyClip& clip) {
+  const auto [left, top, w, h, sx0, sy0, pair] = place;
+  const auto [i0, i1, j0, j1] = clip;
+  const Surface& mask = screen.picture1[pair];
+  const Surface& image = screen.picture1[pair + 1];
+  Surface& back = screen.back;
   const PairRuns& runs = RunsOf(screen.pairRuns[pair / 2], mask, image);
   const bool backdrop = !screen.pendingFills.empty();
-  // A backdrop: the copy over held-back boxes, or an opaque one while the
-  // backdrop is held back.
-  const bool opaque = screen.deferFills && !backdrop && PairOpaque(runs, sx0 + i0, sx0 + i1, sy0 + j0, sy0 + j1);
-  const bool candidate = backdrop || opaque;
-  Screen::BackdropMemo& memo = screen.backdrop;
-  const std::array<int, 7> place{left, top, w, h, sx0, sy0, pair};
-  const bool again = candidate && memo.known && memo.place == place && memo.mask == mask.pixels.data() &&
-                     memo.image == image.pixels.data() && memo.back == back.pixels.data() &&
-                     memo.backWidth == back.width && memo.backHeight == back.height &&
-                     memo.fills == screen.pendingFills;
-  // A backdrop may paint anywhere.
-  if (candidate) MarkCoverDrawn(screen, 0, 0, back.width - 1, back.height - 1, false);
-  if (again && memo.kept) {
-    RestoreDrawnTiles(screen);
-    screen.pendingFills.clear();
-    return;
-  }
-  if (!candidate) MarkDrawn(screen, left + i0, top + j0, left + i1 - 1, top + j1 - 1);
   // A clear alone under the copy: both in one pass.
   const bool clearAlone =
       screen.pendingFills.size() == 1 && screen.pendingFills[0].x0 == 0 && screen.pendingFills[0].x1 == back.width - 1;
   if (clearAlone) {
     MaskedCopyOverClear(back, screen.pendingFills[0], runs, mask, image,
                         {sx0 + i0, sx0 + i1, sy0 + j0, sy0 + j1, left - sx0, top - sy0});
+    screen.pendingFills.clear();
+    return;
   }
-  if (backdrop && !clearAlone) {
+  if (backdrop) {
     // The held-back boxes on the rows this copy leaves alone.
     static const std::vector<std::pair<int, int>> kNone;
     for (int y = 0; y < back.height; ++y) {
@@ -925,7 +920,7 @@ void MaskBlitProc(World& world, Single x, Single y, Single offsetXPx, Single off
   std::vector<std::pair<int, int>> covered;
   // Source columns [c0, c1) of every row.
   const int c0 = sx0 + i0, c1 = sx0 + i1;
-  for (int j = j0; !clearAlone && j < j1; ++j) {
+  for (int j = j0; j < j1; ++j) {
     const int sy = sy0 + j;
     if (backdrop) {
       // Under the opaque spans of this row the boxes would be hidden at once.
@@ -956,32 +951,148 @@ void MaskBlitProc(World& world, Single x, Single y, Single offsetXPx, Single off
       }
     }
   }
-  if (candidate) {
-    // A backdrop painted twice running is kept, to be laid back where the
-    // frames draw over it, when it leaves the same pixels whatever lay
-    // under it: on the whole buffer when its boxes cover it, or on the
-    // copy's box when the copy is opaque.
-    using Memo = Screen::BackdropMemo;
-    memo.kept = again && back.width <= Memo::kMaxWidth &&
-                (opaque || FillsCoverBuffer(screen.pendingFills, back.width, back.height));
-    memo.region = opaque ? std::array<int, 4>{left + i0, top + j0, left + i1, top + j1}
-                         : std::array<int, 4>{0, 0, back.width, back.height};
-    if (memo.kept) {
-      memo.picture.width = back.width;
-      memo.picture.height = back.height;
-      memo.picture.pixels.assign(back.pixels.begin(), back.pixels.end());
-      memo.drawn.assign(static_cast<size_t>((back.height + Memo::kTileHeight - 1) / Memo::kTileHeight), 0);
-    }
-    memo.known = true;
-    memo.place = place;
-    memo.fills = screen.pendingFills;
-    memo.mask = mask.pixels.data();
-    memo.image = image.pixels.data();
-    memo.back = back.pixels.data();
-    memo.backWidth = back.width;
-    memo.backHeight = back.height;
-  }
   screen.pendingFills.clear();
+}
+
+void DrawLinePx(Screen& screen, DrawMode mode, int ax, int ay, int bx, int by, int width, uint32_t colour);
+
+using Chain = Screen::BackdropMemo::Chain;
+
+void UndoLaidBack(Screen& screen) {
+  Screen::BackdropMemo& memo = screen.backdrop;
+  if (memo.chain != Chain::kLaidBack) return;
+  memo.chain = Chain::kOpen;
+  memo.kept = false;
+  if (memo.current.size() == memo.steps.size()) return;  // the picture holds what they all leave
+  // The backdrop painted whole: its boxes, its copy and the steps so far.
+  screen.pendingFills = memo.fills;
+  PaintCopy(screen, memo.place, ClipCopy(screen, memo.place));
+  for (const Screen::BackdropMemo::Step& step : memo.current) {
+    const auto [a, b, c, d, e, f, pair] = step.place;
+    if (pair < 0) {
+      DrawLinePx(screen, static_cast<DrawMode>(f), a, b, c, d, e, step.colour);
+    } else {
+      PaintCopy(screen, step.place, ClipCopy(screen, step.place));
+    }
+  }
+}
+
+void EndChain(Screen& screen) {
+  Screen::BackdropMemo& memo = screen.backdrop;
+  if (memo.chain == Chain::kClosed) return;
+  if (memo.chain == Chain::kLaidBack && memo.current.size() == memo.steps.size()) {
+    memo.chain = Chain::kClosed;  // all came as last time: the picture stays
+    return;
+  }
+  UndoLaidBack(screen);
+  memo.chain = Chain::kClosed;
+  // Kept when the copy and the steps after it all came as last time. After
+  // an opaque copy, steps would draw over pixels it does not decide.
+  using Memo = Screen::BackdropMemo;
+  memo.kept = memo.keepable && memo.current == memo.steps && (memo.whole || memo.current.empty());
+  if (memo.kept) {
+    const Surface& back = screen.back;
+    memo.picture.width = back.width;
+    memo.picture.height = back.height;
+    memo.picture.pixels.assign(back.pixels.begin(), back.pixels.end());
+    memo.drawn.assign(static_cast<size_t>((back.height + Memo::kTileHeight - 1) / Memo::kTileHeight), 0);
+  }
+  memo.steps.swap(memo.current);
+}
+
+// Notes a line or a copy drawn while the steps after a backdrop's copy are
+// followed: true when it came as last time over a laid-back picture, which
+// holds what it leaves, so that it is not drawn.
+bool ChainStep(Screen& screen, const Screen::BackdropMemo::Step& step) {
+  Screen::BackdropMemo& memo = screen.backdrop;
+  if (memo.chain == Chain::kClosed) return false;
+  if (!screen.deferFills) {
+    EndChain(screen);
+    return false;
+  }
+  if (memo.chain == Chain::kLaidBack) {
+    const size_t n = memo.current.size();
+    if (n < memo.steps.size() && memo.steps[n] == step) {
+      memo.current.push_back(step);
+      return true;
+    }
+    UndoLaidBack(screen);
+  }
+  memo.current.push_back(step);
+  return false;
+}
+
+}  // namespace
+
+void MaskBlitProc(World& world, Single x, Single y, Single offsetXPx, Single offsetYPx, Single widthPx, Single heightPx,
+                  Single sourceXPx, Single sourceYPx, Integer pair) {
+  if (pair != 0 && pair != 2) return;
+  const int left = RoundHalfEven(x / 15.0 - offsetXPx);
+  const int top = RoundHalfEven(y / 15.0 - offsetYPx);
+  const int w = RoundHalfEven(2.0 * widthPx);
+  const int h = RoundHalfEven(2.0 * heightPx);
+  const int sx0 = RoundHalfEven(sourceXPx), sy0 = RoundHalfEven(sourceYPx);
+  Screen& screen = world.screen;
+  const std::array<int, 7> place{left, top, w, h, sx0, sy0, pair};
+  const CopyClip clip = ClipCopy(screen, place);
+  if (clip.Empty()) {
+    FlushFills(screen);
+    return;
+  }
+  const auto [i0, i1, j0, j1] = clip;
+  const Surface& mask = screen.picture1[pair];
+  const Surface& image = screen.picture1[pair + 1];
+  const Surface& back = screen.back;
+  const PairRuns& runs = RunsOf(screen.pairRuns[pair / 2], mask, image);
+  const bool backdrop = !screen.pendingFills.empty();
+  // A backdrop: the copy over held-back boxes, or an opaque one while the
+  // backdrop is held back.
+  const bool opaque = screen.deferFills && !backdrop && PairOpaque(runs, sx0 + i0, sx0 + i1, sy0 + j0, sy0 + j1);
+  const bool candidate = backdrop || opaque;
+  Screen::BackdropMemo& memo = screen.backdrop;
+  if (!candidate) {
+    if (ChainStep(screen, {place, mask.pixels.data(), image.pixels.data(), 0})) return;
+    MarkDrawn(screen, left + i0, top + j0, left + i1 - 1, top + j1 - 1);
+    PaintCopy(screen, place, clip);
+    return;
+  }
+  EndChain(screen);
+  // A backdrop may paint anywhere.
+  MarkCoverDrawn(screen, 0, 0, back.width - 1, back.height - 1, false);
+  const bool again = memo.known && memo.place == place && memo.mask == mask.pixels.data() &&
+                     memo.image == image.pixels.data() && memo.back == back.pixels.data() &&
+                     memo.backWidth == back.width && memo.backHeight == back.height &&
+                     memo.fills == screen.pendingFills;
+  if (again && memo.kept) {
+    RestoreDrawnTiles(screen);
+    screen.pendingFills.clear();
+    memo.chain = Chain::kLaidBack;
+    memo.current.clear();
+    return;
+  }
+  // A backdrop painted twice running is kept, to be laid back where the
+  // frames draw over it, when it leaves the same pixels whatever lay under
+  // it: on the whole buffer when its boxes cover it, or on the copy's box
+  // when the copy is opaque. The picture is taken when the steps after it
+  // end.
+  using Memo = Screen::BackdropMemo;
+  memo.keepable = again && back.width <= Memo::kMaxWidth &&
+                  (opaque || FillsCoverBuffer(screen.pendingFills, back.width, back.height));
+  memo.whole = !opaque;
+  memo.kept = false;
+  memo.region = opaque ? std::array<int, 4>{left + i0, top + j0, left + i1, top + j1}
+                       : std::array<int, 4>{0, 0, back.width, back.height};
+  memo.known = true;
+  memo.place = place;
+  memo.fills = screen.pendingFills;
+  memo.mask = mask.pixels.data();
+  memo.image = image.pixels.data();
+  memo.back = back.pixels.data();
+  memo.backWidth = back.width;
+  memo.backHeight = back.height;
+  memo.chain = Chain::kOpen;
+  memo.current.clear();
+  PaintCopy(screen, place, clip);
 }
 
 namespace {
@@ -1100,6 +1211,7 @@ void MaskBlitScaledProc(World& world, Single widthPx, Single heightPx, const Rgb
   const int w = std::min(RoundHalfEven(2.0 * widthPx), wPx), h = std::min(RoundHalfEven(2.0 * heightPx), hPx);
   Screen& screen = world.screen;
   Surface& back = screen.back;
+  EndChain(screen);
   if (image.width != mask.width || image.height != mask.height) {
     // Pictures of two sizes scale apart: go through the pair.
     FlushFills(screen);
@@ -1474,6 +1586,7 @@ void FillBoxProc(World& world, Single x1, Single y1, Single x2, Single y2, uint3
   if (ax > bx || ay > by) return;
   Screen& screen = world.screen;
   if (screen.deferFills && screen.drawMode == DrawMode::Copy) {
+    EndChain(screen);
     screen.pendingFills.push_back({ax, ay, bx, by, colour});
     return;
   }
@@ -1483,18 +1596,12 @@ void FillBoxProc(World& world, Single x1, Single y1, Single x2, Single y2, uint3
     FillSpan(&s.pixels[static_cast<size_t>(y) * s.width], ax, bx, world.screen.drawMode, colour);
 }
 
-void LineProc(World& world, Single x1, Single y1, Single x2, Single y2, uint32_t colour) {
-  FlushFills(world.screen);
-  Surface& s = world.screen.back;
-  int ax = ToPx(x1), ay = ToPx(y1);
-  const int bx = ToPx(x2), by = ToPx(y2);
-  const int width = world.screen.penWidth;
-  const DrawMode mode = world.screen.drawMode;
-  const int reach = width / 2 + 1;
-  MarkDrawn(world.screen, std::min(ax, bx) - reach, std::min(ay, by) - reach, std::max(ax, bx) + reach,
-            std::max(ay, by) + reach, true);
+namespace {
+
+void DrawLinePx(Screen& screen, DrawMode mode, int ax, int ay, int bx, int by, int width, uint32_t colour) {
+  Surface& s = screen.back;
   if (width > 1) {
-    if (Cover* cover = ActiveCover(world.screen)) {
+    if (Cover* cover = ActiveCover(screen)) {
       PlotCoveredCapsules(s, mode, *cover, {ax, ay, bx, by, width}, colour);
     } else {
       PlotCapsule(s, mode, ax, ay, bx, by, width, colour);
@@ -1504,7 +1611,7 @@ void LineProc(World& world, Single x1, Single y1, Single x2, Single y2, uint32_t
   const int dx = std::abs(bx - ax), dy = -std::abs(by - ay);
   const int stepX = ax < bx ? 1 : -1, stepY = ay < by ? 1 : -1;
   int err = dx + dy;
-  const Cover* const cover = ActiveCover(world.screen);
+  const Cover* const cover = ActiveCover(screen);
   // A long line far off screen is cut short rather than walked pixel by pixel.
   for (int guard = 0; guard < 20000; ++guard) {
     if (cover != nullptr && ax >= 0 && ay >= 0 && ax < s.width && ay < s.height) {
@@ -1523,6 +1630,22 @@ void LineProc(World& world, Single x1, Single y1, Single x2, Single y2, uint32_t
       ay += stepY;
     }
   }
+}
+
+}  // namespace
+
+void LineProc(World& world, Single x1, Single y1, Single x2, Single y2, uint32_t colour) {
+  Screen& screen = world.screen;
+  const int ax = ToPx(x1), ay = ToPx(y1), bx = ToPx(x2), by = ToPx(y2);
+  const int width = screen.penWidth;
+  const DrawMode mode = screen.drawMode;
+  if (ChainStep(screen, {{ax, ay, bx, by, width, static_cast<int>(mode), -1}, nullptr, nullptr, colour})) return;
+  // Within the steps of a backdrop nothing is held back.
+  if (screen.backdrop.chain == Chain::kClosed) FlushFills(screen);
+  const int reach = width / 2 + 1;
+  MarkDrawn(screen, std::min(ax, bx) - reach, std::min(ay, by) - reach, std::max(ax, bx) + reach,
+            std::max(ay, by) + reach, true);
+  DrawLinePx(screen, mode, ax, ay, bx, by, width, colour);
 }
 
 void PolylineProc(World& world, const Single* x, const Single* y, const int* widths, int points, uint32_t colour) {
@@ -1572,6 +1695,7 @@ void ClearBackBufferProc(World& world) {
   Surface& s = screen.back;
   if (screen.deferFills) {
     // The whole buffer in one colour hides every box held back before it.
+    EndChain(screen);
     screen.pendingFills.clear();
     if (s.width > 0 && s.height > 0)
       screen.pendingFills.push_back({0, 0, s.width - 1, s.height - 1, screen.backColour});
