@@ -29,6 +29,7 @@
 #include "core/title_screen.h"
 #include "platform/headless_platform.h"
 #include "platform/sdl_platform.h"
+#include "render/effects.h"
 #include "render/presentation.h"
 #include "render/raster/catalogue.h"
 #include "render/raster/primitives.h"
@@ -376,6 +377,29 @@ void BM_ThickLines(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_ThickLines);
+
+// The fire magic's four arms well out, three passes each: every iteration
+// draws the same frame of it again over a cleared screen.
+void BM_FireMagic(benchmark::State& state) {
+  TestWorld t;
+  World& w = *t;
+  const Single cx = w.scrollX + 3500, cy = w.scrollY - w.groundY + 3000;
+  w.fireTrail[0][0] = PointRecord{cx, cy, cx, cy};
+  w.fireMagic = 1;
+  for (int frame = 0; frame < 24; ++frame) FireMagicProc(w);
+  PointRecord trail[25][4];
+  std::memcpy(trail, w.fireTrail, sizeof trail);
+  const Single magic = w.fireMagic, angle = w.titleRayAngle;
+  Measure(
+      state, [&] { FireMagicProc(w); },
+      [&] {
+        std::memcpy(w.fireTrail, trail, sizeof trail);
+        w.fireMagic = magic;
+        w.titleRayAngle = angle;
+        ClearBackBufferProc(w);
+      });
+}
+BENCHMARK(BM_FireMagic);
 
 // The title's background alone: the rays (style 1) or the sunset (style 0).
 void BM_TitleBackground(benchmark::State& state) {

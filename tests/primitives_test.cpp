@@ -210,7 +210,8 @@ TEST(Primitives, HeldBackBackdropAndRunCopiesGiveTheDirectPixels) {
 // A backdrop that comes back unchanged is laid back from the picture kept of
 // it, on the tiles drawn over since: frame after frame the buffer holds what
 // painting every backdrop whole gives, whatever was drawn over it, when the
-// backdrop changes and comes back, and when its pair is filled anew.
+// backdrop changes and comes back, and when its pair is filled anew; the
+// other pair filled anew every frame leaves it kept.
 TEST(Primitives, AKeptBackdropLaidBackGivesTheWholePaintedFrame) {
   RgbaImage image = Solid(40, 30, 0xFF000000u), mask = Solid(40, 30, 0xFF000000u);
   for (int i = 0; i < 1200; ++i) {
@@ -247,6 +248,8 @@ TEST(Primitives, AKeptBackdropLaidBackGivesTheWholePaintedFrame) {
       ResetPenProc(w);
       if (k % 3 == 0) DrawTextProc(w, "SCENE " + std::to_string(k), Rgb(255, 255, 255), Rgb(0, 0, 0), 30 * k, 380);
       if (k == 2) MaskBlitProc(w, 6000, 5000, 0, 0, 40, 30, 0, 0, 0);  // a copy with no boxes under it
+      BuildMaskPairProc(w, 20, 15, k % 2 == 0 ? other : image, mask, false, false, 2);
+      MaskBlitProc(w, 3000, 4000, 0, 0, 20, 15, 0, 0, 2);
       if (k == 3) {  // a held-back box painted with no copy to hide it
         BeginBackdropProc(w);
         FillBoxProc(w, 4000, 1000, 4600, 1300, Rgb(0, 0, 255));

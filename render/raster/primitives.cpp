@@ -677,7 +677,8 @@ void BuildMaskPair(Screen& screen, Single widthPx, Single heightPx, const RgbaIm
   PairSource& last = screen.pairSource[slot];
   const PairSource now{&image, &mask, wPx, hPx, ToPx(ox), ToPx(dw), ToPx(oy), ToPx(dh)};
   if (last == now && maskBuffer.width == wPx && maskBuffer.height == hPx) return;
-  ForgetBackdrop(screen);
+  // A backdrop copied from the other pair stays as it was.
+  if (screen.backdrop.place[6] / 2 == slot) ForgetBackdrop(screen);
   std::swap(maskBuffer, screen.spareMask[slot]);
   std::swap(imageBuffer, screen.spareImage[slot]);
   std::swap(last, screen.spareSource[slot]);
