@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -203,6 +204,47 @@ struct ScaledSprite {
   uint64_t lastUse = 0;
 };
 
+// The tiles of a surface drawn on since a picture of it was kept: a bit for
+// every kTileWidth columns, in one word for every band of kTileHeight rows.
+struct DrawnTiles {
+  static constexpr int kTileWidth = 16, kTileHeight = 8;
+  static constexpr int kMaxWidth = 64 * kTileWidth;  // the widest surface a band's word holds
+  std::vector<uint64_t> bands;
+
+  // No tile drawn, on a surface of that height.
+  void Reset(int height) { bands.assign(static_cast<size_t>((height + kTileHeight - 1) / kTileHeight), 0); }
+  // Marks the tiles of the pixels [x0, x1] x [y0, y1] of a width x height surface.
+  void Mark(int x0, int y0, int x1, int y1, int width, int height) {
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, width - 1);
+    y1 = std::min(y1, height - 1);
+    if (x0 > x1 || y0 > y1) return;
+    const int t0 = x0 / kTileWidth, t1 = x1 / kTileWidth;
+    const uint64_t bits = (t1 >= 63 ? ~0ull : (2ull << t1) - 1) & ~((1ull << t0) - 1);
+    for (int band = y0 / kTileHeight; band <= std::min(y1 / kTileHeight, static_cast<int>(bands.size()) - 1); ++band) {
+      bands[static_cast<size_t>(band)] |= bits;
+    }
+  }
+  // Calls f(x0, x1, y0, y1) for each run of drawn tiles in a band, as the
+  // pixels [x0, x1) x [y0, y1) of a width x height surface, and clears them.
+  template <typename F>
+  void Take(int width, int height, F&& f) {
+    for (size_t band = 0; band < bands.size(); ++band) {
+      uint64_t bits = bands[band];
+      bands[band] = 0;
+      const int y0 = static_cast<int>(band) * kTileHeight, y1 = std::min(y0 + kTileHeight, height);
+      while (bits != 0) {
+        const int t = std::countr_zero(bits);
+        const uint64_t rest = ~(bits >> t);
+        const int n = rest == 0 ? 64 - t : std::countr_zero(rest);
+        bits = t + n >= 64 ? 0 : bits & ~(((1ull << n) - 1) << t);
+        f(t * kTileWidth, std::min((t + n) * kTileWidth, width), y0, y1);
+      }
+    }
+  }
+};
+
 // Pixels that a later opaque drawing of the same frame paints over: per row,
 // sorted and disjoint column intervals [begin, end). While `on`, drawing may
 // leave them as they are. Kept between frames with what it was made from.
@@ -230,13 +272,11 @@ struct Cover {
   std::unordered_map<uint64_t, KeptLines> lines;
   // Once the covering copies are painted and the cover kept, the back
   // buffer's covered pixels hold what they painted, but for the tiles drawn
-  // on since (per band of kTileHeight rows, a bit per tile); the next
-  // covering lays back only those from `picture`.
-  static constexpr int kTileWidth = 16, kTileHeight = 8;
+  // on since; the next covering lays back only those from `picture`.
   bool kept = false;
   bool layable = false;  // the pair's copy paints only the cover (no masked spans)
   Surface picture;
-  std::vector<uint64_t> drawn;
+  DrawnTiles drawn;
 };
 
 struct Screen {
@@ -267,10 +307,8 @@ struct Screen {
   // buffer, the picture it leaves is kept, with the tiles of the back buffer
   // drawn on since: the next such backdrop is laid back on those tiles only.
   struct BackdropMemo {
-    static constexpr int kTileWidth = 16, kTileHeight = 8;
-    static constexpr int kMaxWidth = 64 * kTileWidth;  // a band's tiles in one word
-    bool known = false;                                // the fields below describe the last backdrop
-    bool kept = false;                                 // `picture` holds it and `drawn` is kept up
+    bool known = false;  // the fields below describe the last backdrop
+    bool kept = false;   // `picture` holds it and `drawn` is kept up
     Surface picture;
     std::array<int, 4> region{};  // x0, y0, x1, y1: the pixels [x0, x1) x [y0, y1) it decides
     std::vector<PendingFill> fills;
@@ -279,7 +317,7 @@ struct Screen {
     const uint32_t* image = nullptr;
     const uint32_t* back = nullptr;
     int backWidth = 0, backHeight = 0;
-    std::vector<uint64_t> drawn;  // per band of kTileHeight rows, a bit per tile
+    DrawnTiles drawn;
     // A line or a masked copy drawn after that copy while the backdrop is
     // still held back: a copy's place as above with its pair's buffers, or
     // a line's ends, pen width, mode and -1, with its colour.

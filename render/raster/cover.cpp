@@ -113,42 +113,22 @@ void MarkCoverDrawn(Screen& screen, int x0, int y0, int x1, int y1, bool leavesC
     if (!leavesCover) cover.kept = false;
     return;
   }
-  const int width = screen.back.width, height = screen.back.height;
-  x0 = std::max(x0, 0);
-  y0 = std::max(y0, 0);
-  x1 = std::min(x1, width - 1);
-  y1 = std::min(y1, height - 1);
-  if (x0 > x1 || y0 > y1) return;
-  const int t0 = x0 / Cover::kTileWidth, t1 = x1 / Cover::kTileWidth;
-  const uint64_t bits = (t1 >= 63 ? ~0ull : (2ull << t1) - 1) & ~((1ull << t0) - 1);
-  for (int band = y0 / Cover::kTileHeight; band <= y1 / Cover::kTileHeight; ++band) {
-    cover.drawn[static_cast<size_t>(band)] |= bits;
-  }
+  cover.drawn.Mark(x0, y0, x1, y1, screen.back.width, screen.back.height);
 }
 
 bool LayBackCover(Screen& screen) {
   Cover& cover = screen.cover;
   Surface& back = screen.back;
   if (!cover.kept || cover.picture.width != back.width || cover.picture.height != back.height) return false;
-  for (size_t band = 0; band < cover.drawn.size(); ++band) {
-    uint64_t bits = cover.drawn[band];
-    cover.drawn[band] = 0;
-    const int y0 = static_cast<int>(band) * Cover::kTileHeight, y1 = std::min(y0 + Cover::kTileHeight, back.height);
-    while (bits != 0) {
-      // A run of drawn tiles, laid back row by row where the cover holds it.
-      const int t0 = __builtin_ctzll(bits);
-      int t1 = t0;
-      while (t1 < 64 && (bits >> t1 & 1) != 0) ++t1;
-      bits &= t1 >= 64 ? 0 : ~0ull << t1;
-      const int x0 = t0 * Cover::kTileWidth, x1 = std::min(t1 * Cover::kTileWidth, back.width);
-      for (int y = y0; y < y1; ++y) {
-        const uint32_t* from = &cover.picture.pixels[static_cast<size_t>(y) * back.width];
-        uint32_t* to = &back.pixels[static_cast<size_t>(y) * back.width];
-        SplitByCover(
-            cover, y, x0, x1, [](int, int) {}, [&](int a, int b) { std::copy(from + a, from + b, to + a); });
-      }
+  // Each run of drawn tiles laid back row by row where the cover holds it.
+  cover.drawn.Take(back.width, back.height, [&](int x0, int x1, int y0, int y1) {
+    for (int y = y0; y < y1; ++y) {
+      const uint32_t* from = &cover.picture.pixels[static_cast<size_t>(y) * back.width];
+      uint32_t* to = &back.pixels[static_cast<size_t>(y) * back.width];
+      SplitByCover(
+          cover, y, x0, x1, [](int, int) {}, [&](int a, int b) { std::copy(from + a, from + b, to + a); });
     }
-  }
+  });
   return true;
 }
 
@@ -156,12 +136,12 @@ void KeepCover(Screen& screen) {
   Cover& cover = screen.cover;
   const Surface& back = screen.back;
   // Tiles are kept in one word a band.
-  if (!cover.layable || back.width > 64 * Cover::kTileWidth ||
+  if (!cover.layable || back.width > DrawnTiles::kMaxWidth ||
       cover.rowStart.size() != static_cast<size_t>(back.height) + 1) {
     cover.kept = false;
     return;
   }
   cover.picture = back;
-  cover.drawn.assign(static_cast<size_t>((back.height + Cover::kTileHeight - 1) / Cover::kTileHeight), 0);
+  cover.drawn.Reset(back.height);
   cover.kept = true;
 }

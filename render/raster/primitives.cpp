@@ -36,19 +36,8 @@ bool ClipSprite(const Surface& dst, const RgbaImage& img, int x0, int y0, int x1
 // on, for the next backdrop to paint again.
 void MarkDrawn(Screen& screen, int x0, int y0, int x1, int y1, bool leavesCover = false) {
   MarkCoverDrawn(screen, x0, y0, x1, y1, leavesCover);
-  using Memo = Screen::BackdropMemo;
-  Memo& memo = screen.backdrop;
-  if (!memo.kept) return;
-  x0 = std::max(x0, 0);
-  y0 = std::max(y0, 0);
-  x1 = std::min(x1, memo.backWidth - 1);
-  y1 = std::min(y1, memo.backHeight - 1);
-  if (x0 > x1 || y0 > y1) return;
-  const int t0 = x0 / Memo::kTileWidth, t1 = x1 / Memo::kTileWidth;
-  const uint64_t bits = (t1 >= 63 ? ~0ull : (2ull << t1) - 1) & ~((1ull << t0) - 1);
-  for (int band = y0 / Memo::kTileHeight; band <= y1 / Memo::kTileHeight; ++band) {
-    memo.drawn[static_cast<size_t>(band)] |= bits;
-  }
+  Screen::BackdropMemo& memo = screen.backdrop;
+  if (memo.kept) memo.drawn.Mark(x0, y0, x1, y1, memo.backWidth, memo.backHeight);
 }
 
 // Ends the steps of the backdrop being drawn, keeping its picture when they
@@ -850,29 +839,18 @@ bool PairOpaque(const PairRuns& runs, int c0, int c1, int r0, int r1) {
 
 // Lays the remembered backdrop back on the tiles drawn on since it was painted.
 void RestoreDrawnTiles(Screen& screen) {
-  using Memo = Screen::BackdropMemo;
-  Memo& memo = screen.backdrop;
+  Screen::BackdropMemo& memo = screen.backdrop;
   Surface& back = screen.back;
-  for (size_t band = 0; band < memo.drawn.size(); ++band) {
-    uint64_t bits = memo.drawn[band];
-    const int y0 = static_cast<int>(band) * Memo::kTileHeight;
-    const int y1 = std::min(y0 + Memo::kTileHeight, back.height);
-    while (bits != 0) {
-      const int t = std::countr_zero(bits);
-      const uint64_t rest = ~(bits >> t);
-      const int n = rest == 0 ? 64 - t : std::countr_zero(rest);
-      bits = t + n >= 64 ? 0 : bits & ~(((1ull << n) - 1) << t);
-      const int x0 = std::max(t * Memo::kTileWidth, memo.region[0]);
-      const int x1 = std::min((t + n) * Memo::kTileWidth, memo.region[2]);
-      if (x0 >= x1) continue;
-      for (int y = std::max(y0, memo.region[1]); y < std::min(y1, memo.region[3]); ++y) {
-        const size_t at = static_cast<size_t>(y) * back.width;
-        std::copy(memo.picture.pixels.data() + at + x0, memo.picture.pixels.data() + at + x1,
-                  back.pixels.data() + at + x0);
-      }
+  const auto [rx0, ry0, rx1, ry1] = memo.region;
+  memo.drawn.Take(back.width, back.height, [&](int x0, int x1, int y0, int y1) {
+    x0 = std::max(x0, rx0);
+    x1 = std::min(x1, rx1);
+    for (int y = std::max(y0, ry0); x0 < x1 && y < std::min(y1, ry1); ++y) {
+      const size_t at = static_cast<size_t>(y) * back.width;
+      std::copy(memo.picture.pixels.data() + at + x0, memo.picture.pixels.data() + at + x1,
+                back.pixels.data() + at + x0);
     }
-    memo.drawn[band] = 0;
-  }
+  });
 }
 
 // The columns [i0, i1) and rows [j0, j1) of a pair's copy at a place
@@ -989,14 +967,13 @@ void EndChain(Screen& screen) {
   memo.chain = Chain::kClosed;
   // Kept when the copy and the steps after it all came as last time. After
   // an opaque copy, steps would draw over pixels it does not decide.
-  using Memo = Screen::BackdropMemo;
   memo.kept = memo.keepable && memo.current == memo.steps && (memo.whole || memo.current.empty());
   if (memo.kept) {
     const Surface& back = screen.back;
     memo.picture.width = back.width;
     memo.picture.height = back.height;
     memo.picture.pixels.assign(back.pixels.begin(), back.pixels.end());
-    memo.drawn.assign(static_cast<size_t>((back.height + Memo::kTileHeight - 1) / Memo::kTileHeight), 0);
+    memo.drawn.Reset(back.height);
   }
   memo.steps.swap(memo.current);
 }
@@ -1076,8 +1053,7 @@ void MaskBlitProc(World& world, Single x, Single y, Single offsetXPx, Single off
   // it: on the whole buffer when its boxes cover it, or on the copy's box
   // when the copy is opaque. The picture is taken when the steps after it
   // end.
-  using Memo = Screen::BackdropMemo;
-  memo.keepable = again && back.width <= Memo::kMaxWidth &&
+  memo.keepable = again && back.width <= DrawnTiles::kMaxWidth &&
                   (opaque || FillsCoverBuffer(screen.pendingFills, back.width, back.height));
   memo.whole = !opaque;
   memo.kept = false;
