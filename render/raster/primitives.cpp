@@ -841,11 +841,11 @@ bool PairOpaque(const PairRuns& runs, int c0, int c1, int r0, int r1) {
 void RestoreDrawnTiles(Screen& screen) {
   Screen::BackdropMemo& memo = screen.backdrop;
   Surface& back = screen.back;
-  const auto [rx0, ry0, rx1, ry1] = memo.region;
+  const std::array<int, 4> region = memo.region;  // x0, y0, x1, y1
   memo.drawn.Take(back.width, back.height, [&](int x0, int x1, int y0, int y1) {
-    x0 = std::max(x0, rx0);
-    x1 = std::min(x1, rx1);
-    for (int y = std::max(y0, ry0); x0 < x1 && y < std::min(y1, ry1); ++y) {
+    x0 = std::max(x0, region[0]);
+    x1 = std::min(x1, region[2]);
+    for (int y = std::max(y0, region[1]); x0 < x1 && y < std::min(y1, region[3]); ++y) {
       const size_t at = static_cast<size_t>(y) * back.width;
       std::copy(memo.picture.pixels.data() + at + x0, memo.picture.pixels.data() + at + x1,
                 back.pixels.data() + at + x0);
