@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "base/numeric.h"
@@ -305,16 +306,36 @@ struct UpperSteps {
   void (*syncPanels)(World&) = nullptr;
 };
 
+// Work a room has handed to other threads for what comes next (the coming
+// scene's pictures), held by the world so that it goes with the world and
+// never outlives it. A copy of a world is its state only: the copy holds no
+// work, and a world assigned another's state keeps its own.
+class PendingWork {
+ public:
+  struct Work {
+    virtual ~Work() = default;
+  };
+  PendingWork() = default;
+  PendingWork(const PendingWork&) {}
+  PendingWork& operator=(const PendingWork&) { return *this; }
+  PendingWork(PendingWork&&) noexcept = default;
+  PendingWork& operator=(PendingWork&&) noexcept = default;
+  ~PendingWork() = default;
+
+  std::unique_ptr<Work> held;
+};
+
 struct World {
   ZK_WORLD_FIELDS(ZK_DECLARE_FIELD)
 
   // Not part of the saved or reported state: the seeded generator, the back
-  // buffer with its off-screen buffers, the platform the game runs on and
-  // the upper rooms' steps.
+  // buffer with its off-screen buffers, the platform the game runs on, the
+  // upper rooms' steps and the work left running for the coming scene.
   RandomGenerator random;
   Screen screen;
   Platform* platform = nullptr;
   UpperSteps upper;
+  PendingWork stageLoad;
 };
 
 // Runs an upper room's step if it was handed in.

@@ -383,8 +383,9 @@ std::vector<StagePair> StagePairs(const World& world) {
 // the card shows, and their pairs filled, each pair on a thread of its own
 // into pictures and a screen of the load's own. The card's last frame takes
 // them once every thread is joined, so no frame reads what a thread writes;
-// there the pairs' fills find their buffers made.
-struct StageLoad {
+// there the pairs' fills find their buffers made. A load let go before then
+// (another scene comes, the world goes) drops the work not yet begun.
+struct StageLoad : PendingWork::Work {
   struct Picture {
     StagePicture which;
     RgbaImage image;
@@ -393,38 +394,36 @@ struct StageLoad {
     StagePair where;
     Screen made;
   };
+  ~StageLoad() override {
+    for (BackgroundTask& task : tasks) task.Drop();
+  }
   Integer layout = -1;
   Boolean bonus = false;
   std::vector<std::unique_ptr<Picture>> pictures;  // stable for the threads
   std::vector<std::unique_ptr<Pair>> pairs;
-  PairRuns interludeRuns;             // of the interlude's picture through the title's
-  std::vector<BackgroundTask> tasks;  // joined first when the load goes
+  PairRuns interludeRuns;  // of the interlude's picture through the title's
+  std::vector<BackgroundTask> tasks;
 };
-
-StageLoad& PendingStageLoad() {
-  static StageLoad load;
-  return load;
-}
 
 // Joins the load's threads and hands its pictures to the catalogue and its
 // pairs to the screen; a load made for another scene is only let go.
 void FinishStageLoadProc(World& world) {
-  StageLoad& load = PendingStageLoad();
-  for (BackgroundTask& task : load.tasks) task.Wait();
-  if (load.layout == world.stageLayout && load.bonus == world.bonusStage) {
-    for (const auto& picture : load.pictures) {
+  auto* load = static_cast<StageLoad*>(world.stageLoad.held.get());
+  if (load != nullptr && load->layout == world.stageLayout && load->bonus == world.bonusStage) {
+    for (BackgroundTask& task : load->tasks) task.Wait();
+    for (const auto& picture : load->pictures) {
       AdoptPicture(picture->which.set, picture->which.index, std::move(picture->image));
     }
-    for (const auto& pair : load.pairs) {
-      const StagePicture& image = load.pictures[pair->where.image]->which;
-      const StagePicture& mask = load.pictures[pair->where.mask]->which;
+    for (const auto& pair : load->pairs) {
+      const StagePicture& image = load->pictures[pair->where.image]->which;
+      const StagePicture& mask = load->pictures[pair->where.mask]->which;
       LayMaskPair(world.screen, pair->made, pair->where.pair, Pic(image.set, image.index), Pic(mask.set, mask.index));
     }
-    if (!load.interludeRuns.spans.empty()) {
-      LayPictureRuns(world.screen, std::move(load.interludeRuns), Pic(Img::img_ed, 0), Pic(Img::img_subtitle, 0));
+    if (!load->interludeRuns.spans.empty()) {
+      LayPictureRuns(world.screen, std::move(load->interludeRuns), Pic(Img::img_ed, 0), Pic(Img::img_subtitle, 0));
     }
   }
-  load = StageLoad{};
+  world.stageLoad.held.reset();
 }
 
 void StartStageLoadProc(World& world) {
@@ -432,7 +431,9 @@ void StartStageLoadProc(World& world) {
   // The last scene's far picture and the pairs' earlier fills go first, so
   // that they and the coming scene's buffers are not all held at once.
   ReleaseSparePairs(world.screen);
-  StageLoad& load = PendingStageLoad();
+  auto made = std::make_unique<StageLoad>();
+  StageLoad& load = *made;
+  world.stageLoad.held = std::move(made);
   load.layout = world.stageLayout;
   load.bonus = world.bonusStage;
   for (const StagePicture& which : StagePictures(world)) {

@@ -46,7 +46,7 @@ class Workers {
   // False when no thread runs work (none could be started).
   bool Add(std::shared_ptr<BackgroundTask::State> state) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (queue_.size() >= idle_ && threads_.size() < kMaxThreads) {
+    if (queue_.size() >= idle_ && threads_.size() < BackgroundTask::kThreads) {
       try {
         threads_.emplace_back([this] { Serve(); });
         ++idle_;
@@ -60,8 +60,6 @@ class Workers {
   }
 
  private:
-  static constexpr size_t kMaxThreads = 6;
-
   void Serve() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
@@ -109,6 +107,20 @@ void BackgroundTask::Wait() {
   if (!state_->RunIfQueued()) {
     std::unique_lock<std::mutex> lock(state_->mutex);
     state_->done.wait(lock, [this] { return state_->phase == State::kDone; });
+  }
+  state_.reset();
+}
+
+void BackgroundTask::Drop() {
+  if (!state_) return;
+  {
+    std::unique_lock<std::mutex> lock(state_->mutex);
+    if (state_->phase == State::kQueued) {
+      state_->phase = State::kDone;
+      state_->work = nullptr;
+    } else {
+      state_->done.wait(lock, [this] { return state_->phase == State::kDone; });
+    }
   }
   state_.reset();
 }

@@ -1,7 +1,11 @@
 // Scene set-up, round start, scene card and stage backgrounds.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "audio/sound_bank.h"
@@ -487,6 +491,64 @@ TEST(SceneCard, BackgroundWorkThatWaitsForWorkOfItsOwnFinishes) {
   }
   for (BackgroundTask& t : tasks) t.Wait();
   for (size_t k = 0; k < sums.size(); ++k) EXPECT_EQ(sums[k], static_cast<long>(k) * 30 + 3) << k;
+}
+
+// Every kept thread busy until release is set, so that work handed on now
+// waits in the queue. The blockers are held for the process: a death test's
+// child ends with them still running.
+void OccupyEveryThread(std::atomic<bool>& release) {
+  static auto* blockers = new std::vector<BackgroundTask>;
+  std::atomic<size_t> started = 0;
+  for (size_t k = 0; k < BackgroundTask::kThreads; ++k) {
+    blockers->emplace_back([&release, &started] {
+      ++started;
+      while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+  }
+  while (started < BackgroundTask::kThreads) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+TEST(SceneCard, DroppedWorkNotBegunNeverRunsAndWorkBegunIsWaitedFor) {
+  std::atomic<bool> release = false;
+  OccupyEveryThread(release);
+  std::atomic<bool> queuedRan = false;
+  BackgroundTask queued([&queuedRan] { queuedRan = true; });
+  queued.Drop();  // returns at once: every thread is busy
+  release = true;
+
+  std::atomic<bool> begun = false, go = false, finished = false;
+  BackgroundTask running([&] {
+    begun = true;
+    while (!go) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    finished = true;
+  });
+  while (!begun) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  go = true;
+  running.Drop();
+  EXPECT_TRUE(finished) << "the work begun had finished when Drop returned";
+  // Once the threads have taken whatever was queued, the dropped work is still undone.
+  BackgroundTask([] {}).Wait();
+  for (size_t k = 0; k < BackgroundTask::kThreads; ++k) BackgroundTask([] {}).Wait();
+  EXPECT_FALSE(queuedRan);
+}
+
+// The coming scene's pictures still waiting for a thread when the process
+// ends are never decoded then: the world that holds them is not let go at
+// exit, and work run while the process ends would find this thread's scratch
+// buffers already destroyed.
+TEST(SceneCardDeathTest, AProcessEndingWithTheComingScenesLoadQueuedEndsCleanly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        static std::atomic<bool> never = false;
+        auto* t = new TestWorld;    // still there when the process ends
+        FillTowerPictureProc(**t);  // this thread's scratch buffers made
+        OccupyEveryThread(never);
+        SetUpAfter(**t, 11);  // scene 12's gorge pictures queued
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(SceneCard, APictureDecodedOnAnotherThreadIsTheCataloguesPicture) {
