@@ -43,7 +43,10 @@ set -euo pipefail
 pid=$!
 window="$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | tail -n 1)"
 [ -n "$window" ] || { echo "no window"; kill "$pid"; exit 1; }
-xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (64 x 64)' || { echo "window has no icon"; kill "$pid"; exit 1; }
+# The output is read whole before it is searched: grep -q leaving a pipe at
+# its first match could kill xprop mid-write, failing the pipeline.
+icons="$(xprop -id "$window" _NET_WM_ICON)"
+grep -q 'Icon (64 x 64)' <<<"$icons" || { echo "window has no icon"; kill "$pid"; exit 1; }
 sleep 1
 xdotool key --window "$window" Escape
 # Escape on the title quits; the settings are written on the way out.
@@ -80,5 +83,5 @@ for file in ./usr/bin/zenkubo-vs-tarupon ./usr/bin/zenkubo-vs-tarupon-headless \
   ./usr/share/zenkubo-vs-tarupon/installed; do
   grep -qx "$file" "$work/files.txt" || fail ".deb lacks $file"
 done
-dpkg-deb -f "$deb" Depends | grep -q 'libsdl2-2.0-0' || fail ".deb does not depend on SDL2"
+grep -q 'libsdl2-2.0-0' <<<"$(dpkg-deb -f "$deb" Depends)" || fail ".deb does not depend on SDL2"
 echo "install test passed"
