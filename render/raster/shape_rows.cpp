@@ -130,9 +130,8 @@ void ClearAndPaintShapesProc(World& world, const ShapeList& shapes) {
   auto found = screen.shapeRows.find(hash);
   if (found == screen.shapeRows.end() || found->second.key != key) {
     if (found == screen.shapeRows.end() && screen.shapeRows.size() >= kMaxShapeRows) {
-      auto oldest = std::min_element(screen.shapeRows.begin(), screen.shapeRows.end(), [](const auto& a, const auto& b) {
-        return a.second.lastUse < b.second.lastUse;
-      });
+      auto oldest = std::min_element(screen.shapeRows.begin(), screen.shapeRows.end(),
+                                     [](const auto& a, const auto& b) { return a.second.lastUse < b.second.lastUse; });
       screen.shapeRows.erase(oldest);
     }
     ShapeRows& made = screen.shapeRows[hash];
