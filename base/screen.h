@@ -204,19 +204,6 @@ struct ScaledSprite {
   uint64_t lastUse = 0;
 };
 
-// Lines and boxes of copy mode painted over a clear, as the runs of one
-// colour they leave on each row, kept by the shapes they were made from.
-struct ShapeRows {
-  struct Piece {
-    uint16_t x0, x1;  // columns [x0, x1)
-    uint32_t colour;
-  };
-  std::vector<int> key;
-  std::vector<Piece> pieces;       // the rows' runs left to right; the clear shows between them
-  std::vector<uint32_t> rowStart;  // runs of row y: [rowStart[y], rowStart[y + 1])
-  uint64_t lastUse = 0;
-};
-
 // The tiles of a surface drawn on since a picture of it was kept: a bit for
 // every kTileWidth columns, in one word for every band of kTileHeight rows.
 struct DrawnTiles {
@@ -357,8 +344,6 @@ struct Screen {
   std::unordered_map<ScaledSprite::Key, ScaledSprite, ScaledSprite::KeyHash> sprites;  // the most recently drawn
   size_t spritePixels = 0;  // picture and scaled pixels the sprites hold
   uint64_t spriteUses = 0;
-  std::unordered_map<uint64_t, ShapeRows> shapeRows;  // by the hash of their key, the most recently painted
-  uint64_t shapeRowsUses = 0;
   std::vector<LaidOutCaption> captions;  // the most recently drawn control captions
   uint64_t captionUses = 0;
   // The shown panels as last drawn, shown over the frame when it is

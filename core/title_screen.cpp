@@ -23,14 +23,12 @@
 #include "render/presentation.h"
 #include "render/raster/cover.h"
 #include "render/raster/primitives.h"
-#include "render/raster/shape_rows.h"
 
 namespace {
 
 using namespace text_colour;
 
-// The rays a step further round; into `sky` rather than drawn, when given.
-void DrawRaysTurnProc(World& world, Boolean endingMode, double cx, double cy, ShapeList* sky = nullptr) {
+void DrawRaysTurnProc(World& world, Boolean endingMode, double cx, double cy) {
   world.titleRayAngle = static_cast<Single>(Mod(world.titleRayAngle + 1, 360));
   const int step = endingMode ? 20 : 10;
   auto penAt = [](int d) { return RoundHalfEven(d / 1000.0 + d / 5000.0 + 1); };
@@ -46,16 +44,10 @@ void DrawRaysTurnProc(World& world, Boolean endingMode, double cx, double cy, Sh
       ys[k] = static_cast<Single>(cy + std::sin(theta) * d);
       if (k > 0) widths[k - 1] = penAt(d);
     }
-    const uint32_t c = red ? (endingMode ? Rgb(0, 0, 223) : Rgb(223, 0, 0)) : Rgb(223, 223, 223);
-    const uint32_t rayColour = red ? Rgb(223, 0, 0) : Rgb(223, 223, 223);
-    if (sky != nullptr) {
-      sky->Line(xs[0], ys[0], xs[0], ys[0], penAt(0), c);
-      for (int k = 0; k < 8; ++k) sky->Line(xs[k], ys[k], xs[k + 1], ys[k + 1], widths[k], rayColour);
-      continue;
-    }
     SetPenWidthProc(world, penAt(0));
+    const uint32_t c = red ? (endingMode ? Rgb(0, 0, 223) : Rgb(223, 0, 0)) : Rgb(223, 223, 223);
     LineProc(world, xs[0], ys[0], xs[0], ys[0], c);
-    PolylineProc(world, xs, ys, widths, 9, rayColour);
+    PolylineProc(world, xs, ys, widths, 9, red ? Rgb(223, 0, 0) : Rgb(223, 223, 223));
   }
   world.titleTimer += 1;
   if (world.titleTimer > 360) world.titleTimer = 10;
@@ -90,29 +82,6 @@ void DrawSunsetProc(World& world) {
     FillBoxProc(world, 0, boxTop, world.screenWidth, world.screenHeight, Rgb(0, 0, 0));
   }
   EndBackdropProc(world);
-}
-
-// The sea at the foot of the ending's screen goes with its sky when nothing
-// is drawn between them (the computer's aiming lines are, when shown).
-bool SeaWithSky(const World& world) { return world.layerSwitch[0] && !world.showFps; }
-
-// The ending's sky over its clear: the rays a step further round, the sun
-// and the sea below, painted as one.
-void DrawEndingSkyProc(World& world) {
-  const double cx = world.screenWidth / 5 * 4;
-  const double cy = world.screenHeight / 6;
-  ShapeList sky;
-  do {
-    DrawRaysTurnProc(world, true, cx, cy, &sky);
-  } while (world.titleTimer < 10);
-  sky.Line(static_cast<Single>(cx), static_cast<Single>(cy), static_cast<Single>(cx), static_cast<Single>(cy), 40,
-           Rgb(223, 223, 0));
-  if (SeaWithSky(world)) {
-    sky.Box(0, static_cast<Single>(world.screenHeight - 1500), static_cast<Single>(world.screenWidth),
-            static_cast<Single>(world.screenHeight), Rgb(0, 0, 99));
-  }
-  ClearAndPaintShapesProc(world, sky);
-  SetPenWidthProc(world, 1);
 }
 
 // Pair 0 filled with the title picture (a fill it already holds is kept).
@@ -255,9 +224,7 @@ void DrawShipProc(World& world, int c) {
 // front. The chaser's clock serves as the ship's clock in the ending.
 void DrawEndingSceneryProc(World& world) {
   world.chaserClock = static_cast<Integer>(world.chaserClock > 299 ? -1000 : world.chaserClock + 1);
-  if (!SeaWithSky(world)) {
-    FillBoxProc(world, 0, world.screenHeight - 1500, world.screenWidth, world.screenHeight, Rgb(0, 0, 99));
-  }
+  FillBoxProc(world, 0, world.screenHeight - 1500, world.screenWidth, world.screenHeight, Rgb(0, 0, 99));
   if (world.chaserClock < -299) {
     // The figures board at one of four deck heights.
     const Single y = static_cast<Single>(Mod(world.random.Next() * 4, 4) * 470 + 900);
@@ -429,9 +396,10 @@ void TitleScreenProc(World& world, Boolean& endingMode) {
       return;
     }
     const bool ending = endingMode;
+    if (ending) ClearBackBufferProc(world);
     MusicStepProc(world);
     if (ending) {
-      DrawEndingSkyProc(world);
+      DrawTitleBackgroundProc(world, style, true);
     } else {
       DrawCoveredTitleBackgroundProc(world, style);
     }

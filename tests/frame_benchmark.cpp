@@ -33,7 +33,6 @@
 #include "render/presentation.h"
 #include "render/raster/catalogue.h"
 #include "render/raster/primitives.h"
-#include "render/raster/shape_rows.h"
 #include "test_world.h"
 #include "ui/attach_controls.h"
 
@@ -378,41 +377,6 @@ void BM_ThickLines(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_ThickLines);
-
-// A sky of rays turning a step each iteration over a clear and back in the
-// same places every twenty steps, as the ending's come: drawn line by line
-// over the cleared screen (0) or painted from the kept rows (1).
-void BM_RaysOverClear(benchmark::State& state) {
-  TestWorld t;
-  World& w = *t;
-  const bool rows = state.range(0) == 1;
-  SetBackColourProc(w, Rgb(0, 0, 223));
-  int turn = 0;
-  Measure(state, [&] {
-    ShapeList sky;
-    if (!rows) ClearBackBufferProc(w);
-    for (int a = 10; a <= 360; a += 20) {
-      for (int k = 0; k < 8; ++k) {
-        const double theta = (turn + a) * 3.14159265 / 180;
-        const Single x0 = static_cast<Single>(6216 + std::cos(theta) * 1000 * k);
-        const Single y0 = static_cast<Single>(1107 + std::sin(theta) * 1000 * k);
-        const Single x1 = static_cast<Single>(6216 + std::cos(theta) * 1000 * (k + 1));
-        const Single y1 = static_cast<Single>(1107 + std::sin(theta) * 1000 * (k + 1));
-        const int width = 2 + k * 6 / 5;
-        if (rows) {
-          sky.Line(x0, y0, x1, y1, width, Rgb(223, 223, 223));
-        } else {
-          SetPenWidthProc(w, width);
-          LineProc(w, x0, y0, x1, y1, Rgb(223, 223, 223));
-        }
-      }
-    }
-    if (rows) ClearAndPaintShapesProc(w, sky);
-    ResetPenProc(w);
-    turn = (turn + 1) % 20;
-  });
-}
-BENCHMARK(BM_RaysOverClear)->Arg(0)->Arg(1);
 
 // The fire magic's four arms well out, three passes each: every iteration
 // draws the same frame of it again over a cleared screen.

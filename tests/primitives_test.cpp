@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "base/png_codec.h"
-#include "render/raster/shape_rows.h"
 #include "test_world.h"
 
 namespace {
@@ -693,64 +692,6 @@ TEST(Primitives, ThickLinesCoverThePixelsWithinHalfThePenOfTheSegment) {
         }
       }
       EXPECT_EQ(wrong, 0);
-    }
-  }
-}
-
-// Shapes painted over a clear from their kept rows leave what the clear and
-// drawing them one by one leave: thick and thin lines, dots, lines off the
-// edges and along them, boxes, neighbours of one colour coming back in
-// another order, and a colour over another.
-TEST(ShapeRows, PaintedShapesAreTheShapesDrawnOneByOne) {
-  struct Shape {
-    bool box;
-    Single x1, y1, x2, y2;
-    int width;
-    uint32_t colour;
-  };
-  const std::vector<Shape> rays = {{false, 6000, 1100, 900, 5000, 7, Rgb(223, 223, 223)},
-                                   {false, 6000, 1100, 6000, 1100, 1, Rgb(223, 223, 223)},
-                                   {false, 6000, 1100, 9000, 3000, 11, Rgb(223, 223, 223)},
-                                   {false, 0, 0, 0, 6630, 2, Rgb(223, 223, 223)},
-                                   {false, 100, 6000, 7000, 6100, 1, Rgb(223, 223, 223)}};
-  const Shape sun{false, 6000, 1100, 6000, 1100, 40, Rgb(223, 223, 0)};
-  const Shape sea{true, 0, 5145, 7770, 6645, 0, Rgb(0, 0, 99)};
-  std::vector<Shape> turned(rays.rbegin(), rays.rend());
-  const struct {
-    const char* name;
-    std::vector<Shape> shapes;
-  } cases[] = {
-      {"rays", rays},
-      {"rays in another order", turned},
-      {"rays, sun and sea",
-       [&] {
-         std::vector<Shape> v = rays;
-         v.push_back(sun);
-         v.push_back(sea);
-         return v;
-       }()},
-      {"the sea under the sun", {sea, sun, rays[0]}},
-  };
-  TestWorld kept;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    TestWorld drawn;
-    for (World* w : {&*kept, &*drawn}) SetBackColourProc(*w, Rgb(0, 0, 223));
-    ShapeList list;
-    for (const Shape& s : c.shapes) {
-      if (s.box) {
-        list.Box(s.x1, s.y1, s.x2, s.y2, s.colour);
-        FillBoxProc(*drawn, s.x1, s.y1, s.x2, s.y2, s.colour);
-      } else {
-        list.Line(s.x1, s.y1, s.x2, s.y2, s.width, s.colour);
-        SetPenWidthProc(*drawn, s.width);
-        LineProc(*drawn, s.x1, s.y1, s.x2, s.y2, s.colour);
-      }
-    }
-    // Twice: made, then from the rows kept.
-    for (int pass = 0; pass < 2; ++pass) {
-      ClearAndPaintShapesProc(*kept, list);
-      EXPECT_TRUE(kept->screen.back.pixels == drawn->screen.back.pixels) << "pass " << pass;
     }
   }
 }

@@ -12,7 +12,6 @@
 #include "platform/platform.h"
 #include "render/raster/cleared_copy.h"
 #include "render/raster/cover.h"
-#include "render/raster/line_rows.h"
 
 namespace {
 
@@ -363,15 +362,14 @@ void FillRowSpan(Surface& s, DrawMode mode, int y, double lo, double hi, uint32_
 
 // The capsule in floating point, for the lines whose band edge can pass
 // exactly through pixel centres: its rounding there decides those pixels.
-// Its rows of an h rows high buffer as emit(y, lo, hi), for FillRowSpan.
-template <typename Emit>
-void CapsuleRealRows(int h, double ax, double ay, double bx, double by, int width, Emit&& emit) {
+void PlotCapsuleReal(Surface& s, DrawMode mode, double ax, double ay, double bx, double by, int width,
+                     uint32_t colour) {
   const double r = width / 2.0;
   ax += 0.5, ay += 0.5, bx += 0.5, by += 0.5;  // pixel centres
   const double dx = bx - ax, dy = by - ay;
   const double len2 = dx * dx + dy * dy;
   const int yTop = std::max(static_cast<int>(std::floor(std::min(ay, by) - r)), 0);
-  const int yBottom = std::min(static_cast<int>(std::ceil(std::max(ay, by) + r)), h - 1);
+  const int yBottom = std::min(static_cast<int>(std::ceil(std::max(ay, by) + r)), s.height - 1);
   for (int y = yTop; y <= yBottom; ++y) {
     const double py = y + 0.5;
     double lo = 1e30, hi = -1e30;
@@ -409,14 +407,8 @@ void CapsuleRealRows(int h, double ax, double ay, double bx, double by, int widt
         hi = std::max(hi, bandHi);
       }
     }
-    if (lo <= hi) emit(y, lo, hi);
+    if (lo <= hi) FillRowSpan(s, mode, y, lo, hi, colour);
   }
-}
-
-void PlotCapsuleReal(Surface& s, DrawMode mode, double ax, double ay, double bx, double by, int width,
-                     uint32_t colour) {
-  CapsuleRealRows(s.height, ax, ay, bx, by, width,
-                  [&](int y, double lo, double hi) { FillRowSpan(s, mode, y, lo, hi, colour); });
 }
 
 int64_t FloorDiv(int64_t a, int64_t b) {
@@ -565,41 +557,6 @@ void PlotCapsule(Surface& s, DrawMode mode, int ax, int ay, int bx, int by, int 
   if (!CapsuleRows(s.width, s.height, ax, ay, bx, by, width, fill))
     PlotCapsuleReal(s, mode, ax, ay, bx, by, width, colour);
 }
-
-}  // namespace
-
-void LineRowSpans(int w, int h, int ax, int ay, int bx, int by, int width,
-                  const std::function<void(int y, int x0, int x1)>& emit) {
-  if (width > 1) {
-    if (CapsuleRows(w, h, ax, ay, bx, by, width, emit)) return;
-    // As FillRowSpan rounds the floating-point rows.
-    CapsuleRealRows(h, ax, ay, bx, by, width, [&](int y, double lo, double hi) {
-      const int x0 = std::max(static_cast<int>(std::ceil(lo - 0.5)), 0);
-      const int x1 = std::min(static_cast<int>(std::floor(hi - 0.5)), w - 1);
-      if (y >= 0 && y < h && x0 <= x1) emit(y, x0, x1);
-    });
-    return;
-  }
-  // As DrawLinePx walks a thin line.
-  const int dx = std::abs(bx - ax), dy = -std::abs(by - ay);
-  const int stepX = ax < bx ? 1 : -1, stepY = ay < by ? 1 : -1;
-  int err = dx + dy;
-  for (int guard = 0; guard < 20000; ++guard) {
-    if (ax >= 0 && ay >= 0 && ax < w && ay < h) emit(ay, ax, ax);
-    if (ax == bx && ay == by) break;
-    const int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      ax += stepX;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      ay += stepY;
-    }
-  }
-}
-
-namespace {
 
 // Thick segments under a cover, each given as ax, ay, bx, by, width: the
 // parts of their rows the cover leaves open are kept, so that lines coming
