@@ -346,6 +346,10 @@ struct Screen {
     std::array<int, 4> darkBox{};  // x0, y0, x1, y1: the box's pixels [x0, x1] x [y0, y1]
     uint32_t darkPen = 0;
     bool darkWaiting = false;
+    // Pixels of the darkened tiles that thin lines drew on after the box
+    // (indices in the back buffer): the lay-back puts the darkened picture
+    // back on them, so that their tiles stay dark.
+    std::vector<uint32_t> stains;
   } backdrop;
   std::vector<TextPicture> textPictures;  // the most recently drawn outlined texts
   uint64_t textUses = 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 
 namespace {
 
@@ -51,6 +52,11 @@ void UndarkenBands(Screen& screen, int b0, int b1, uint64_t columns) {
   }
 }
 
+// True when the tile of pixel (x, y) holds the backdrop darkened.
+bool Dark(const Memo& memo, int x, int y) {
+  return (memo.dark.bands[static_cast<size_t>(y / DrawnTiles::kTileHeight)] >> (x / DrawnTiles::kTileWidth) & 1) != 0;
+}
+
 int LastBand(const Screen& screen) { return static_cast<int>(screen.backdrop.dark.bands.size()) - 1; }
 
 }  // namespace
@@ -71,13 +77,21 @@ void DarkTilesLaidBack(Screen& screen) {
   Memo& memo = screen.backdrop;
   memo.darkWaiting = false;
   if (memo.dark.bands.size() != memo.drawn.bands.size()) {
-    memo.dark.bands.clear();
+    DropDarkTiles(screen);
     return;
   }
   for (size_t band = 0; band < memo.dark.bands.size(); ++band) {
     memo.dark.bands[band] &= ~memo.drawn.bands[band];
     memo.darkWaiting = memo.darkWaiting || memo.dark.bands[band] != 0;
   }
+  // Stains on tiles drawn on since are laid back with them.
+  uint32_t* const back = screen.back.pixels.data();
+  const uint32_t* const picture = memo.picture.pixels.data();
+  const uint32_t width = static_cast<uint32_t>(screen.back.width);
+  for (const uint32_t at : memo.stains) {
+    if (Dark(memo, static_cast<int>(at % width), static_cast<int>(at / width))) back[at] = picture[at] & memo.darkPen;
+  }
+  memo.stains.clear();
 }
 
 void SettleDarkTiles(Screen& screen) {
@@ -91,6 +105,39 @@ void SettleDarkTiles(Screen& screen) {
 void DropDarkTiles(Screen& screen) {
   screen.backdrop.darkWaiting = false;
   screen.backdrop.dark.bands.clear();
+  screen.backdrop.stains.clear();
+}
+
+bool StainThinLine(Screen& screen, int ax, int ay, int bx, int by) {
+  Memo& memo = screen.backdrop;
+  const Surface& back = screen.back;
+  // After the box, and before the next lay-back.
+  if (memo.darkWaiting || !memo.kept || memo.dark.bands.empty() || memo.back != back.pixels.data()) return false;
+  // The pixels the line's walk visits, as the line draws them.
+  const int dx = std::abs(bx - ax), dy = -std::abs(by - ay);
+  const int stepX = ax < bx ? 1 : -1, stepY = ay < by ? 1 : -1;
+  int err = dx + dy;
+  for (int guard = 0; guard < 20000; ++guard) {
+    if (ax >= 0 && ay >= 0 && ax < back.width && ay < back.height) {
+      if (Dark(memo, ax, ay)) {
+        memo.stains.push_back(static_cast<uint32_t>(ay) * static_cast<uint32_t>(back.width) +
+                              static_cast<uint32_t>(ax));
+      } else {
+        memo.drawn.Mark(ax, ay, ax, ay, back.width, back.height);
+      }
+    }
+    if (ax == bx && ay == by) break;
+    const int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      ax += stepX;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      ay += stepY;
+    }
+  }
+  return true;
 }
 
 bool DarkenOverKeptBackdrop(Screen& screen, int x0, int y0, int x1, int y1, uint32_t colour) {
@@ -107,8 +154,9 @@ bool DarkenOverKeptBackdrop(Screen& screen, int x0, int y0, int x1, int y1, uint
   const int b0 = y0 / DrawnTiles::kTileHeight, b1 = y1 / DrawnTiles::kTileHeight;
   auto darken = [&](int from, int to, int ya, int yb) {  // pixels [from, to] x [ya, yb]
     for (int y = ya; y <= yb; ++y) {
-      uint32_t* const row = &back.pixels[static_cast<size_t>(y) * back.width];
-      for (int x = from; x <= to; ++x) row[x] &= colour;
+      uint32_t* const row = &back.pixels[static_cast<size_t>(y) * back.width + from];
+      const int n = to - from + 1;
+      for (int i = 0; i < n; ++i) row[i] &= colour;
     }
   };
   if (memo.darkWaiting) {

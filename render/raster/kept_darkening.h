@@ -22,6 +22,12 @@ void SettleDarkTiles(Screen& screen);
 // it darkened any more.
 void DropDarkTiles(Screen& screen);
 
+// Notes a line of pen width 1 from (ax, ay) to (bx, by) about to be drawn
+// after the darkening box: its pixels on tiles that hold the backdrop
+// darkened one by one, the other tiles it crosses as drawn on. False when
+// no tile holds it darkened now: the line is marked as any drawing.
+bool StainThinLine(Screen& screen, int ax, int ay, int bx, int by);
+
 // A box of screen AND colour on the pixels [x0, x1] x [y0, y1]. True when
 // it was drawn here over the kept backdrop, darkening only the tiles that
 // do not hold it darkened already; false when it is to be drawn as any box.

@@ -1633,8 +1633,13 @@ void LineProc(World& world, Single x1, Single y1, Single x2, Single y2, uint32_t
   // Within the steps of a backdrop nothing is held back.
   if (screen.backdrop.chain == Chain::kClosed) FlushFills(screen);
   const int reach = width / 2 + 1;
-  MarkDrawn(screen, std::min(ax, bx) - reach, std::min(ay, by) - reach, std::max(ax, bx) + reach,
-            std::max(ay, by) + reach, true);
+  const int left = std::min(ax, bx) - reach, top = std::min(ay, by) - reach;
+  const int right = std::max(ax, bx) + reach, bottom = std::max(ay, by) + reach;
+  if (width <= 1 && StainThinLine(screen, ax, ay, bx, by)) {
+    MarkCoverDrawn(screen, left, top, right, bottom, true);
+  } else {
+    MarkDrawn(screen, left, top, right, bottom, true);
+  }
   DrawLinePx(screen, mode, ax, ay, bx, by, width, colour);
 }
 
