@@ -88,8 +88,13 @@ void DarkTilesLaidBack(Screen& screen) {
   uint32_t* const back = screen.back.pixels.data();
   const uint32_t* const picture = memo.picture.pixels.data();
   const uint32_t width = static_cast<uint32_t>(screen.back.width);
+  const auto [x0, y0, x1, y1] = memo.darkBox;
   for (const uint32_t at : memo.stains) {
-    if (Dark(memo, static_cast<int>(at % width), static_cast<int>(at / width))) back[at] = picture[at] & memo.darkPen;
+    const int x = static_cast<int>(at % width), y = static_cast<int>(at / width);
+    if (!Dark(memo, x, y)) continue;
+    // A dark tile the box's edge crosses holds the picture itself beyond it.
+    const bool inBox = x >= x0 && x <= x1 && y >= y0 && y <= y1;
+    back[at] = inBox ? picture[at] & memo.darkPen : picture[at];
   }
   memo.stains.clear();
 }
