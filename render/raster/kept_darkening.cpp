@@ -5,6 +5,8 @@
 #include <bit>
 #include <cstdlib>
 
+#include "render/raster/thin_line.h"
+
 namespace {
 
 using Memo = Screen::BackdropMemo;
@@ -119,29 +121,14 @@ bool StainThinLine(Screen& screen, int ax, int ay, int bx, int by) {
   // After the box, and before the next lay-back.
   if (memo.darkWaiting || !memo.kept || memo.dark.bands.empty() || memo.back != back.pixels.data()) return false;
   // The pixels the line's walk visits, as the line draws them.
-  const int dx = std::abs(bx - ax), dy = -std::abs(by - ay);
-  const int stepX = ax < bx ? 1 : -1, stepY = ay < by ? 1 : -1;
-  int err = dx + dy;
-  for (int guard = 0; guard < 20000; ++guard) {
-    if (ax >= 0 && ay >= 0 && ax < back.width && ay < back.height) {
-      if (Dark(memo, ax, ay)) {
-        memo.stains.push_back(static_cast<uint32_t>(ay) * static_cast<uint32_t>(back.width) +
-                              static_cast<uint32_t>(ax));
-      } else {
-        memo.drawn.Mark(ax, ay, ax, ay, back.width, back.height);
-      }
+  WalkThinLine(ax, ay, bx, by, [&](int x, int y) {
+    if (x < 0 || y < 0 || x >= back.width || y >= back.height) return;
+    if (Dark(memo, x, y)) {
+      memo.stains.push_back(static_cast<uint32_t>(y) * static_cast<uint32_t>(back.width) + static_cast<uint32_t>(x));
+    } else {
+      memo.drawn.Mark(x, y, x, y, back.width, back.height);
     }
-    if (ax == bx && ay == by) break;
-    const int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      ax += stepX;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      ay += stepY;
-    }
-  }
+  });
   return true;
 }
 

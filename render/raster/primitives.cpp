@@ -13,6 +13,7 @@
 #include "render/raster/cleared_copy.h"
 #include "render/raster/cover.h"
 #include "render/raster/kept_darkening.h"
+#include "render/raster/thin_line.h"
 
 namespace {
 
@@ -1598,28 +1599,14 @@ void DrawLinePx(Screen& screen, DrawMode mode, int ax, int ay, int bx, int by, i
     }
     return;
   }
-  const int dx = std::abs(bx - ax), dy = -std::abs(by - ay);
-  const int stepX = ax < bx ? 1 : -1, stepY = ay < by ? 1 : -1;
-  int err = dx + dy;
   const Cover* const cover = ActiveCover(screen);
-  // A long line far off screen is cut short rather than walked pixel by pixel.
-  for (int guard = 0; guard < 20000; ++guard) {
-    if (cover != nullptr && ax >= 0 && ay >= 0 && ax < s.width && ay < s.height) {
-      AroundCover(*cover, ay, ax, ax + 1, [&](int, int) { PlotPixel(s, mode, ax, ay, colour); });
+  WalkThinLine(ax, ay, bx, by, [&](int x, int y) {
+    if (cover != nullptr && x >= 0 && y >= 0 && x < s.width && y < s.height) {
+      AroundCover(*cover, y, x, x + 1, [&](int, int) { PlotPixel(s, mode, x, y, colour); });
     } else {
-      PlotPixel(s, mode, ax, ay, colour);
+      PlotPixel(s, mode, x, y, colour);
     }
-    if (ax == bx && ay == by) break;
-    const int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      ax += stepX;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      ay += stepY;
-    }
-  }
+  });
 }
 
 }  // namespace
