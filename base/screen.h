@@ -338,6 +338,19 @@ struct Screen {
     enum class Chain : uint8_t { kClosed, kOpen, kLaidBack } chain = Chain::kClosed;
     bool keepable = false;  // the copy came as last time and left the same pixels whatever lay under it
     bool whole = false;     // over boxes covering the buffer (else an opaque copy, deciding its own box)
+    // A darkening box (screen AND pen) drawn over the kept backdrop: the
+    // tiles whose pixels in the box hold the picture darkened by it and
+    // nothing drawn since. From the lay-back on they wait for the same box:
+    // a drawing over them first lays the picture back there, and the box
+    // darkens only the other tiles.
+    DrawnTiles dark;
+    std::array<int, 4> darkBox{};  // x0, y0, x1, y1: the box's pixels [x0, x1] x [y0, y1]
+    uint32_t darkPen = 0;
+    bool darkWaiting = false;
+    // Pixels of the darkened tiles that thin lines drew on after the box
+    // (indices in the back buffer): the lay-back puts the darkened picture
+    // back on them, so that their tiles stay dark.
+    std::vector<uint32_t> stains;
   } backdrop;
   std::vector<TextPicture> textPictures;  // the most recently drawn outlined texts
   uint64_t textUses = 0;

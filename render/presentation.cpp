@@ -22,6 +22,7 @@ ZoomCopy CurrentZoom(World& world) {
 
 void PresentFrame(World& world) {
   EndBackdropProc(world);  // whatever is held back is painted before the frame is shown
+  SettleBackdropProc(world);
   if (world.platform == nullptr) return;
   if (!world.frameConfigVisible && !world.frameCheatVisible) {
     world.platform->Present(world.screen.back, nullptr, CurrentZoom(world));

@@ -338,6 +338,108 @@ TEST(Primitives, AKeptChainOfBackdropStepsLaidBackGivesTheWholePaintedFrame) {
   }
 }
 
+// A darkening box (screen AND pen) after the sprites over a kept backdrop is
+// kept with it: the next frame darkens only the tiles drawn on since, lays
+// the picture back where a drawing comes over a darkened tile, and puts the
+// darkened picture back under thin lines drawn after the box. Frame after
+// frame the buffer holds what painting and darkening every frame whole
+// gives: when the box comes again, stops coming, changes its colour or its
+// place, comes twice, when the sky changes, when the camera moves by small
+// and large steps both ways, when the backdrop's steps change and when another
+// backdrop is painted over it.
+TEST(Primitives, AKeptDarkeningOverAKeptBackdropGivesTheWholeDarkenedFrame) {
+  auto picture = [](int w, int h, int seed, RgbaImage& image, RgbaImage& mask) {
+    image = Solid(w, h, 0xFF000000u);
+    mask = Solid(w, h, 0xFF000000u);
+    for (int i = 0; i < w * h; ++i) {
+      const uint32_t kinds[4] = {0xFF000000u, 0xFFFFFFFFu, 0xFF606060u, 0xFFFFFFFFu};
+      mask.pixels[i] = kinds[(i / (3 + seed) + i / w) % 4];
+      image.pixels[i] = mask.pixels[i] == 0xFFFFFFFFu ? 0xFF000000u : 0xFF000000u | (i * (0x030507u + seed));
+    }
+  };
+  RgbaImage farImage, farMask, nearImage, nearMask;
+  picture(300, 240, 0, farImage, farMask);
+  picture(280, 230, 2, nearImage, nearMask);
+  const RgbaImage sprite = Solid(16, 16, 0xFF00FFFFu), glow = Solid(16, 16, 0xFFFFFF00u);
+  enum Change { kSame, kNoBox, kOtherPen, kOtherBox, kTwoBoxes, kSky, kDotColour, kSpriteOverStain, kSecondBackdrop };
+  const struct {
+    int camera;
+    Change change;
+  } frames[] = {
+      {0, kSame},     {0, kSame},           {0, kSame},
+      {0, kSame},     {0, kNoBox},          {0, kSame},
+      {0, kSame},     {0, kSame},           {0, kOtherPen},
+      {0, kSame},     {0, kSame},           {0, kOtherBox},
+      {0, kSame},     {0, kSame},           {0, kSame},
+      {0, kTwoBoxes}, {0, kSame},           {0, kSame},
+      {0, kSky},      {0, kSame},           {0, kSame},
+      {0, kSame},     {0, kDotColour},      {0, kSame},
+      {0, kSame},     {0, kSame},           {0, kSpriteOverStain},
+      {0, kSame},     {0, kSecondBackdrop}, {0, kSame},
+      {0, kSame},     {0, kSame},           {1, kSame},
+      {2, kSame},     {-6, kSame},          {-6, kSame},
+      {-6, kSame},    {-5, kSame},          {-5, kSame},
+      {-5, kSame},    {9, kSame},           {9, kSame},
+      {9, kSame},     {9, kNoBox},          {9, kSame},
+  };
+  auto frame = [&](World& w, int k) {
+    const auto& f = frames[k];
+    BuildMaskPairProc(w, 300, 240, farImage, farMask, false, false, 2);
+    BuildMaskPairProc(w, 280, 230, nearImage, nearMask, false, false, 0);
+    BeginBackdropProc(w);
+    SetBackColourProc(w, f.change == kSky ? Rgb(127, 159, 255) : Rgb(240, 60, 60));
+    const Single cx = static_cast<Single>(-400 * f.camera), cy = static_cast<Single>(150 * f.camera);
+    MaskBlitProc(w, -300 + cx * 3 / 4, -200 + cy / 2, 0, 0, 300, 240, 0, 0, 2);
+    SetPenWidthProc(w, 30);
+    SetDrawModeProc(w, DrawMode::MergeNotPen);
+    LineProc(w, 1500 + cx / 4, 1200, 1500 + cx / 4, 1200, f.change == kDotColour ? Rgb(0, 255, 0) : Rgb(255, 0, 0));
+    ResetPenProc(w);
+    MaskBlitProc(w, -600 + cx, 800 + cy, 0, 0, 280, 230, 0, 0, 0);
+    EndBackdropProc(w);
+    if (f.change == kSecondBackdrop) {  // painted over the first one
+      BeginBackdropProc(w);
+      SetBackColourProc(w, Rgb(0, 0, 96));
+      MaskBlitProc(w, 300, 100, 0, 0, 280, 230, 0, 0, 0);
+      EndBackdropProc(w);
+    }
+    // Sprites and a text (which blends with what lies under it) before the
+    // box, in places that move from frame to frame and reach the edges.
+    DrawPicProc(w, sprite, static_cast<Single>(-200 + 300 * k), static_cast<Single>(6400 - 250 * k), true);
+    DrawPicProc(w, sprite, static_cast<Single>(3000 + 100 * (k % 5)), 2000, true);
+    if (k % 3 == 1) DrawTextProc(w, "SCENE " + std::to_string(k), Rgb(255, 255, 255), Rgb(0, 0, 0), 10 * k, 200);
+    SetDrawModeProc(w, DrawMode::MaskPen);
+    if (f.change != kNoBox) {
+      const Single right = f.change == kOtherBox ? 6000 : 7700;
+      FillBoxProc(w, 0, 0, right, 6300, f.change == kOtherPen ? Rgb(120, 240, 120) : Rgb(240, 120, 120));
+    }
+    if (f.change == kTwoBoxes) FillBoxProc(w, 1000, 1000, 3000, 3000, Rgb(200, 200, 200));
+    // Thin streaks after it, some crossing the screen, and a thick one.
+    for (int i = 0; i < 4; ++i) {
+      const Single x = static_cast<Single>(700 * i + 450 * (k % 7));
+      LineProc(w, x, 200, x - 300 + 40 * k, 6000, Rgb(159, 0, 159));
+    }
+    LineProc(w, -500, 3000, 8000, 3100 + 20 * k, Rgb(159, 0, 159));
+    SetPenWidthProc(w, 9);
+    LineProc(w, 4000, 500, 4300 + 30 * k, 3500, Rgb(159, 0, 159));
+    ResetPenProc(w);
+    // Drawn over the darkened frame.
+    DrawPicProc(w, glow, static_cast<Single>(6000 - 200 * k), 4000, true);
+    if (f.change == kSpriteOverStain) DrawPicProc(w, glow, 700, 3000, true);
+    if (k % 4 == 2) DrawTextProc(w, "HIT " + std::to_string(k), Rgb(255, 255, 0), Rgb(0, 0, 0), 300, 20 * k % 400);
+    SettleBackdropProc(w);  // as the frame is shown
+  };
+  TestWorld kept, whole;
+  for (int k = 0; k < static_cast<int>(std::size(frames)); ++k) {
+    frame(*kept, k);
+    whole->screen.backdrop = {};  // painted and darkened whole every time
+    frame(*whole, k);
+    ASSERT_TRUE(kept->screen.back.pixels == whole->screen.back.pixels) << "frame " << k;
+  }
+  // The frames were darkened over a kept backdrop, not all painted whole.
+  EXPECT_TRUE(kept->screen.backdrop.kept);
+  EXPECT_FALSE(kept->screen.backdrop.dark.bands.empty());
+}
+
 // A filled pair copied through its mask shows, on every pixel, the screen
 // ANDed with the mask buffer and XORed with the image buffer, whether the
 // pair enlarges, shrinks or mirrors its pictures.

@@ -12,6 +12,8 @@
 #include "platform/platform.h"
 #include "render/raster/cleared_copy.h"
 #include "render/raster/cover.h"
+#include "render/raster/kept_darkening.h"
+#include "render/raster/thin_line.h"
 
 namespace {
 
@@ -35,6 +37,7 @@ bool ClipSprite(const Surface& dst, const RgbaImage& img, int x0, int y0, int x1
 // Notes that the pixels [x0, x1] x [y0, y1] of the back buffer were drawn
 // on, for the next backdrop to paint again.
 void MarkDrawn(Screen& screen, int x0, int y0, int x1, int y1, bool leavesCover = false) {
+  UndarkenTiles(screen, x0, y0, x1, y1);
   MarkCoverDrawn(screen, x0, y0, x1, y1, leavesCover);
   Screen::BackdropMemo& memo = screen.backdrop;
   if (memo.kept) memo.drawn.Mark(x0, y0, x1, y1, memo.backWidth, memo.backHeight);
@@ -49,6 +52,8 @@ void UndoLaidBack(Screen& screen);
 // The next backdrop is painted whole.
 void ForgetBackdrop(Screen& screen) {
   UndoLaidBack(screen);
+  SettleDarkTiles(screen);
+  DropDarkTiles(screen);
   screen.backdrop.chain = Screen::BackdropMemo::Chain::kClosed;
   screen.backdrop.known = screen.backdrop.kept = false;
 }
@@ -942,7 +947,11 @@ void UndoLaidBack(Screen& screen) {
   if (memo.chain != Chain::kLaidBack) return;
   memo.chain = Chain::kOpen;
   memo.kept = false;
-  if (memo.current.size() == memo.steps.size()) return;  // the picture holds what they all leave
+  if (memo.current.size() == memo.steps.size()) {
+    SettleDarkTiles(screen);
+    return;  // the picture holds what they all leave
+  }
+  DropDarkTiles(screen);
   // The backdrop painted whole: its boxes, its copy and the steps so far.
   screen.pendingFills = memo.fills;
   PaintCopy(screen, memo.place, ClipCopy(screen, memo.place));
@@ -974,6 +983,7 @@ void EndChain(Screen& screen) {
     memo.picture.height = back.height;
     memo.picture.pixels.assign(back.pixels.begin(), back.pixels.end());
     memo.drawn.Reset(back.height);
+    DropDarkTiles(screen);
   }
   memo.steps.swap(memo.current);
 }
@@ -1042,6 +1052,7 @@ void MaskBlitProc(World& world, Single x, Single y, Single offsetXPx, Single off
                      memo.backWidth == back.width && memo.backHeight == back.height &&
                      memo.fills == screen.pendingFills;
   if (again && memo.kept) {
+    DarkTilesLaidBack(screen);
     RestoreDrawnTiles(screen);
     screen.pendingFills.clear();
     memo.chain = Chain::kLaidBack;
@@ -1069,6 +1080,8 @@ void MaskBlitProc(World& world, Single x, Single y, Single offsetXPx, Single off
   memo.backHeight = back.height;
   memo.chain = Chain::kOpen;
   memo.current.clear();
+  if (opaque) SettleDarkTiles(screen);  // the copy paints its own box only
+  DropDarkTiles(screen);
   PaintCopy(screen, place, clip);
 }
 
@@ -1589,6 +1602,7 @@ void FillBoxProc(World& world, Single x1, Single y1, Single x2, Single y2, uint3
     return;
   }
   FlushFills(screen);
+  if (screen.drawMode == DrawMode::MaskPen && DarkenOverKeptBackdrop(screen, ax, ay, bx, by, colour)) return;
   MarkDrawn(screen, ax, ay, bx, by);
   for (int y = ay; y <= by; ++y)
     FillSpan(&s.pixels[static_cast<size_t>(y) * s.width], ax, bx, world.screen.drawMode, colour);
@@ -1606,28 +1620,14 @@ void DrawLinePx(Screen& screen, DrawMode mode, int ax, int ay, int bx, int by, i
     }
     return;
   }
-  const int dx = std::abs(bx - ax), dy = -std::abs(by - ay);
-  const int stepX = ax < bx ? 1 : -1, stepY = ay < by ? 1 : -1;
-  int err = dx + dy;
   const Cover* const cover = ActiveCover(screen);
-  // A long line far off screen is cut short rather than walked pixel by pixel.
-  for (int guard = 0; guard < 20000; ++guard) {
-    if (cover != nullptr && ax >= 0 && ay >= 0 && ax < s.width && ay < s.height) {
-      AroundCover(*cover, ay, ax, ax + 1, [&](int, int) { PlotPixel(s, mode, ax, ay, colour); });
+  WalkThinLine(ax, ay, bx, by, [&](int x, int y) {
+    if (cover != nullptr && x >= 0 && y >= 0 && x < s.width && y < s.height) {
+      AroundCover(*cover, y, x, x + 1, [&](int, int) { PlotPixel(s, mode, x, y, colour); });
     } else {
-      PlotPixel(s, mode, ax, ay, colour);
+      PlotPixel(s, mode, x, y, colour);
     }
-    if (ax == bx && ay == by) break;
-    const int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      ax += stepX;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      ay += stepY;
-    }
-  }
+  });
 }
 
 }  // namespace
@@ -1641,8 +1641,13 @@ void LineProc(World& world, Single x1, Single y1, Single x2, Single y2, uint32_t
   // Within the steps of a backdrop nothing is held back.
   if (screen.backdrop.chain == Chain::kClosed) FlushFills(screen);
   const int reach = width / 2 + 1;
-  MarkDrawn(screen, std::min(ax, bx) - reach, std::min(ay, by) - reach, std::max(ax, bx) + reach,
-            std::max(ay, by) + reach, true);
+  const int left = std::min(ax, bx) - reach, top = std::min(ay, by) - reach;
+  const int right = std::max(ax, bx) + reach, bottom = std::max(ay, by) + reach;
+  if (width <= 1 && StainThinLine(screen, ax, ay, bx, by)) {
+    MarkCoverDrawn(screen, left, top, right, bottom, true);
+  } else {
+    MarkDrawn(screen, left, top, right, bottom, true);
+  }
   DrawLinePx(screen, mode, ax, ay, bx, by, width, colour);
 }
 
@@ -1706,6 +1711,8 @@ void ClearBackBufferProc(World& world) {
 }
 
 void BeginBackdropProc(World& world) { world.screen.deferFills = true; }
+
+void SettleBackdropProc(World& world) { SettleDarkTiles(world.screen); }
 
 void ForgetBackdropProc(World& world) {
   ForgetBackdrop(world.screen);

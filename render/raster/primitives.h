@@ -91,6 +91,9 @@ void ResetPenProc(World& world);
 // visible (or by any other drawing, in order, first). The frame is the same.
 void BeginBackdropProc(World& world);
 void EndBackdropProc(World& world);
+// Before the frame is shown: a darkening kept over the backdrop that did not
+// come again this frame is taken off.
+void SettleBackdropProc(World& world);
 // For code that writes the back buffer's pixels itself: the next backdrop is
 // painted whole rather than laid back from the one kept.
 void ForgetBackdropProc(World& world);

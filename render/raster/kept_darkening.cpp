@@ -1,0 +1,177 @@
+// The darkening box kept over a kept backdrop, tile by tile.
+#include "render/raster/kept_darkening.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+
+#include "render/raster/thin_line.h"
+
+namespace {
+
+using Memo = Screen::BackdropMemo;
+
+// The bits of a band's word for the tiles of columns [x0, x1].
+uint64_t TileBits(int x0, int x1) {
+  const int t0 = x0 / DrawnTiles::kTileWidth, t1 = x1 / DrawnTiles::kTileWidth;
+  return (t1 >= 63 ? ~0ull : (2ull << t1) - 1) & ~((1ull << t0) - 1);
+}
+
+// Calls f(x0, x1) for each run of set bits, as the pixel columns [x0, x1).
+template <typename F>
+void ForRuns(uint64_t bits, int width, F&& f) {
+  while (bits != 0) {
+    const int t = std::countr_zero(bits);
+    const uint64_t rest = ~(bits >> t);
+    const int n = rest == 0 ? 64 - t : std::countr_zero(rest);
+    bits = t + n >= 64 ? 0 : bits & ~(((1ull << n) - 1) << t);
+    f(t * DrawnTiles::kTileWidth, std::min((t + n) * DrawnTiles::kTileWidth, width));
+  }
+}
+
+// Copies the kept picture's pixels [x0, x1) x [y0, y1) into the back buffer.
+void LayPicture(Screen& screen, int x0, int x1, int y0, int y1) {
+  const Memo& memo = screen.backdrop;
+  Surface& back = screen.back;
+  for (int y = y0; y < y1; ++y) {
+    const size_t at = static_cast<size_t>(y) * back.width;
+    std::copy(memo.picture.pixels.data() + at + x0, memo.picture.pixels.data() + at + x1, back.pixels.data() + at + x0);
+  }
+}
+
+// The waiting tiles of bands [b0, b1] among `columns`: laid back and no
+// longer dark.
+void UndarkenBands(Screen& screen, int b0, int b1, uint64_t columns) {
+  Memo& memo = screen.backdrop;
+  const Surface& back = screen.back;
+  for (int band = b0; band <= b1; ++band) {
+    uint64_t& dark = memo.dark.bands[static_cast<size_t>(band)];
+    const uint64_t bits = dark & columns;
+    if (bits == 0) continue;
+    dark &= ~bits;
+    const int y0 = band * DrawnTiles::kTileHeight, y1 = std::min(y0 + DrawnTiles::kTileHeight, back.height);
+    ForRuns(bits, back.width, [&](int x0, int x1) { LayPicture(screen, x0, x1, y0, y1); });
+  }
+}
+
+// True when the tile of pixel (x, y) holds the backdrop darkened.
+bool Dark(const Memo& memo, int x, int y) {
+  return (memo.dark.bands[static_cast<size_t>(y / DrawnTiles::kTileHeight)] >> (x / DrawnTiles::kTileWidth) & 1) != 0;
+}
+
+int LastBand(const Screen& screen) { return static_cast<int>(screen.backdrop.dark.bands.size()) - 1; }
+
+}  // namespace
+
+void UndarkenTiles(Screen& screen, int x0, int y0, int x1, int y1) {
+  const Memo& memo = screen.backdrop;
+  if (!memo.darkWaiting || memo.back != screen.back.pixels.data()) return;
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  x1 = std::min(x1, screen.back.width - 1);
+  y1 = std::min(y1, screen.back.height - 1);
+  if (x0 > x1 || y0 > y1) return;
+  UndarkenBands(screen, y0 / DrawnTiles::kTileHeight, std::min(y1 / DrawnTiles::kTileHeight, LastBand(screen)),
+                TileBits(x0, x1));
+}
+
+void DarkTilesLaidBack(Screen& screen) {
+  Memo& memo = screen.backdrop;
+  memo.darkWaiting = false;
+  if (memo.dark.bands.size() != memo.drawn.bands.size()) {
+    DropDarkTiles(screen);
+    return;
+  }
+  for (size_t band = 0; band < memo.dark.bands.size(); ++band) {
+    memo.dark.bands[band] &= ~memo.drawn.bands[band];
+    memo.darkWaiting = memo.darkWaiting || memo.dark.bands[band] != 0;
+  }
+  // Stains on tiles drawn on since are laid back with them.
+  uint32_t* const back = screen.back.pixels.data();
+  const uint32_t* const picture = memo.picture.pixels.data();
+  const uint32_t width = static_cast<uint32_t>(screen.back.width);
+  const auto [x0, y0, x1, y1] = memo.darkBox;
+  for (const uint32_t at : memo.stains) {
+    const int x = static_cast<int>(at % width), y = static_cast<int>(at / width);
+    if (!Dark(memo, x, y)) continue;
+    // A dark tile the box's edge crosses holds the picture itself beyond it.
+    const bool inBox = x >= x0 && x <= x1 && y >= y0 && y <= y1;
+    back[at] = inBox ? picture[at] & memo.darkPen : picture[at];
+  }
+  memo.stains.clear();
+}
+
+void SettleDarkTiles(Screen& screen) {
+  Memo& memo = screen.backdrop;
+  if (!memo.darkWaiting) return;
+  memo.darkWaiting = false;
+  if (memo.back == screen.back.pixels.data()) UndarkenBands(screen, 0, LastBand(screen), ~0ull);
+  memo.dark.bands.clear();
+}
+
+void DropDarkTiles(Screen& screen) {
+  screen.backdrop.darkWaiting = false;
+  screen.backdrop.dark.bands.clear();
+  screen.backdrop.stains.clear();
+}
+
+bool StainThinLine(Screen& screen, int ax, int ay, int bx, int by) {
+  Memo& memo = screen.backdrop;
+  const Surface& back = screen.back;
+  // After the box, and before the next lay-back.
+  if (memo.darkWaiting || !memo.kept || memo.dark.bands.empty() || memo.back != back.pixels.data()) return false;
+  // The pixels the line's walk visits, as the line draws them.
+  WalkThinLine(ax, ay, bx, by, [&](int x, int y) {
+    if (x < 0 || y < 0 || x >= back.width || y >= back.height) return;
+    if (Dark(memo, x, y)) {
+      memo.stains.push_back(static_cast<uint32_t>(y) * static_cast<uint32_t>(back.width) + static_cast<uint32_t>(x));
+    } else {
+      memo.drawn.Mark(x, y, x, y, back.width, back.height);
+    }
+  });
+  return true;
+}
+
+bool DarkenOverKeptBackdrop(Screen& screen, int x0, int y0, int x1, int y1, uint32_t colour) {
+  Memo& memo = screen.backdrop;
+  Surface& back = screen.back;
+  // Kept on a whole backdrop only: its picture decides every pixel.
+  if (!memo.kept || !memo.whole || memo.chain != Memo::Chain::kClosed || memo.back != back.pixels.data() ||
+      back.width > DrawnTiles::kMaxWidth) {
+    SettleDarkTiles(screen);
+    return false;
+  }
+  const std::array<int, 4> box{x0, y0, x1, y1};
+  const uint64_t columns = TileBits(x0, x1);
+  const int b0 = y0 / DrawnTiles::kTileHeight, b1 = y1 / DrawnTiles::kTileHeight;
+  auto darken = [&](int from, int to, int ya, int yb) {  // pixels [from, to] x [ya, yb]
+    for (int y = ya; y <= yb; ++y) {
+      uint32_t* const row = &back.pixels[static_cast<size_t>(y) * back.width + from];
+      const int n = to - from + 1;
+      for (int i = 0; i < n; ++i) row[i] &= colour;
+    }
+  };
+  if (memo.darkWaiting) {
+    if (box != memo.darkBox || colour != memo.darkPen) {
+      SettleDarkTiles(screen);
+      return false;
+    }
+    // The same box again: the tiles still dark hold what it leaves.
+    for (int band = b0; band <= b1; ++band) {
+      const uint64_t open = ~memo.dark.bands[static_cast<size_t>(band)] & columns;
+      const int ya = std::max(band * DrawnTiles::kTileHeight, y0);
+      const int yb = std::min(band * DrawnTiles::kTileHeight + DrawnTiles::kTileHeight - 1, y1);
+      ForRuns(open, back.width, [&](int a, int b) { darken(std::max(a, x0), std::min(b - 1, x1), ya, yb); });
+    }
+    memo.darkWaiting = false;
+  } else {
+    // A second darkening in one frame is drawn as any box.
+    if (std::any_of(memo.dark.bands.begin(), memo.dark.bands.end(), [](uint64_t b) { return b != 0; })) return false;
+    darken(x0, x1, y0, y1);
+    memo.darkBox = box;
+    memo.darkPen = colour;
+  }
+  memo.dark.Reset(back.height);
+  memo.dark.Mark(x0, y0, x1, y1, back.width, back.height);
+  return true;
+}
