@@ -274,7 +274,8 @@ struct Cover {
   // buffer's covered pixels hold what they painted, but for the tiles drawn
   // on since; the next covering lays back only those from `picture`.
   bool kept = false;
-  bool layable = false;  // the pair's copy paints only the cover (no masked spans)
+  bool layable = false;    // the pair's copy paints only the cover (no masked spans)
+  std::string paintedKey;  // what the painting of the kept pixels drew besides the copies
   Surface picture;
   DrawnTiles drawn;
 };

@@ -102,25 +102,59 @@ void DrawCoveredTitleBackgroundProc(World& world, int style) {
 
 void DrawTitlePictureAndMenuProc(World& world) {
   BuildTitlePairProc(world);
+  struct Text {
+    std::string text;
+    uint32_t colour, shadowColour;
+    Single left, top;
+  };
+  const Text texts[] = {
+      {std::string("v") + kVersionText + " ", kRed, kBlue, 340, 260},
+      {"VS ", kYellow, kBlue, 120, 235},
+      {"操作方法：矢印キーで移動、Xで攻撃 ", kWhite, kBlue, 60, 285},
+      {"PUSH SPACE TO PLAY ", kYellow, kRed, 120, 320},
+      {"START ", kYellow, kRed, 180, 350},
+      {"CONTINUE ", kYellow, kRed, 180, 380},
+  };
+  // The texts from the first on that lie wholly on the cover are painted
+  // with it, in their order, and named in its key.
+  size_t onCover = 0;
+  std::string key;
+  for (const Text& t : texts) {
+    const std::array<int, 4> ink = TextInkBoxProc(world, t.text, t.colour, t.shadowColour, t.left, t.top);
+    if (!CoverHolds(world.screen.cover, ink[0], ink[1], ink[2], ink[3])) break;
+    key += t.text + '\n' + std::to_string(t.colour) + ' ' + std::to_string(t.shadowColour) + ' ' +
+           std::to_string(t.left) + ' ' + std::to_string(t.top) + '\n';
+    ++onCover;
+  }
   // The menu's box and the title picture paint the cover: laid back where
   // anything drew over it since they were last painted.
-  PaintCoverProc(world, [&] {
-    // The menu's blue box, pixels 107 to 393 by 313 to 413, as its edges
-    // around the dark box inside it, 113 to 387 by 320 to 407.
-    FillBoxProc(world, 1600, 4700, 5900, 4785, kBlue);
-    FillBoxProc(world, 1600, 6115, 5900, 6200, kBlue);
-    FillBoxProc(world, 1600, 4800, 1685, 6100, kBlue);
-    FillBoxProc(world, 5815, 4800, 5900, 6100, kBlue);
-    FillBoxProc(world, 1700, 4800, 5800, 6100, Rgb(15, 15, 15));
-    const RgbaImage& image = Pic(Img::img_title, 1);
-    MaskBlitProc(world, 0, 0, 0, 0, static_cast<Single>(image.width), static_cast<Single>(image.height), 0, 0, 0);
-  });
-  DrawTextProc(world, std::string("v") + kVersionText + " ", kRed, kBlue, 340, 260);
-  DrawTextProc(world, "VS ", kYellow, kBlue, 120, 235);
-  DrawTextProc(world, "操作方法：矢印キーで移動、Xで攻撃 ", kWhite, kBlue, 60, 285);
-  DrawTextProc(world, "PUSH SPACE TO PLAY ", kYellow, kRed, 120, 320);
-  DrawTextProc(world, "START ", kYellow, kRed, 180, 350);
-  DrawTextProc(world, "CONTINUE ", kYellow, kRed, 180, 380);
+  bool painted = false;
+  PaintCoverProc(
+      world,
+      [&] {
+        painted = true;
+        // The menu's blue box, pixels 107 to 393 by 313 to 413, as its edges
+        // around the dark box inside it, 113 to 387 by 320 to 407.
+        FillBoxProc(world, 1600, 4700, 5900, 4785, kBlue);
+        FillBoxProc(world, 1600, 6115, 5900, 6200, kBlue);
+        FillBoxProc(world, 1600, 4800, 1685, 6100, kBlue);
+        FillBoxProc(world, 5815, 4800, 5900, 6100, kBlue);
+        FillBoxProc(world, 1700, 4800, 5800, 6100, Rgb(15, 15, 15));
+        const RgbaImage& image = Pic(Img::img_title, 1);
+        MaskBlitProc(world, 0, 0, 0, 0, static_cast<Single>(image.width), static_cast<Single>(image.height), 0, 0, 0);
+        for (size_t k = 0; k < onCover; ++k) {
+          DrawTextProc(world, texts[k].text, texts[k].colour, texts[k].shadowColour, texts[k].left, texts[k].top);
+        }
+      },
+      key);
+  // Texts laid back with the cover are noted as drawn all the same, as
+  // DrawTextProc notes each of its three passes.
+  for (size_t k = 0; k < onCover && !painted && world.platform != nullptr; ++k) {
+    for (int pass = 0; pass < 3; ++pass) world.platform->NoteText(texts[k].text);
+  }
+  for (size_t k = onCover; k < std::size(texts); ++k) {
+    DrawTextProc(world, texts[k].text, texts[k].colour, texts[k].shadowColour, texts[k].left, texts[k].top);
+  }
   DrawPicProc(world, Pic(Img::img_syr, Mod(IntDiv(world.titleTimer, 2), 2)), 2500,
               static_cast<Single>(5200 + (world.continueSelected ? 460 : 0)), false);
 }

@@ -135,3 +135,55 @@ TEST(Cover, DrawingUnderACoverGivesTheFrameDrawnWithout) {
     EXPECT_TRUE(Frames(p, c.covering, true, 40, c.scene) == Frames(p, c.covering, false, 40, c.scene));
   }
 }
+
+// Texts painted with the cover and laid back with it, named by its key:
+// each frame is the one painted whole, when the text stays, when it changes
+// and when the covering copy moves.
+TEST(Cover, TextsPaintedWithTheCoverComeBackAsPaintedWhole) {
+  const Picture p;
+  const struct {
+    const char* name;
+    std::function<std::string(int)> text;  // the text of a frame
+    std::function<Single(int)> x;          // where the copy lies
+  } cases[] = {
+      {"the same text", [](int) { return std::string("VS "); }, [](int) { return Single(1500); }},
+      {"a text changing", [](int f) { return std::string(f % 3 == 0 ? "START " : "CONTINUE "); },
+       [](int) { return Single(1500); }},
+      {"a copy moving", [](int) { return std::string("VS "); }, [](int f) { return Single(1500 + 150 * (f / 4)); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto frames = [&](bool kept) {
+      TestWorld t;
+      World& w = *t;
+      PaintGround(w.screen.back);
+      std::vector<uint64_t> hashes;
+      for (int frame = 0; frame < 12; ++frame) {
+        const std::string text = c.text(frame);
+        BuildMaskPairProc(w, 40, 30, p.image, p.mask, false, false, 0);
+        BeginCoverProc(w, 0, c.x(frame), 900, 1600, 4700, 5900, 6200);
+        BeginBackdropProc(w);
+        FillBoxProc(w, 0, 0, 7770, 6645, Rgb(0, 0, 40 + frame));
+        EndBackdropProc(w);
+        EndCoverProc(w);
+        auto paint = [&] {
+          FillBoxProc(w, 1600, 4700, 5900, 6200, Rgb(1, 2, 3));
+          MaskBlitProc(w, c.x(frame), 900, 0, 0, 40, 30, 0, 0, 0);
+          DrawTextProc(w, text, Rgb(255, 255, 0), Rgb(255, 0, 0), 130, 330);
+        };
+        if (kept) {
+          PaintCoverProc(w, paint, text);
+        } else {
+          ForgetCover(w.screen);
+          paint();
+        }
+        DrawPicProc(w, p.image, static_cast<Single>(2500 + 45 * frame), 5200, false);
+        uint64_t h = 0xCBF29CE484222325ull;
+        for (const uint32_t v : w.screen.back.pixels) h = (h ^ v) * 0x100000001B3ull;
+        hashes.push_back(h);
+      }
+      return hashes;
+    };
+    EXPECT_TRUE(frames(true) == frames(false));
+  }
+}

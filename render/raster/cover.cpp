@@ -145,3 +145,13 @@ void KeepCover(Screen& screen) {
   cover.drawn.Reset(back.height);
   cover.kept = true;
 }
+
+bool CoverHolds(const Cover& cover, int x0, int y0, int x1, int y1) {
+  if (x1 < x0 || y1 < y0) return true;
+  if (y0 < 0 || static_cast<size_t>(y1) + 2 > cover.rowStart.size() || x0 < 0) return false;
+  bool holds = true;
+  for (int y = y0; y <= y1 && holds; ++y) {
+    AroundCover(cover, y, x0, x1 + 1, [&](int, int) { holds = false; });
+  }
+  return holds;
+}

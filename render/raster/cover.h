@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <string_view>
 
 #include "base/world.h"
 
@@ -23,9 +24,14 @@ void CoverRowsFromProc(World& world, Single y);
 
 // Paints the covering copies by paint(), or, when the cover has been kept
 // since they were last painted, lays back their pixels on the tiles drawn
-// on since, which gives the same frame.
+// on since, which gives the same frame. Drawing that paint() does over the
+// copies and only on the cover goes with them, named by `key`: the cover is
+// laid back only when paint() would draw what the same key names.
 template <typename Paint>
-void PaintCoverProc(World& world, Paint&& paint);
+void PaintCoverProc(World& world, Paint&& paint, std::string_view key = {});
+
+// True when every pixel of [x0, x1] x [y0, y1] lies on the cover.
+bool CoverHolds(const Cover& cover, int x0, int y0, int x1, int y1);
 
 // Notes drawing over pixels [x0, x1] x [y0, y1]: on a kept cover, the tiles
 // are marked; while the cover is on, drawing that does not leave the covered
@@ -42,10 +48,12 @@ bool LayBackCover(Screen& screen);
 void KeepCover(Screen& screen);
 
 template <typename Paint>
-void PaintCoverProc(World& world, Paint&& paint) {
-  if (LayBackCover(world.screen)) return;
+void PaintCoverProc(World& world, Paint&& paint, std::string_view key) {
+  Cover& cover = world.screen.cover;
+  if (cover.paintedKey == key && LayBackCover(world.screen)) return;
   paint();
   KeepCover(world.screen);
+  cover.paintedKey = key;
 }
 
 // The cover while it is on, else null.

@@ -1270,7 +1270,9 @@ void MaskBlitScaledProc(World& world, Single widthPx, Single heightPx, const Rgb
   int lastSy = -1;
   const uint32_t* lastRow = nullptr;
   int lastY = -1;
-  static thread_local std::vector<uint32_t> sourceRow;
+  static thread_local std::vector<uint32_t> sourceRow, maskedAnd, maskedXor;
+  maskedAnd.resize(static_cast<size_t>(i1));
+  maskedXor.resize(static_cast<size_t>(i1));
   // Rows a box across the screen paints over next are left alone.
   const int rowsEnd = cover != nullptr ? std::min(back.height, cover->rowsFrom) : back.height;
   if (cover != nullptr) screen.cover.rowsFrom = INT32_MAX;
@@ -1314,7 +1316,18 @@ void MaskBlitScaledProc(World& world, Single widthPx, Single heightPx, const Rgb
       };
       auto copyAbove = [&](int from, int to) { std::copy(lastRow + from, lastRow + to, row + from); };
       if (span->kind != PairRuns::kCopy) {
-        for (int i = a; i < b; ++i) row[left + i] = (row[left + i] & m[col[i]] & 0xFFFFFFu) ^ (p[col[i]] & 0xFFFFFFu);
+        // The span's mask and picture pixels are picked once for the rows
+        // that repeat its picture row, then taken over them side by side.
+        if (!repeat) {
+          for (int i = a; i < b; ++i) {
+            maskedAnd[static_cast<size_t>(i)] = m[col[i]] & 0xFFFFFFu;
+            maskedXor[static_cast<size_t>(i)] = p[col[i]] & 0xFFFFFFu;
+          }
+        }
+        uint32_t* const to = row + left;
+        const uint32_t* const andWith = maskedAnd.data();
+        const uint32_t* const xorWith = maskedXor.data();
+        for (int i = a; i < b; ++i) to[i] = (to[i] & andWith[i]) ^ xorWith[i];
       } else if (cover == nullptr) {
         repeat ? copyAbove(left + a, left + b) : scale(left + a, left + b);
       } else if (!repeat) {
@@ -1555,6 +1568,14 @@ void DrawTextProc(World& world, std::string_view text, uint32_t colour, uint32_t
     }
     pixels[picture.blendAt[i]] = over[singles + i];
   }
+}
+
+std::array<int, 4> TextInkBoxProc(World& world, std::string_view text, uint32_t colour, uint32_t shadowColour,
+                                  Single leftPx, Single topPx) {
+  if (world.platform == nullptr) return {0, 0, -1, -1};
+  const std::array<TextPass, 3> passes = TextPasses(AnsiLength(text), colour, shadowColour, leftPx, topPx);
+  const TextPicture& p = TextPictureOf(world, text, colour, shadowColour, leftPx, topPx, passes);
+  return {p.x0, p.y0, p.x1, p.y1};
 }
 
 void KeepTextProc(World& world, std::string_view text, uint32_t colour, uint32_t shadowColour, Single leftPx,

@@ -3,6 +3,7 @@
 // Positions are in units (15 to a pixel) unless a name says Px.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 #include "base/world.h"
@@ -60,6 +61,11 @@ void DrawTextProc(World& world, std::string_view text, uint32_t colour, uint32_t
 // keeps its picture for good: a frame that first shows it only lays it.
 void KeepTextProc(World& world, std::string_view text, uint32_t colour, uint32_t shadowColour, Single leftPx,
                   Single topPx);
+
+// The pixels [x0, x1] x [y0, y1] that DrawTextProc would touch drawing the
+// text (none when x1 < x0), composing it as DrawTextProc would.
+std::array<int, 4> TextInkBoxProc(World& world, std::string_view text, uint32_t colour, uint32_t shadowColour,
+                                  Single leftPx, Single topPx);
 
 // Bytes of the text in the Japanese ANSI code page (double-byte characters count 2).
 int AnsiLength(std::string_view utf8);
