@@ -14,6 +14,7 @@
 #include "render/raster/cover.h"
 #include "render/raster/kept_darkening.h"
 #include "render/raster/thin_line.h"
+#include "render/raster/text_compose.h"
 
 namespace {
 
@@ -1374,11 +1375,6 @@ namespace {
 
 constexpr size_t kTextPictures = 48;
 
-struct TextPass {
-  uint32_t colour;
-  int left, top, right, bottom;
-};
-
 // The three passes of an outlined text: shadow, cyan outline, the text.
 std::array<TextPass, 3> TextPasses(int ansiLength, uint32_t colour, uint32_t shadowColour, Single leftPx,
                                    Single topPx) {
@@ -1401,88 +1397,6 @@ uint32_t BlendLayers(const TextPicture& picture, size_t i, uint32_t d) {
     d = BlendGlyphPixel(d, picture.layers[k].colour, picture.layers[k].alpha);
   }
   return d;
-}
-
-void ComposeText(Platform& platform, const Surface& target, std::string_view text,
-                 const std::array<TextPass, 3>& passes, TextPicture& picture) {
-  struct Ink {
-    uint32_t at, order, colour;
-    uint8_t alpha;
-  };
-  std::vector<Ink> inks;
-  std::vector<GlyphInk> traced;
-  for (const TextPass& pass : passes) {
-    traced.clear();
-    platform.TraceGlyphs(target, text, pass.left, pass.top, pass.right, pass.bottom, traced);
-    for (const GlyphInk& g : traced) inks.push_back({g.at, static_cast<uint32_t>(inks.size()), pass.colour, g.alpha});
-  }
-  // In screen order, and in drawing order on each pixel: a counting sort
-  // over the pixels the text spans, which keeps the drawing order.
-  if (!inks.empty()) {
-    uint32_t lowest = UINT32_MAX, highest = 0;
-    for (const Ink& k : inks) lowest = std::min(lowest, k.at), highest = std::max(highest, k.at);
-    std::vector<uint32_t> slot(static_cast<size_t>(highest - lowest) + 2, 0);
-    for (const Ink& k : inks) ++slot[k.at - lowest + 1];
-    for (size_t i = 1; i < slot.size(); ++i) slot[i] += slot[i - 1];
-    std::vector<Ink> sorted(inks.size());
-    for (const Ink& k : inks) sorted[slot[k.at - lowest]++] = k;
-    inks.swap(sorted);
-  }
-  picture.solidRunAt.clear();
-  picture.solidRunStart.clear();
-  picture.solidValue.clear();
-  picture.singleBlends.clear();
-  picture.blendAt.clear();
-  picture.blendLayersEnd.clear();
-  picture.layers.clear();
-  for (size_t i = 0; i < inks.size();) {
-    size_t end = i;
-    while (end < inks.size() && inks[end].at == inks[i].at) ++end;
-    // A fully covering layer hides everything under it.
-    size_t first = i;
-    for (size_t k = i; k < end; ++k) {
-      if (inks[k].alpha == 255) first = k;
-    }
-    if (inks[first].alpha == 255) {
-      uint32_t value = inks[first].colour & 0xFFFFFFu;
-      for (size_t k = first + 1; k < end; ++k) value = BlendGlyphPixel(value, inks[k].colour, inks[k].alpha);
-      // The inks are in screen order, so neighbours on a row join one run.
-      const uint32_t n = static_cast<uint32_t>(picture.solidValue.size());
-      if (picture.solidRunAt.empty() || picture.solidRunAt.back() + (n - picture.solidRunStart.back()) != inks[i].at) {
-        picture.solidRunAt.push_back(inks[i].at);
-        picture.solidRunStart.push_back(n);
-      }
-      picture.solidValue.push_back(value);
-    } else if (end - i == 1) {
-      picture.singleBlends.push_back({GlyphLanes(inks[i].colour) * inks[i].alpha, inks[i].at, 255u - inks[i].alpha});
-    } else {
-      picture.blendAt.push_back(inks[i].at);
-      for (size_t k = i; k < end; ++k) picture.layers.push_back({inks[k].colour, inks[k].alpha});
-      picture.blendLayersEnd.push_back(static_cast<uint32_t>(picture.layers.size()));
-    }
-    i = end;
-  }
-  picture.solidRunStart.push_back(static_cast<uint32_t>(picture.solidValue.size()));
-  // Each blended pixel's value over a black screen pixel, to start from.
-  const size_t singles = picture.singleBlends.size();
-  picture.under.assign(singles + picture.blendAt.size(), 0);
-  picture.over.resize(picture.under.size());
-  for (size_t i = 0; i < singles; ++i) picture.over[i] = GlyphLanesColour(picture.singleBlends[i].ink);
-  for (size_t i = 0; i < picture.blendAt.size(); ++i) picture.over[singles + i] = BlendLayers(picture, i, 0);
-  picture.x0 = picture.y0 = 0;
-  picture.x1 = picture.y1 = -1;
-  if (!inks.empty() && target.width > 0) {
-    picture.x0 = target.width;
-    picture.x1 = 0;
-    for (const Ink& k : inks) {
-      const int x = static_cast<int>(k.at % static_cast<uint32_t>(target.width));
-      picture.x0 = std::min(picture.x0, x);
-      picture.x1 = std::max(picture.x1, x);
-    }
-    // The inks are in screen order.
-    picture.y0 = static_cast<int>(inks.front().at / static_cast<uint32_t>(target.width));
-    picture.y1 = static_cast<int>(inks.back().at / static_cast<uint32_t>(target.width));
-  }
 }
 
 // The composed picture of a text, from the cache or composed now.
@@ -1514,7 +1428,7 @@ TextPicture& TextPictureOf(World& world, std::string_view text, uint32_t colour,
   p.width = back.width;
   p.height = back.height;
   p.lastUse = screen.textUses;
-  ComposeText(*world.platform, back, text, passes, p);
+  ComposeTextPicture(*world.platform, back, text, passes, p);
   return p;
 }
 
