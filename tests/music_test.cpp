@@ -94,6 +94,18 @@ class MusicTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(MusicTest, StartUpExtractsThenLoadsTheBankThenOpensOneTrackPerFrame) {
+  // The tracks are written in the background: each must be whole, with the
+  // embedded bytes, at the moment it is opened.
+  std::vector<std::string> openedWhole;
+  onLine = [&](const std::string& line) {
+    for (size_t i = 0; i < kTrackNames.size(); ++i) {
+      const std::string name = std::string(kTrackNames[i]) + ".mp3";
+      if (line != OpenLine(name, static_cast<int>(openedWhole.size()) + 1)) continue;
+      const auto bytes = FindEmbeddedAsset("music/" + name);
+      if (!bytes.empty() && ReadFile(Folder() / name) == std::string(bytes.begin(), bytes.end()))
+        openedWhole.push_back(name);
+    }
+  };
   LoadMusicStepProc(w());
   EXPECT_TRUE(Take().empty());
   struct stat st {};
@@ -103,7 +115,6 @@ TEST_F(MusicTest, StartUpExtractsThenLoadsTheBankThenOpensOneTrackPerFrame) {
   for (size_t i = 0; i < kTrackNames.size(); ++i) {
     const std::string name = std::string(kTrackNames[i]) + ".mp3";
     EXPECT_EQ(w().trackPaths[i], name) << "the file's name, which the platform finds";
-    EXPECT_FALSE(fs::exists(Folder() / name)) << "each track is written on the step that opens it";
   }
   for (Long handle : w().soundHandles) EXPECT_EQ(handle, 0);
 
@@ -116,15 +127,12 @@ TEST_F(MusicTest, StartUpExtractsThenLoadsTheBankThenOpensOneTrackPerFrame) {
     LoadMusicStepProc(w());
     EXPECT_EQ(Take(), Lines{OpenLine(w().trackPaths[n], n + 1)}) << "track " << n;
     EXPECT_EQ(w().trackAliases[n], n + 1);
-    const std::string name = std::string(kTrackNames[static_cast<size_t>(n)]) + ".mp3";
-    const auto bytes = FindEmbeddedAsset("music/" + name);
-    ASSERT_FALSE(bytes.empty()) << name;
-    EXPECT_EQ(ReadFile(Folder() / name), std::string(bytes.begin(), bytes.end())) << name;
-    if (n + 1 < 14) {
-      EXPECT_FALSE(fs::exists(Folder() / w().trackPaths[n + 1])) << "not before its own step";
-    }
+    ASSERT_EQ(openedWhole.size(), static_cast<size_t>(n + 1)) << "track " << n << " opened part-written or wrong";
   }
   EXPECT_EQ(w().musicLoadStep, 14);
+  std::set<std::string> files;
+  for (const auto& entry : fs::directory_iterator(Folder())) files.insert(entry.path().filename().string());
+  EXPECT_EQ(files, std::set<std::string>(std::begin(w().trackPaths), std::end(w().trackPaths))) << "nothing else left";
   // The recording kit numbers its buffers as they are made: each sound once, in table order.
   for (Long i = 0; i < 39; ++i) EXPECT_EQ(w().soundHandles[i], i + 1);
   PlaySoundProc(w(), Sound::NIN_JUMP);
@@ -162,9 +170,12 @@ TEST_F(MusicTest, MissingFilesAreSkippedAndTheAliasesCountOnlyTheOpenedOnes) {
     local.platform->SetLog([&](int64_t, std::string_view what, std::string_view detail) {
       log.push_back(std::string(what) + " " + std::string(detail));
     });
+    // Something that is not a track file under the track's name, there before
+    // the writes begin: it cannot be written or opened.
+    const fs::path folder = MusicFolderPath(local.dir.string());
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    for (int n : missing) fs::create_directory(folder / (std::string(kTrackNames[static_cast<size_t>(n)]) + ".mp3"));
     LoadMusicStepProc(world);
-    // Something that is not a track file under the track's name: it cannot be written or opened.
-    for (int n : missing) fs::create_directory(fs::path(MusicFolderPath(local.dir.string())) / world.trackPaths[n]);
     const auto paths = world.trackPaths;
     for (int i = 0; i < 15; ++i) LoadMusicStepProc(world);
     Lines expected;
@@ -293,9 +304,9 @@ TEST_F(MusicTest, ANonLoopingTrackIsStartedOnceAndNeverRestarted) {
 }
 
 TEST_F(MusicTest, NoTrackWantedStopsEveryFrameAndATrackWithoutFileStaysSilent) {
-  LoadMusicStepProc(w());
-  fs::create_directory(Folder() / w().trackPaths[5]);  // in the way of the track's file
-  for (int i = 0; i < 15; ++i) LoadMusicStepProc(w());
+  ASSERT_EQ(::mkdir(Folder().c_str(), 0700), 0);
+  fs::create_directory(Folder() / (std::string(kTrackNames[5]) + ".mp3"));  // in the way of the track's file
+  for (int i = 0; i < 16; ++i) LoadMusicStepProc(w());
   Take();
   Play(2, true);
   w().musicTrack = -1;
