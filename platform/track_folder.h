@@ -43,7 +43,7 @@ class TrackFolder : public TrackStore {
     BackgroundTask task;
     bool begun = false;
   };
-  static constexpr size_t kWritesAhead = 2;
+  static constexpr size_t kWritesAhead = BackgroundTask::kThreads;
 
   std::string folder_;
   int held_ = -1;  // descriptor of the locked folder, -1 while none is held
