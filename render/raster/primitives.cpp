@@ -1499,6 +1499,15 @@ void KeepTextProc(World& world, std::string_view text, uint32_t colour, uint32_t
   TextPictureOf(world, text, colour, shadowColour, leftPx, topPx, passes).kept = true;
 }
 
+void LetGoTextProc(World& world, std::string_view text, uint32_t colour, uint32_t shadowColour, Single leftPx,
+                   Single topPx) {
+  for (TextPicture& p : world.screen.textPictures) {
+    if (p.text == text && p.colour == colour && p.shadowColour == shadowColour && p.leftPx == leftPx &&
+        p.topPx == topPx)
+      p.kept = false;
+  }
+}
+
 void FillBoxProc(World& world, Single x1, Single y1, Single x2, Single y2, uint32_t colour) {
   Surface& s = world.screen.back;
   int ax = ToPx(x1), bx = ToPx(x2), ay = ToPx(y1), by = ToPx(y2);
