@@ -14,7 +14,7 @@ std::string MusicFolderPath(const std::string& tempFolder);
 // The folder is held under a shared lock while the game runs; a copy closing
 // down deletes the files only when it can make its lock exclusive, so another
 // copy still using them (the headless driver runs side by side) keeps them.
-// Tracks are written on a thread apart, a couple at a time in the order asked,
+// Tracks are written on threads apart, several at a time in the order asked,
 // each under a name of its own first and given the track's name only once
 // complete, so that no copy ever opens a track part-written.
 class TrackFolder : public TrackStore {

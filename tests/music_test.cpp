@@ -273,6 +273,45 @@ TEST(MusicFolder, TwoCopiesShareTheTracksAndTheLastToCloseDeletesThem) {
   EXPECT_FALSE(fs::exists(track.parent_path()));
 }
 
+// The tracks are written on threads apart: another copy looking at the folder
+// meanwhile, or this copy letting its writes go, never finds a track cut short
+// under its name.
+TEST(MusicFolder, ATrackIsNeverFoundPartWrittenEvenWhenItsWriteIsLetGo) {
+  TestWorld t;
+  TrackFolder writer(t.dir.string()), other(t.dir.string());
+  ASSERT_TRUE(writer.Hold());
+  ASSERT_TRUE(other.Hold());  // keeps the files when the writer deletes
+  std::vector<uint8_t> bytes(8 << 20);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 2654435761u >> 24);
+  const std::string whole(bytes.begin(), bytes.end());
+  const fs::path folder = MusicFolderPath(t.dir.string());
+
+  writer.Write("watched.mp3", bytes);
+  int partSeen = 0;
+  for (int look = 0; look < 1000000; ++look) {
+    std::error_code ec;
+    const auto size = fs::file_size(folder / "watched.mp3", ec);
+    if (ec) continue;
+    if (size == bytes.size()) break;
+    ++partSeen;
+  }
+  EXPECT_TRUE(writer.Usable("watched.mp3")) << "waits for its write";
+  EXPECT_EQ(partSeen, 0);
+  EXPECT_TRUE(ReadFile(folder / "watched.mp3") == whole);
+
+  const std::vector<std::string> names{"a.mp3", "b.mp3", "c.mp3", "d.mp3", "e.mp3", "f.mp3", "g.mp3", "h.mp3"};
+  for (const std::string& name : names) writer.Write(name, bytes);
+  writer.Delete(names);  // lets the writes go, begun or not
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    if (other.Usable(name)) {
+      EXPECT_TRUE(ReadFile(folder / name) == whole) << "only a whole file bears the name";
+    }
+  }
+  for (const auto& entry : fs::directory_iterator(folder))
+    EXPECT_EQ(entry.path().extension(), ".mp3") << "no file under its own name is left: " << entry.path();
+}
+
 TEST_F(MusicTest, ALoopingTrackIsRestartedOnTheFirstPollAfterItEnds) {
   LoadAll();
   w().gameRunning = true;
