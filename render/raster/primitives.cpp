@@ -1400,20 +1400,29 @@ uint32_t BlendLayers(const TextPicture& picture, size_t i, uint32_t d) {
 }
 
 // The composed picture of a text, from the cache or composed now.
+// The composed picture of a text from the cache, null when it is not there.
+TextPicture* CachedTextPicture(World& world, std::string_view text, uint32_t colour, uint32_t shadowColour,
+                               Single leftPx, Single topPx) {
+  Screen& screen = world.screen;
+  const Surface& back = screen.back;
+  for (TextPicture& p : screen.textPictures) {
+    if (p.text == text && p.colour == colour && p.shadowColour == shadowColour && p.leftPx == leftPx &&
+        p.topPx == topPx && p.face == world.platform && p.width == back.width && p.height == back.height) {
+      p.lastUse = ++screen.textUses;
+      return &p;
+    }
+  }
+  return nullptr;
+}
+
 TextPicture& TextPictureOf(World& world, std::string_view text, uint32_t colour, uint32_t shadowColour, Single leftPx,
                            Single topPx, const std::array<TextPass, 3>& passes) {
+  if (TextPicture* cached = CachedTextPicture(world, text, colour, shadowColour, leftPx, topPx)) return *cached;
   Screen& screen = world.screen;
   const Surface& back = screen.back;
   ++screen.textUses;
   size_t kept = 0;
-  for (TextPicture& p : screen.textPictures) {
-    if (p.text == text && p.colour == colour && p.shadowColour == shadowColour && p.leftPx == leftPx &&
-        p.topPx == topPx && p.face == world.platform && p.width == back.width && p.height == back.height) {
-      p.lastUse = screen.textUses;
-      return p;
-    }
-    kept += p.kept;
-  }
+  for (const TextPicture& p : screen.textPictures) kept += p.kept;
   // Kept pictures come on top of the cache's room and are never let go.
   if (screen.textPictures.size() < kTextPictures + kept) screen.textPictures.emplace_back();
   TextPicture& p = *std::min_element(
@@ -1432,6 +1441,47 @@ TextPicture& TextPictureOf(World& world, std::string_view text, uint32_t colour,
   return p;
 }
 
+// Lays a composed text's pixels into the buffer, moved along its rows by
+// shift (its pixel indices are taken modulo 2^32, so a shift left wraps).
+void LayTextPicture(Surface& target, TextPicture& picture, uint32_t shift) {
+  uint32_t* const pixels = target.pixels.data();
+  const uint32_t* const values = picture.solidValue.data();
+  for (size_t i = 0; i < picture.solidRunAt.size(); ++i) {
+    // Runs are a few pixels long: copied in place rather than by a call.
+    const uint32_t* from = values + picture.solidRunStart[i];
+    const uint32_t* const end = values + picture.solidRunStart[i + 1];
+    uint32_t* to = pixels + static_cast<uint32_t>(picture.solidRunAt[i] + shift);
+    for (; end - from >= 4; from += 4, to += 4) std::memcpy(to, from, 4 * sizeof(uint32_t));
+    if (from < end) to[0] = from[0];
+    if (from + 1 < end) to[1] = from[1];
+    if (from + 2 < end) to[2] = from[2];
+  }
+  // A blended pixel over the same screen pixel as last time takes the same
+  // value again.
+  uint32_t* const under = picture.under.data();
+  uint32_t* const over = picture.over.data();
+  const size_t singles = picture.singleBlends.size();
+  for (size_t i = 0; i < singles; ++i) {
+    const TextPicture::SingleBlend& b = picture.singleBlends[i];
+    uint32_t& pixel = pixels[static_cast<uint32_t>(b.at + shift)];
+    const uint32_t d = pixel;
+    if (d != under[i]) {
+      under[i] = d;
+      over[i] = GlyphLanesColour(b.ink + GlyphLanes(d) * b.keep);
+    }
+    pixel = over[i];
+  }
+  for (size_t i = 0; i < picture.blendAt.size(); ++i) {
+    uint32_t& pixel = pixels[static_cast<uint32_t>(picture.blendAt[i] + shift)];
+    const uint32_t d = pixel;
+    if (d != under[singles + i]) {
+      under[singles + i] = d;
+      over[singles + i] = BlendLayers(picture, i, d);
+    }
+    pixel = over[singles + i];
+  }
+}
+
 }  // namespace
 
 void DrawTextProc(World& world, std::string_view text, uint32_t colour, uint32_t shadowColour, Single leftPx,
@@ -1446,42 +1496,21 @@ void DrawTextProc(World& world, std::string_view text, uint32_t colour, uint32_t
   if (world.platform == nullptr) return;
   FlushFills(world.screen);
   for (size_t k = 0; k < passes.size(); ++k) world.platform->NoteText(text);
-  TextPicture& picture = TextPictureOf(world, text, colour, shadowColour, leftPx, topPx, passes);
+  TextPicture* cached = CachedTextPicture(world, text, colour, shadowColour, leftPx, topPx);
+  thread_local std::vector<PlacedWord> placed;
+  std::array<int, 4> box{};
+  if (cached == nullptr &&
+      PlaceTextWords(world.screen, *world.platform, world.screen.back, text, passes, placed, box)) {
+    // Its words lie apart: each is laid from its own picture.
+    MarkDrawn(world.screen, box[0], box[1], box[2], box[3]);
+    for (const PlacedWord& word : placed)
+      LayTextPicture(world.screen.back, world.screen.textPieces[word.piece].picture, static_cast<uint32_t>(word.shift));
+    return;
+  }
+  TextPicture& picture =
+      cached != nullptr ? *cached : TextPictureOf(world, text, colour, shadowColour, leftPx, topPx, passes);
   MarkDrawn(world.screen, picture.x0, picture.y0, picture.x1, picture.y1);
-  uint32_t* const pixels = world.screen.back.pixels.data();
-  const uint32_t* const values = picture.solidValue.data();
-  for (size_t i = 0; i < picture.solidRunAt.size(); ++i) {
-    // Runs are a few pixels long: copied in place rather than by a call.
-    const uint32_t* from = values + picture.solidRunStart[i];
-    const uint32_t* const end = values + picture.solidRunStart[i + 1];
-    uint32_t* to = pixels + picture.solidRunAt[i];
-    for (; end - from >= 4; from += 4, to += 4) std::memcpy(to, from, 4 * sizeof(uint32_t));
-    if (from < end) to[0] = from[0];
-    if (from + 1 < end) to[1] = from[1];
-    if (from + 2 < end) to[2] = from[2];
-  }
-  // A blended pixel over the same screen pixel as last time takes the same
-  // value again.
-  uint32_t* const under = picture.under.data();
-  uint32_t* const over = picture.over.data();
-  const size_t singles = picture.singleBlends.size();
-  for (size_t i = 0; i < singles; ++i) {
-    const TextPicture::SingleBlend& b = picture.singleBlends[i];
-    const uint32_t d = pixels[b.at];
-    if (d != under[i]) {
-      under[i] = d;
-      over[i] = GlyphLanesColour(b.ink + GlyphLanes(d) * b.keep);
-    }
-    pixels[b.at] = over[i];
-  }
-  for (size_t i = 0; i < picture.blendAt.size(); ++i) {
-    const uint32_t d = pixels[picture.blendAt[i]];
-    if (d != under[singles + i]) {
-      under[singles + i] = d;
-      over[singles + i] = BlendLayers(picture, i, d);
-    }
-    pixels[picture.blendAt[i]] = over[singles + i];
-  }
+  LayTextPicture(world.screen.back, picture, 0);
 }
 
 std::array<int, 4> TextInkBoxProc(World& world, std::string_view text, uint32_t colour, uint32_t shadowColour,
@@ -1497,6 +1526,13 @@ void KeepTextProc(World& world, std::string_view text, uint32_t colour, uint32_t
   if (world.platform == nullptr) return;
   const std::array<TextPass, 3> passes = TextPasses(AnsiLength(text), colour, shadowColour, leftPx, topPx);
   TextPictureOf(world, text, colour, shadowColour, leftPx, topPx, passes).kept = true;
+}
+
+void KeepTextWordsProc(World& world, std::string_view text, uint32_t colour, uint32_t shadowColour, Single leftPx,
+                       Single topPx) {
+  if (world.platform == nullptr) return;
+  const std::array<TextPass, 3> passes = TextPasses(AnsiLength(text), colour, shadowColour, leftPx, topPx);
+  KeepTextWords(world.screen, *world.platform, world.screen.back, text, passes);
 }
 
 void LetGoTextProc(World& world, std::string_view text, uint32_t colour, uint32_t shadowColour, Single leftPx,

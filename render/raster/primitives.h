@@ -61,6 +61,11 @@ void DrawTextProc(World& world, std::string_view text, uint32_t colour, uint32_t
 // keeps its picture for good: a frame that first shows it only lays it.
 void KeepTextProc(World& world, std::string_view text, uint32_t colour, uint32_t shadowColour, Single leftPx,
                   Single topPx);
+// Composes the words of the text ahead and keeps them for good: a text made of
+// them in the same colours and rows composes from them (numbers changing
+// between fixed words compose only themselves).
+void KeepTextWordsProc(World& world, std::string_view text, uint32_t colour, uint32_t shadowColour, Single leftPx,
+                       Single topPx);
 // Lets a kept text's picture go back to the cache, to be dropped in its turn.
 void LetGoTextProc(World& world, std::string_view text, uint32_t colour, uint32_t shadowColour, Single leftPx,
                    Single topPx);
