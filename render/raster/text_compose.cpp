@@ -182,8 +182,11 @@ size_t PieceOf(Screen& screen, Platform& platform, const Surface& target, std::s
   for (TextPiece& piece : screen.textPieces) {
     if (SameBoxes(piece, word, passes, &platform, target)) {
       piece.lastUse = screen.textUses;
-      // One cut off where it was composed is composed again here.
-      if (piece.whole) return static_cast<size_t>(&piece - screen.textPieces.data());
+      // One cut off where it was composed is composed again where it is not.
+      bool whole = true;
+      for (const TextPass& pass : passes)
+        whole &= pass.left + at >= 0 && pass.left + at + piece.advance + kGlyphReach <= target.width;
+      if (piece.whole || !whole) return static_cast<size_t>(&piece - screen.textPieces.data());
       found = &piece;
       break;
     }
