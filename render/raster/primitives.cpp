@@ -13,8 +13,8 @@
 #include "render/raster/cleared_copy.h"
 #include "render/raster/cover.h"
 #include "render/raster/kept_darkening.h"
-#include "render/raster/thin_line.h"
 #include "render/raster/text_compose.h"
+#include "render/raster/thin_line.h"
 
 namespace {
 
