@@ -371,6 +371,14 @@ struct Screen {
   std::vector<TextPicture> textPictures;  // the most recently drawn outlined texts
   uint64_t textUses = 0;
   std::vector<TextPiece> textPieces;  // the words of the most recently composed texts
+  // The texts last laid from their words, newest last: one drawn again is
+  // composed whole, to be laid from the cache while it stays.
+  struct LaidText {
+    std::string text;
+    uint32_t colour = 0, shadowColour = 0;
+    float leftPx = 0, topPx = 0;
+  };
+  std::vector<LaidText> laidTexts;
   std::unordered_map<ScaledSprite::Key, ScaledSprite, ScaledSprite::KeyHash> sprites;  // the most recently drawn
   size_t spritePixels = 0;  // picture and scaled pixels the sprites hold
   uint64_t spriteUses = 0;

@@ -38,6 +38,6 @@ void DrawMusicLoadingProc(World& world) {
   const std::string caption = Caption(step);
   if (caption.empty()) return;
   DrawTextProc(world, caption, kCaptionColour, kCaptionShadow, 0, 0);
-  // Drawn for the last time: from now on an ordinary picture of the cache.
+  // Drawn for the last time: its picture goes.
   if (step != -2) LetGoTextProc(world, caption, kCaptionColour, kCaptionShadow, 0, 0);
 }

@@ -161,6 +161,21 @@ TEST_F(MusicTest, EveryLoadingStepDrawsTheBandOverTheFrame) {
   }
 }
 
+// The captions are composed at start-up, so that no loading step composes
+// one, and each picture goes once the last step showing it has drawn it.
+TEST_F(MusicTest, TheLoadingCaptionsAreComposedAheadAndGoOnceDrawn) {
+  auto captions = [&] {
+    return std::count_if(w().screen.textPictures.begin(), w().screen.textPictures.end(),
+                         [](const TextPicture& p) { return p.kept && p.text.starts_with("MUSIC "); });
+  };
+  EXPECT_EQ(captions(), 15);
+  for (int step = -2; step < 14; ++step) {
+    DrawMusicLoadingProc(w());
+    LoadMusicStepProc(w());
+    EXPECT_EQ(captions(), step == -2 ? 15 : step == -1 ? 14 : 13 - step) << "step " << step;
+  }
+}
+
 TEST_F(MusicTest, MissingFilesAreSkippedAndTheAliasesCountOnlyTheOpenedOnes) {
   const std::vector<std::set<int>> cases{{}, {0}, {3, 7}, {13}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}};
   for (const std::set<int>& missing : cases) {

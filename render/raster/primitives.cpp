@@ -1441,6 +1441,19 @@ TextPicture& TextPictureOf(World& world, std::string_view text, uint32_t colour,
   return p;
 }
 
+// Whether the text was laid from its words lately; the oldest of those
+// noted go, a few being enough for the texts that stay from frame to frame.
+bool LaidBefore(Screen& screen, std::string_view text, uint32_t colour, uint32_t shadowColour, Single leftPx,
+                Single topPx) {
+  constexpr size_t kLaidTexts = 16;
+  std::vector<Screen::LaidText>& laid = screen.laidTexts;
+  if (laid.size() >= kLaidTexts) laid.erase(laid.begin(), laid.begin() + static_cast<std::ptrdiff_t>(kLaidTexts / 2));
+  return std::any_of(laid.begin(), laid.end(), [&](const Screen::LaidText& t) {
+    return t.text == text && t.colour == colour && t.shadowColour == shadowColour && t.leftPx == leftPx &&
+           t.topPx == topPx;
+  });
+}
+
 // Lays a composed text's pixels into the buffer, moved along its rows by
 // shift (its pixel indices are taken modulo 2^32, so a shift left wraps).
 void LayTextPicture(Surface& target, TextPicture& picture, uint32_t shift) {
@@ -1499,9 +1512,11 @@ void DrawTextProc(World& world, std::string_view text, uint32_t colour, uint32_t
   TextPicture* cached = CachedTextPicture(world, text, colour, shadowColour, leftPx, topPx);
   thread_local std::vector<PlacedWord> placed;
   std::array<int, 4> box{};
-  if (cached == nullptr &&
+  if (cached == nullptr && !LaidBefore(world.screen, text, colour, shadowColour, leftPx, topPx) &&
       PlaceTextWords(world.screen, *world.platform, world.screen.back, text, passes, placed, box)) {
     // Its words lie apart: each is laid from its own picture.
+    Screen::LaidText& laid = world.screen.laidTexts.emplace_back();
+    laid = {std::string(text), colour, shadowColour, leftPx, topPx};
     MarkDrawn(world.screen, box[0], box[1], box[2], box[3]);
     for (const PlacedWord& word : placed)
       LayTextPicture(world.screen.back, world.screen.textPieces[word.piece].picture, static_cast<uint32_t>(word.shift));
@@ -1537,11 +1552,11 @@ void KeepTextWordsProc(World& world, std::string_view text, uint32_t colour, uin
 
 void LetGoTextProc(World& world, std::string_view text, uint32_t colour, uint32_t shadowColour, Single leftPx,
                    Single topPx) {
-  for (TextPicture& p : world.screen.textPictures) {
-    if (p.text == text && p.colour == colour && p.shadowColour == shadowColour && p.leftPx == leftPx &&
-        p.topPx == topPx)
-      p.kept = false;
-  }
+  // Dropped at once: the cache is searched through on every text drawn.
+  std::erase_if(world.screen.textPictures, [&](const TextPicture& p) {
+    return p.kept && p.text == text && p.colour == colour && p.shadowColour == shadowColour && p.leftPx == leftPx &&
+           p.topPx == topPx;
+  });
 }
 
 void FillBoxProc(World& world, Single x1, Single y1, Single x2, Single y2, uint32_t colour) {

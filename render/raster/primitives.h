@@ -66,7 +66,7 @@ void KeepTextProc(World& world, std::string_view text, uint32_t colour, uint32_t
 // between fixed words compose only themselves).
 void KeepTextWordsProc(World& world, std::string_view text, uint32_t colour, uint32_t shadowColour, Single leftPx,
                        Single topPx);
-// Lets a kept text's picture go back to the cache, to be dropped in its turn.
+// Drops a kept text's picture.
 void LetGoTextProc(World& world, std::string_view text, uint32_t colour, uint32_t shadowColour, Single leftPx,
                    Single topPx);
 
