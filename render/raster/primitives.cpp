@@ -1455,7 +1455,9 @@ bool LaidBefore(Screen& screen, std::string_view text, uint32_t colour, uint32_t
 }
 
 // Lays a composed text's pixels into the buffer, moved along its rows by
-// shift (its pixel indices are taken modulo 2^32, so a shift left wraps).
+// shift when kMoved (its pixel indices are taken modulo 2^32, so a shift left
+// wraps); the picture where it was composed is laid without the additions.
+template <bool kMoved>
 void LayTextPicture(Surface& target, TextPicture& picture, uint32_t shift) {
   uint32_t* const pixels = target.pixels.data();
   const uint32_t* const values = picture.solidValue.data();
@@ -1463,7 +1465,7 @@ void LayTextPicture(Surface& target, TextPicture& picture, uint32_t shift) {
     // Runs are a few pixels long: copied in place rather than by a call.
     const uint32_t* from = values + picture.solidRunStart[i];
     const uint32_t* const end = values + picture.solidRunStart[i + 1];
-    uint32_t* to = pixels + static_cast<uint32_t>(picture.solidRunAt[i] + shift);
+    uint32_t* to = pixels + (kMoved ? static_cast<uint32_t>(picture.solidRunAt[i] + shift) : picture.solidRunAt[i]);
     for (; end - from >= 4; from += 4, to += 4) std::memcpy(to, from, 4 * sizeof(uint32_t));
     if (from < end) to[0] = from[0];
     if (from + 1 < end) to[1] = from[1];
@@ -1476,7 +1478,7 @@ void LayTextPicture(Surface& target, TextPicture& picture, uint32_t shift) {
   const size_t singles = picture.singleBlends.size();
   for (size_t i = 0; i < singles; ++i) {
     const TextPicture::SingleBlend& b = picture.singleBlends[i];
-    uint32_t& pixel = pixels[static_cast<uint32_t>(b.at + shift)];
+    uint32_t& pixel = pixels[kMoved ? static_cast<uint32_t>(b.at + shift) : b.at];
     const uint32_t d = pixel;
     if (d != under[i]) {
       under[i] = d;
@@ -1485,7 +1487,7 @@ void LayTextPicture(Surface& target, TextPicture& picture, uint32_t shift) {
     pixel = over[i];
   }
   for (size_t i = 0; i < picture.blendAt.size(); ++i) {
-    uint32_t& pixel = pixels[static_cast<uint32_t>(picture.blendAt[i] + shift)];
+    uint32_t& pixel = pixels[kMoved ? static_cast<uint32_t>(picture.blendAt[i] + shift) : picture.blendAt[i]];
     const uint32_t d = pixel;
     if (d != under[singles + i]) {
       under[singles + i] = d;
@@ -1519,13 +1521,14 @@ void DrawTextProc(World& world, std::string_view text, uint32_t colour, uint32_t
     laid = {std::string(text), colour, shadowColour, leftPx, topPx};
     MarkDrawn(world.screen, box[0], box[1], box[2], box[3]);
     for (const PlacedWord& word : placed)
-      LayTextPicture(world.screen.back, world.screen.textPieces[word.piece].picture, static_cast<uint32_t>(word.shift));
+      LayTextPicture<true>(world.screen.back, world.screen.textPieces[word.piece].picture,
+                           static_cast<uint32_t>(word.shift));
     return;
   }
   TextPicture& picture =
       cached != nullptr ? *cached : TextPictureOf(world, text, colour, shadowColour, leftPx, topPx, passes);
   MarkDrawn(world.screen, picture.x0, picture.y0, picture.x1, picture.y1);
-  LayTextPicture(world.screen.back, picture, 0);
+  LayTextPicture<false>(world.screen.back, picture, 0);
 }
 
 std::array<int, 4> TextInkBoxProc(World& world, std::string_view text, uint32_t colour, uint32_t shadowColour,
