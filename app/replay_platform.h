@@ -66,9 +66,9 @@ class ReplayPlatform : public Platform {
                  TextFace face = TextFace::kPlay) override {
     return inner_.DrawGlyphs(target, utf8, left, top, right, bottom, colour, face);
   }
-  void TraceGlyphs(const Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
-                   std::vector<GlyphInk>& out) override {
-    inner_.TraceGlyphs(target, utf8, left, top, right, bottom, out);
+  int TraceGlyphs(const Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
+                  std::vector<GlyphInk>& out) override {
+    return inner_.TraceGlyphs(target, utf8, left, top, right, bottom, out);
   }
   void NoteText(std::string_view utf8) override { inner_.NoteText(utf8); }
   std::string SettingsPath() const override { return settingsPath_.empty() ? inner_.SettingsPath() : settingsPath_; }

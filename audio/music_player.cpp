@@ -49,11 +49,12 @@ void LoadMusicStepProc(World& world) {
     // A folder that cannot be trusted leaves every track without a file.
     const bool held = ExtractMusicProc(world);
     for (int i = 0; i < kTrackCount; ++i) world.trackPaths[i] = held ? TrackFileName(i) : "";
+    // The files are written in the background from now on, in the order the
+    // steps open them; each step waits only for the one it opens.
+    for (int i = 0; i < kTrackCount && held; ++i) ExtractTrackProc(world, i);
   } else if (step == -1) {
     LoadSoundBankPartProc(world, 0, kSoundBankParts);
   } else if (step >= 0) {
-    // Each step writes the one track it opens, so that no frame waits for all of them.
-    if (!world.trackPaths[step].empty()) ExtractTrackProc(world, step);
     if (world.platform != nullptr && world.platform->Tracks().Usable(world.trackPaths[step])) {
       OpenTrackProc(world, world.trackPaths[step]);
       world.trackAliases[step] = world.currentAlias;

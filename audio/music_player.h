@@ -12,14 +12,16 @@
 // (then no track is written into it).
 bool ExtractMusicProc(World& world);
 
-// Writes track n into the held folder, keeping a file already there.
+// Writes track n into the held folder, keeping a file already there; the
+// write goes on in the background until the track is found usable.
 void ExtractTrackProc(World& world, int track);
 
 // Deletes the extracted tracks and their folder, unless another copy of the
 // game still holds them; every error is ignored.
 void DeleteMusicProc(World& world);
 
-// One step of the loading: extract, open the sound kit, then open track n;
+// One step of the loading: hold the folder and begin writing the tracks, open
+// the sound kit, then open track n once its file is written;
 // the sound bank's buffers are created a share per step alongside. Runs only
 // while sound is on; the caller draws the loading band over the frame first.
 void LoadMusicStepProc(World& world);

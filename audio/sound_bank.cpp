@@ -2,6 +2,7 @@
 #include "audio/sound_bank.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <string>
 #include <type_traits>
@@ -19,12 +20,22 @@ static_assert(kSoundTable.size() == std::extent_v<decltype(World::soundHandles)>
 namespace {
 
 // Resources are looked up without regard to case: "NIN_ed" may be stored as NIN_ED.
-std::span<const uint8_t> SoundBytes(size_t sound) {
+std::span<const uint8_t> FindSoundBytes(size_t sound) {
   std::string file(kSoundTable[sound].name);
   for (char& c : file) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   auto bytes = FindEmbeddedAsset("sounds/" + file + ".wav");
   if (bytes.empty()) bytes = FindEmbeddedAsset("sounds/" + std::string(kSoundTable[sound].name) + ".wav");
   return bytes;
+}
+
+// Each sound's bytes, looked up once: every part of the loading reads them all.
+std::span<const uint8_t> SoundBytes(size_t sound) {
+  static const auto found = [] {
+    std::array<std::span<const uint8_t>, kSoundTable.size()> all{};
+    for (size_t i = 0; i < all.size(); ++i) all[i] = FindSoundBytes(i);
+    return all;
+  }();
+  return found[sound];
 }
 
 }  // namespace

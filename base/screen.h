@@ -158,6 +158,22 @@ struct TextPicture {
   int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
 };
 
+// A word of an outlined text composed on its own, as it was composed: texts
+// of several words are laid from their words' pictures, moved along the row,
+// where no word's pixels meet another's (see render/raster/text_compose).
+struct TextPiece {
+  std::string word;
+  std::array<uint32_t, 3> colours{};
+  std::array<int, 3> lefts{}, tops{}, bottoms{};  // the passes' boxes it was composed in
+  const void* face = nullptr;
+  int width = 0, height = 0;
+  int advance = 0;     // of the pen over the word
+  bool whole = false;  // nothing of it was cut off where it was composed
+  bool kept = false;   // composed ahead and never let go
+  uint64_t lastUse = 0;
+  TextPicture picture;
+};
+
 // A caption of the window's controls set in their face: the coverage of its
 // glyphs and the left edge of each character.
 struct LaidOutText {
@@ -354,6 +370,15 @@ struct Screen {
   } backdrop;
   std::vector<TextPicture> textPictures;  // the most recently drawn outlined texts
   uint64_t textUses = 0;
+  std::vector<TextPiece> textPieces;  // the words of the most recently composed texts
+  // The texts last laid from their words, newest last: one drawn again is
+  // composed whole, to be laid from the cache while it stays.
+  struct LaidText {
+    std::string text;
+    uint32_t colour = 0, shadowColour = 0;
+    float leftPx = 0, topPx = 0;
+  };
+  std::vector<LaidText> laidTexts;
   std::unordered_map<ScaledSprite::Key, ScaledSprite, ScaledSprite::KeyHash> sprites;  // the most recently drawn
   size_t spritePixels = 0;  // picture and scaled pixels the sprites hold
   uint64_t spriteUses = 0;

@@ -173,4 +173,8 @@ void KeepHeldScreenTextsProc(World& world) {
   KeepTextProc(world, "CLEAR BONUS 100000 ", kCyan, kBlack, 155, 200);
   KeepTextProc(world, "GAME OVER ", kRed, kBlack, 180, 180);
   KeepTextProc(world, "DREAM IS MORE CONTINUED... ", Rgb(0, 0, 0), kBlue, 80, 300);  // the interlude's
+  // The fixed words of the tally's sums: only their numbers are composed then.
+  KeepTextWordsProc(world, "1000 x 0 = 0 ", kYellow, kBlack, 175, 170);
+  KeepTextWordsProc(world, "TIME 0 x 1000 = 0 ", kYellow, kBlack, 150, 170);
+  KeepTextWordsProc(world, "x 0 / 0", kWhite, kBlack, 235, 140);
 }

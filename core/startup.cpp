@@ -4,6 +4,7 @@
 #include "audio/music_player.h"
 #include "audio/sound_bank.h"
 #include "base/version.h"
+#include "core/music_loading.h"
 #include "core/scoring.h"
 #include "core/settings_file.h"
 #include "core/title_screen.h"
@@ -63,6 +64,7 @@ void StartUpProc(World& world, Platform& platform) {
   world.musicLoadStep = -2;
   world.musicTrack = -1;
   world.musicPolledAlias = -1;
+  KeepMusicLoadingCaptionsProc(world);
 }
 
 void ShutDownProc(World& world) {

@@ -152,9 +152,9 @@ int GlyphCache::Draw(Surface& target, std::string_view utf8, int left, int top, 
               [&](size_t at, uint8_t a) { target.pixels[at] = BlendGlyphPixel(target.pixels[at], colour, a); });
 }
 
-void GlyphCache::Trace(const Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
-                       TextFace which, std::vector<GlyphInk>& out) {
-  Walk(target, utf8, left, top, right, bottom, which, [&](size_t at, uint8_t a) {
+int GlyphCache::Trace(const Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
+                      TextFace which, std::vector<GlyphInk>& out) {
+  return Walk(target, utf8, left, top, right, bottom, which, [&](size_t at, uint8_t a) {
     out.push_back({static_cast<uint32_t>(at), a});
   });
 }

@@ -24,9 +24,10 @@ class GlyphCache {
   // returns the pen position after the last glyph drawn.
   int Draw(Surface& target, std::string_view utf8, int left, int top, int right, int bottom, uint32_t colour,
            TextFace face);
-  // The pixels Draw would blend into the target, in the order it blends them.
-  void Trace(const Surface& target, std::string_view utf8, int left, int top, int right, int bottom, TextFace face,
-             std::vector<GlyphInk>& out);
+  // The pixels Draw would blend into the target, in the order it blends them;
+  // returns the pen position as Draw does.
+  int Trace(const Surface& target, std::string_view utf8, int left, int top, int right, int bottom, TextFace face,
+            std::vector<GlyphInk>& out);
 
  private:
   struct Glyph {

@@ -270,9 +270,9 @@ const Surface* HeadlessPlatform::LastPresented() {
   return &composed_;
 }
 
-void HeadlessPlatform::TraceGlyphs(const Surface& target, std::string_view utf8, int left, int top, int right,
-                                   int bottom, std::vector<GlyphInk>& out) {
-  glyphs_->Trace(target, utf8, left, top, right, bottom, TextFace::kPlay, out);
+int HeadlessPlatform::TraceGlyphs(const Surface& target, std::string_view utf8, int left, int top, int right,
+                                  int bottom, std::vector<GlyphInk>& out) {
+  return glyphs_->Trace(target, utf8, left, top, right, bottom, TextFace::kPlay, out);
 }
 
 void HeadlessPlatform::NoteText(std::string_view utf8) {

@@ -85,9 +85,9 @@ class Platform {
   virtual int DrawGlyphs(Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
                          uint32_t colour, TextFace face = TextFace::kPlay) = 0;
   // The pixels DrawGlyphs would blend into the target in the play face, in
-  // order, without drawing.
-  virtual void TraceGlyphs(const Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
-                           std::vector<GlyphInk>& out) = 0;
+  // order, without drawing; returns the pen position after the last glyph.
+  virtual int TraceGlyphs(const Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
+                          std::vector<GlyphInk>& out) = 0;
   // Told of every pass of an outlined text drawn, composed or from a cache.
   virtual void NoteText(std::string_view) {}
 

@@ -128,16 +128,31 @@ std::optional<int64_t> MpegFileDurationMs(const std::string& path) {
 RecordingMusicDevice::RecordingMusicDevice(AudioLog log, std::function<int64_t()> nowMs, DurationOf durationOf)
     : log_(std::move(log)), nowMs_(std::move(nowMs)), durationOf_(std::move(durationOf)) {}
 
+int64_t RecordingMusicDevice::LengthOf(Opened& opened) {
+  opened.reading.Wait();
+  return opened.lengthMs;
+}
+
 void RecordingMusicDevice::SendCommand(std::string_view text, std::string* reply) {
   if (reply != nullptr) reply->clear();
   log_("music", text);
   const auto command = ParseMusicCommand(text);
   if (!command) return;
   const std::string& alias = command->alias;
-  const bool open = lengths_.contains(alias);
+  const auto found = lengths_.find(alias);
+  const bool open = found != lengths_.end();
   switch (command->verb) {
     case MusicVerb::Open:
-      if (!open) lengths_[alias] = durationOf_ ? durationOf_(command->path).value_or(0) : 0;
+      if (!open) {
+        // The file is read while the frames go on: it is not asked for till
+        // the alias plays.
+        auto opened = std::make_unique<Opened>();
+        if (durationOf_) {
+          opened->reading = BackgroundTask(
+              [of = durationOf_, path = command->path, at = opened.get()] { at->lengthMs = of(path).value_or(0); });
+        }
+        lengths_[alias] = std::move(opened);
+      }
       return;
     case MusicVerb::Play:
       if (!open) return;
@@ -146,12 +161,12 @@ void RecordingMusicDevice::SendCommand(std::string_view text, std::string* reply
       return;
     case MusicVerb::Status:
       if (!open || reply == nullptr || command->item != "mode") return;
-      *reply = playing_ == alias && nowMs_() - playStartMs_ < lengths_[alias] ? "playing" : "stopped";
+      *reply = playing_ == alias && nowMs_() - playStartMs_ < LengthOf(*found->second) ? "playing" : "stopped";
       return;
     case MusicVerb::Stop:
     case MusicVerb::Close:
       if (open && playing_ == alias) playing_.clear();
-      if (command->verb == MusicVerb::Close) lengths_.erase(alias);
+      if (command->verb == MusicVerb::Close) lengths_.erase(found);
       return;
   }
 }

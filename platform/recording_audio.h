@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/audio_device.h"
+#include "platform/background_task.h"
 
 using AudioLog = std::function<void(std::string_view what, std::string_view detail)>;
 
@@ -53,7 +55,13 @@ class RecordingMusicDevice : public MusicDevice {
   AudioLog log_;
   std::function<int64_t()> nowMs_;
   DurationOf durationOf_;
-  std::map<std::string, int64_t> lengths_;  // open alias -> length in ms
+  struct Opened {
+    int64_t lengthMs = 0;
+    BackgroundTask reading;  // works out lengthMs
+  };
+  int64_t LengthOf(Opened& opened);
+
+  std::map<std::string, std::unique_ptr<Opened>> lengths_;  // open alias -> its length
   std::string playing_;
   int64_t playStartMs_ = 0;
 };

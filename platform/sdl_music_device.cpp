@@ -48,8 +48,10 @@ mpg123_handle* OpenDecoder(const std::string& path, long& rate, int& channels, l
 
 SdlMusicDevice::~SdlMusicDevice() {
   if (mixerOpen_) Mix_HookMusic(nullptr, nullptr);  // waits for a mix in progress
-  for (auto& [alias, track] : tracks_)
+  for (auto& [alias, track] : tracks_) {
+    track->opening.Wait();
     if (track->decoder != nullptr) mpg123_delete(track->decoder);
+  }
   tracks_.clear();
   if (stream_ != nullptr) SDL_FreeAudioStream(stream_);
   if (mixerOpen_) ReleaseMixer();
@@ -189,15 +191,21 @@ void SdlMusicDevice::SendCommand(std::string_view text, std::string* reply) {
   if (command->verb == MusicVerb::Open) {
     if (found != tracks_.end()) return;  // an alias in use stays as it is
     // A file that does not load leaves the alias open but silent.
+    // The decoder is opened while the frames go on; every later command on
+    // the alias waits for it.
     auto track = std::make_unique<Track>();
     const std::string path = trackStore_ != nullptr ? trackStore_->Resolve(command->path) : command->path;
-    if (OpenMixer()) track->decoder = OpenDecoder(path, track->rate, track->channels, track->frames);
+    if (OpenMixer()) {
+      track->opening =
+          BackgroundTask([t = track.get(), path] { t->decoder = OpenDecoder(path, t->rate, t->channels, t->frames); });
+    }
     std::lock_guard lock(mutex_);
     tracks_[alias] = std::move(track);
     return;
   }
   if (found == tracks_.end()) return;
   Track& track = *found->second;
+  track.opening.Wait();
   std::lock_guard lock(mutex_);
   const bool sounding = playing_ == alias && current_ == &track;
   switch (command->verb) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/audio_device.h"
+#include "platform/background_task.h"
 #include "platform/track_store.h"
 
 typedef struct mpg123_handle_struct mpg123_handle;
@@ -38,6 +39,9 @@ class SdlMusicDevice : public MusicDevice {
 
  private:
   struct Track {
+    // Opens the decoder on a thread apart (the file is scanned whole for its
+    // length); the fields below it are read only after opening.Wait().
+    BackgroundTask opening;
     mpg123_handle* decoder = nullptr;  // null when the file did not load
     long rate = 0;
     int channels = 0;

@@ -456,7 +456,7 @@ int SdlPlatform::DrawGlyphs(Surface& target, std::string_view utf8, int left, in
   return glyphs_->Draw(target, utf8, left, top, right, bottom, colour, face);
 }
 
-void SdlPlatform::TraceGlyphs(const Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
-                              std::vector<GlyphInk>& out) {
-  glyphs_->Trace(target, utf8, left, top, right, bottom, TextFace::kPlay, out);
+int SdlPlatform::TraceGlyphs(const Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
+                             std::vector<GlyphInk>& out) {
+  return glyphs_->Trace(target, utf8, left, top, right, bottom, TextFace::kPlay, out);
 }

@@ -54,8 +54,8 @@ class SdlPlatform : public Platform {
 
   int DrawGlyphs(Surface& target, std::string_view utf8, int left, int top, int right, int bottom, uint32_t colour,
                  TextFace face) override;
-  void TraceGlyphs(const Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
-                   std::vector<GlyphInk>& out) override;
+  int TraceGlyphs(const Surface& target, std::string_view utf8, int left, int top, int right, int bottom,
+                  std::vector<GlyphInk>& out) override;
   std::string SettingsPath() const override { return settingsPath_; }
   TrackStore& Tracks() override { return *tracks_; }
   SoundKit& Sound() override;

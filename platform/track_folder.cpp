@@ -1,5 +1,6 @@
 // The tracks' folder: made private, opened without following links, checked
-// for its owner, locked shared while in use and exclusively to delete it.
+// for its owner, locked shared while in use and exclusively to delete it;
+// tracks written into it in the background.
 #include "platform/track_folder.h"
 
 #include <fcntl.h>
@@ -46,6 +47,38 @@ int HoldFolder(const std::string& folder) {
 // Tracks are files right inside the folder, named without a folder part.
 bool IsTrackName(std::string_view name) { return !name.empty() && name.find('/') == std::string_view::npos; }
 
+// Writes the file under a name of this process's own, then links it under
+// the track's name unless something is there already. A part-written file
+// never bears the track's name.
+void WriteTrackFile(int folder, const std::string& name, std::span<const uint8_t> bytes) {
+  struct stat st {};
+  if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return;  // kept as it is
+  const std::string part = name + "." + std::to_string(::getpid()) + ".part";
+  int fd = -1;
+  for (int attempt = 0; attempt < 2 && fd < 0; ++attempt) {
+    fd = ::openat(folder, part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // One left by an earlier process of the same number, which ended mid-write.
+    if (fd < 0 && errno == EEXIST && attempt == 0) ::unlinkat(folder, part.c_str(), 0);
+  }
+  if (fd < 0) return;
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  // A link fails on a name already taken (by another copy meanwhile): that
+  // file is kept. Where links cannot be made, the file is renamed over.
+  if (done == bytes.size() && ::linkat(folder, part.c_str(), folder, name.c_str(), 0) != 0 && errno != EEXIST) {
+    if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 &&
+        ::renameat(folder, part.c_str(), folder, name.c_str()) == 0)
+      return;
+  }
+  ::unlinkat(folder, part.c_str(), 0);
+}
+
 }  // namespace
 
 std::string MusicFolderPath(const std::string& tempFolder) {
@@ -58,8 +91,27 @@ std::string MusicFolderPath(const std::string& tempFolder) {
 TrackFolder::~TrackFolder() { Release(); }
 
 void TrackFolder::Release() {
+  DropWrites();
   if (held_ >= 0) ::close(held_);
   held_ = -1;
+}
+
+void TrackFolder::DropWrites() {
+  for (PendingWrite& w : writes_) w.task.Drop();
+  writes_.clear();
+}
+
+void TrackFolder::BeginWrites() const {
+  size_t underWay = 0;
+  for (PendingWrite& w : writes_) {
+    if (underWay == kWritesAhead) break;
+    if (!w.begun) {
+      const int folder = held_;
+      w.task = BackgroundTask([folder, name = w.name, bytes = w.bytes] { WriteTrackFile(folder, name, bytes); });
+      w.begun = true;
+    }
+    ++underWay;
+  }
 }
 
 bool TrackFolder::Hold() {
@@ -73,30 +125,31 @@ bool TrackFolder::Hold() {
 // found unusable when the track is opened).
 void TrackFolder::Write(std::string_view name, std::span<const uint8_t> bytes) {
   if (held_ < 0 || !IsTrackName(name)) return;
-  const std::string file(name);
-  const int fd = ::openat(held_, file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) return;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  ::close(fd);
-  // A part-written track would be reused as it is by the next copy.
-  if (done < bytes.size()) ::unlinkat(held_, file.c_str(), 0);
+  writes_.push_back({std::string(name), bytes, {}, false});
+  BeginWrites();
 }
 
 // A track can be opened when its file is a regular file of ours, not a link.
 bool TrackFolder::Usable(std::string_view name) const {
   if (folder_.empty() || !IsTrackName(name)) return false;
+  for (auto w = writes_.begin(); w != writes_.end(); ++w) {
+    if (w->name != name) continue;
+    if (w->begun) {
+      w->task.Wait();
+    } else {
+      WriteTrackFile(held_, w->name, w->bytes);
+    }
+    writes_.erase(w);
+    BeginWrites();
+    break;
+  }
   const std::string path = Resolve(name);
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
 }
 
 void TrackFolder::Delete(std::span<const std::string> names) {
+  DropWrites();
   int fd = held_;
   held_ = -1;
   if (fd < 0) fd = OpenFolder(folder_, false);

@@ -94,6 +94,18 @@ class MusicTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(MusicTest, StartUpExtractsThenLoadsTheBankThenOpensOneTrackPerFrame) {
+  // The tracks are written in the background: each must be whole, with the
+  // embedded bytes, at the moment it is opened.
+  std::vector<std::string> openedWhole;
+  onLine = [&](const std::string& line) {
+    for (size_t i = 0; i < kTrackNames.size(); ++i) {
+      const std::string name = std::string(kTrackNames[i]) + ".mp3";
+      if (line != OpenLine(name, static_cast<int>(openedWhole.size()) + 1)) continue;
+      const auto bytes = FindEmbeddedAsset("music/" + name);
+      if (!bytes.empty() && ReadFile(Folder() / name) == std::string(bytes.begin(), bytes.end()))
+        openedWhole.push_back(name);
+    }
+  };
   LoadMusicStepProc(w());
   EXPECT_TRUE(Take().empty());
   struct stat st {};
@@ -103,7 +115,6 @@ TEST_F(MusicTest, StartUpExtractsThenLoadsTheBankThenOpensOneTrackPerFrame) {
   for (size_t i = 0; i < kTrackNames.size(); ++i) {
     const std::string name = std::string(kTrackNames[i]) + ".mp3";
     EXPECT_EQ(w().trackPaths[i], name) << "the file's name, which the platform finds";
-    EXPECT_FALSE(fs::exists(Folder() / name)) << "each track is written on the step that opens it";
   }
   for (Long handle : w().soundHandles) EXPECT_EQ(handle, 0);
 
@@ -116,15 +127,12 @@ TEST_F(MusicTest, StartUpExtractsThenLoadsTheBankThenOpensOneTrackPerFrame) {
     LoadMusicStepProc(w());
     EXPECT_EQ(Take(), Lines{OpenLine(w().trackPaths[n], n + 1)}) << "track " << n;
     EXPECT_EQ(w().trackAliases[n], n + 1);
-    const std::string name = std::string(kTrackNames[static_cast<size_t>(n)]) + ".mp3";
-    const auto bytes = FindEmbeddedAsset("music/" + name);
-    ASSERT_FALSE(bytes.empty()) << name;
-    EXPECT_EQ(ReadFile(Folder() / name), std::string(bytes.begin(), bytes.end())) << name;
-    if (n + 1 < 14) {
-      EXPECT_FALSE(fs::exists(Folder() / w().trackPaths[n + 1])) << "not before its own step";
-    }
+    ASSERT_EQ(openedWhole.size(), static_cast<size_t>(n + 1)) << "track " << n << " opened part-written or wrong";
   }
   EXPECT_EQ(w().musicLoadStep, 14);
+  std::set<std::string> files;
+  for (const auto& entry : fs::directory_iterator(Folder())) files.insert(entry.path().filename().string());
+  EXPECT_EQ(files, std::set<std::string>(std::begin(w().trackPaths), std::end(w().trackPaths))) << "nothing else left";
   // The recording kit numbers its buffers as they are made: each sound once, in table order.
   for (Long i = 0; i < 39; ++i) EXPECT_EQ(w().soundHandles[i], i + 1);
   PlaySoundProc(w(), Sound::NIN_JUMP);
@@ -153,6 +161,21 @@ TEST_F(MusicTest, EveryLoadingStepDrawsTheBandOverTheFrame) {
   }
 }
 
+// The captions are composed at start-up, so that no loading step composes
+// one, and each picture goes once the last step showing it has drawn it.
+TEST_F(MusicTest, TheLoadingCaptionsAreComposedAheadAndGoOnceDrawn) {
+  auto captions = [&] {
+    return std::count_if(w().screen.textPictures.begin(), w().screen.textPictures.end(),
+                         [](const TextPicture& p) { return p.kept && p.text.starts_with("MUSIC "); });
+  };
+  EXPECT_EQ(captions(), 15);
+  for (int step = -2; step < 14; ++step) {
+    DrawMusicLoadingProc(w());
+    LoadMusicStepProc(w());
+    EXPECT_EQ(captions(), step == -2 ? 15 : step == -1 ? 14 : 13 - step) << "step " << step;
+  }
+}
+
 TEST_F(MusicTest, MissingFilesAreSkippedAndTheAliasesCountOnlyTheOpenedOnes) {
   const std::vector<std::set<int>> cases{{}, {0}, {3, 7}, {13}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}};
   for (const std::set<int>& missing : cases) {
@@ -162,9 +185,12 @@ TEST_F(MusicTest, MissingFilesAreSkippedAndTheAliasesCountOnlyTheOpenedOnes) {
     local.platform->SetLog([&](int64_t, std::string_view what, std::string_view detail) {
       log.push_back(std::string(what) + " " + std::string(detail));
     });
+    // Something that is not a track file under the track's name, there before
+    // the writes begin: it cannot be written or opened.
+    const fs::path folder = MusicFolderPath(local.dir.string());
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    for (int n : missing) fs::create_directory(folder / (std::string(kTrackNames[static_cast<size_t>(n)]) + ".mp3"));
     LoadMusicStepProc(world);
-    // Something that is not a track file under the track's name: it cannot be written or opened.
-    for (int n : missing) fs::create_directory(fs::path(MusicFolderPath(local.dir.string())) / world.trackPaths[n]);
     const auto paths = world.trackPaths;
     for (int i = 0; i < 15; ++i) LoadMusicStepProc(world);
     Lines expected;
@@ -262,6 +288,45 @@ TEST(MusicFolder, TwoCopiesShareTheTracksAndTheLastToCloseDeletesThem) {
   EXPECT_FALSE(fs::exists(track.parent_path()));
 }
 
+// The tracks are written on threads apart: another copy looking at the folder
+// meanwhile, or this copy letting its writes go, never finds a track cut short
+// under its name.
+TEST(MusicFolder, ATrackIsNeverFoundPartWrittenEvenWhenItsWriteIsLetGo) {
+  TestWorld t;
+  TrackFolder writer(t.dir.string()), other(t.dir.string());
+  ASSERT_TRUE(writer.Hold());
+  ASSERT_TRUE(other.Hold());  // keeps the files when the writer deletes
+  std::vector<uint8_t> bytes(8 << 20);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 2654435761u >> 24);
+  const std::string whole(bytes.begin(), bytes.end());
+  const fs::path folder = MusicFolderPath(t.dir.string());
+
+  writer.Write("watched.mp3", bytes);
+  int partSeen = 0;
+  for (int look = 0; look < 1000000; ++look) {
+    std::error_code ec;
+    const auto size = fs::file_size(folder / "watched.mp3", ec);
+    if (ec) continue;
+    if (size == bytes.size()) break;
+    ++partSeen;
+  }
+  EXPECT_TRUE(writer.Usable("watched.mp3")) << "waits for its write";
+  EXPECT_EQ(partSeen, 0);
+  EXPECT_TRUE(ReadFile(folder / "watched.mp3") == whole);
+
+  const std::vector<std::string> names{"a.mp3", "b.mp3", "c.mp3", "d.mp3", "e.mp3", "f.mp3", "g.mp3", "h.mp3"};
+  for (const std::string& name : names) writer.Write(name, bytes);
+  writer.Delete(names);  // lets the writes go, begun or not
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    if (other.Usable(name)) {
+      EXPECT_TRUE(ReadFile(folder / name) == whole) << "only a whole file bears the name";
+    }
+  }
+  for (const auto& entry : fs::directory_iterator(folder))
+    EXPECT_EQ(entry.path().extension(), ".mp3") << "no file under its own name is left: " << entry.path();
+}
+
 TEST_F(MusicTest, ALoopingTrackIsRestartedOnTheFirstPollAfterItEnds) {
   LoadAll();
   w().gameRunning = true;
@@ -293,9 +358,9 @@ TEST_F(MusicTest, ANonLoopingTrackIsStartedOnceAndNeverRestarted) {
 }
 
 TEST_F(MusicTest, NoTrackWantedStopsEveryFrameAndATrackWithoutFileStaysSilent) {
-  LoadMusicStepProc(w());
-  fs::create_directory(Folder() / w().trackPaths[5]);  // in the way of the track's file
-  for (int i = 0; i < 15; ++i) LoadMusicStepProc(w());
+  ASSERT_EQ(::mkdir(Folder().c_str(), 0700), 0);
+  fs::create_directory(Folder() / (std::string(kTrackNames[5]) + ".mp3"));  // in the way of the track's file
+  for (int i = 0; i < 16; ++i) LoadMusicStepProc(w());
   Take();
   Play(2, true);
   w().musicTrack = -1;

@@ -603,7 +603,17 @@ TEST(Primitives, OutlinedTextFromItsCachedPictureMatchesThreeDirectPasses) {
   const struct {
     const char* text;
     Single left, top;
-  } cases[] = {{"SCENE CLEAR BONUS ", 130, 100}, {"宝玉取得", -3, -2}, {"x 3 / 12 ", 480, 430}, {"AVAWAV", 0, 0}};
+  } cases[] = {{"SCENE CLEAR BONUS ", 130, 100},
+               {"宝玉取得", -3, -2},
+               {"x 3 / 12 ", 480, 430},
+               {"AVAWAV", 0, 0},
+               {"GAME OVER ", 180, 180},
+               {"1UP ", 20, 0},
+               {"HI SCORE ", 190, 0},
+               {"      1200", 10, 20},
+               {"x 3", 40, 380},
+               {"1000 x 3 = 3000 ", 175, 170},
+               {"x 3 / 12", 235, 140}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     const uint32_t colour = Rgb(255, 255, 0), shadow = Rgb(0, 0, 255);
@@ -633,6 +643,63 @@ TEST(Primitives, OutlinedTextFromItsCachedPictureMatchesThreeDirectPasses) {
       DrawTextProc(*t, c.text, colour, shadow, c.left, c.top);
       EXPECT_TRUE(back.pixels == direct.pixels) << seed;
     }
+  }
+}
+
+// A text of several words is laid from its words' own pictures where the
+// words lie apart, moved along the row from where each was first composed,
+// and composed whole where they would not: cut off by an edge, or a single
+// word. Either way it shows what the three passes drawn directly show.
+TEST(Primitives, ATextOfWordsApartIsLaidFromItsWordsAndShowsTheSamePixels) {
+  TestWorld t;
+  Surface& back = t->screen.back;
+  KeepTextWordsProc(*t, "1000 x 0 = 0 ", Rgb(255, 255, 0), 0, 175, 170);
+  const struct {
+    const char* text;
+    Single left, top;
+    bool whole;  // composed whole, not laid from its words
+  } cases[] = {
+      {"1000 x 3 = 3000 ", 175, 170, false},
+      {"1000 x 12 = 12000 ", 175, 170, false},
+      {"1000 x 12 = 12000 ", 20, 170, false},   // the same words further left
+      {"1000 x 12 = 12000 ", 240, 170, false},  // and further right
+      {"  12  x  3 ", 60, 300, false},
+      {"SCORE", 60, 300, true},
+      {"AB  CD", 0, 40, true},    // the outline reaches past the left edge
+      {"AB  CD", 470, 40, true},  // the last word reaches the right edge
+      {"AB  CD", 400, 40, false},
+      {"AB CD", 200, 40, false},
+      {"W W", 200, 40, true},  // the last W reaches past the text's own right edge
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " at " + std::to_string(c.left));
+    for (size_t i = 0; i < back.pixels.size(); ++i)
+      back.pixels[i] = static_cast<uint32_t>((i * 2654435761u + 5) & 0xFFFFFFu);
+    Surface direct = back;
+    const int n = AnsiLength(c.text);
+    const std::pair<uint32_t, double> passes[3] = {{0, 2.0}, {Rgb(0, 255, 255), -1.0}, {Rgb(255, 255, 0), 0.0}};
+    for (const auto& [passColour, d] : passes) {
+      const int l = RoundHalfEven(c.left + d), top = RoundHalfEven(c.top + d);
+      t.platform->DrawGlyphs(direct, c.text, l, top, RoundHalfEven(l + n * 25.0 * 18.0 / 32.0),
+                             RoundHalfEven(top + 18.0 / 32.0 * 50.0), passColour, TextFace::kPlay);
+    }
+    DrawTextProc(*t, c.text, Rgb(255, 255, 0), 0, c.left, c.top);
+    EXPECT_TRUE(back.pixels == direct.pixels);
+    const bool whole = std::any_of(t->screen.textPictures.begin(), t->screen.textPictures.end(),
+                                   [&](const TextPicture& p) { return p.text == c.text && p.leftPx == c.left; });
+    EXPECT_EQ(whole, c.whole);
+  }
+  // The kept words stay however many other words come and go.
+  for (int i = 0; i < 200; ++i) {
+    const std::string number = std::to_string(i);
+    std::string other = "W";
+    other.append(number).append(" ").append(number);
+    DrawTextProc(*t, other, 0, 0, 40, 60);
+  }
+  for (const char* word : {"1000", "x", "="}) {
+    EXPECT_TRUE(std::any_of(t->screen.textPieces.begin(), t->screen.textPieces.end(), [&](const TextPiece& p) {
+      return p.word == word && p.kept;
+    })) << word;
   }
 }
 

@@ -13,6 +13,7 @@
 #include "render/raster/cleared_copy.h"
 #include "render/raster/cover.h"
 #include "render/raster/kept_darkening.h"
+#include "render/raster/text_compose.h"
 #include "render/raster/thin_line.h"
 
 namespace {
@@ -1374,11 +1375,6 @@ namespace {
 
 constexpr size_t kTextPictures = 48;
 
-struct TextPass {
-  uint32_t colour;
-  int left, top, right, bottom;
-};
-
 // The three passes of an outlined text: shadow, cyan outline, the text.
 std::array<TextPass, 3> TextPasses(int ansiLength, uint32_t colour, uint32_t shadowColour, Single leftPx,
                                    Single topPx) {
@@ -1403,103 +1399,30 @@ uint32_t BlendLayers(const TextPicture& picture, size_t i, uint32_t d) {
   return d;
 }
 
-void ComposeText(Platform& platform, const Surface& target, std::string_view text,
-                 const std::array<TextPass, 3>& passes, TextPicture& picture) {
-  struct Ink {
-    uint32_t at, order, colour;
-    uint8_t alpha;
-  };
-  std::vector<Ink> inks;
-  std::vector<GlyphInk> traced;
-  for (const TextPass& pass : passes) {
-    traced.clear();
-    platform.TraceGlyphs(target, text, pass.left, pass.top, pass.right, pass.bottom, traced);
-    for (const GlyphInk& g : traced) inks.push_back({g.at, static_cast<uint32_t>(inks.size()), pass.colour, g.alpha});
-  }
-  // In screen order, and in drawing order on each pixel: a counting sort
-  // over the pixels the text spans, which keeps the drawing order.
-  if (!inks.empty()) {
-    uint32_t lowest = UINT32_MAX, highest = 0;
-    for (const Ink& k : inks) lowest = std::min(lowest, k.at), highest = std::max(highest, k.at);
-    std::vector<uint32_t> slot(static_cast<size_t>(highest - lowest) + 2, 0);
-    for (const Ink& k : inks) ++slot[k.at - lowest + 1];
-    for (size_t i = 1; i < slot.size(); ++i) slot[i] += slot[i - 1];
-    std::vector<Ink> sorted(inks.size());
-    for (const Ink& k : inks) sorted[slot[k.at - lowest]++] = k;
-    inks.swap(sorted);
-  }
-  picture.solidRunAt.clear();
-  picture.solidRunStart.clear();
-  picture.solidValue.clear();
-  picture.singleBlends.clear();
-  picture.blendAt.clear();
-  picture.blendLayersEnd.clear();
-  picture.layers.clear();
-  for (size_t i = 0; i < inks.size();) {
-    size_t end = i;
-    while (end < inks.size() && inks[end].at == inks[i].at) ++end;
-    // A fully covering layer hides everything under it.
-    size_t first = i;
-    for (size_t k = i; k < end; ++k) {
-      if (inks[k].alpha == 255) first = k;
+// The composed picture of a text, from the cache or composed now.
+// The composed picture of a text from the cache, null when it is not there.
+TextPicture* CachedTextPicture(World& world, std::string_view text, uint32_t colour, uint32_t shadowColour,
+                               Single leftPx, Single topPx) {
+  Screen& screen = world.screen;
+  const Surface& back = screen.back;
+  for (TextPicture& p : screen.textPictures) {
+    if (p.text == text && p.colour == colour && p.shadowColour == shadowColour && p.leftPx == leftPx &&
+        p.topPx == topPx && p.face == world.platform && p.width == back.width && p.height == back.height) {
+      p.lastUse = ++screen.textUses;
+      return &p;
     }
-    if (inks[first].alpha == 255) {
-      uint32_t value = inks[first].colour & 0xFFFFFFu;
-      for (size_t k = first + 1; k < end; ++k) value = BlendGlyphPixel(value, inks[k].colour, inks[k].alpha);
-      // The inks are in screen order, so neighbours on a row join one run.
-      const uint32_t n = static_cast<uint32_t>(picture.solidValue.size());
-      if (picture.solidRunAt.empty() || picture.solidRunAt.back() + (n - picture.solidRunStart.back()) != inks[i].at) {
-        picture.solidRunAt.push_back(inks[i].at);
-        picture.solidRunStart.push_back(n);
-      }
-      picture.solidValue.push_back(value);
-    } else if (end - i == 1) {
-      picture.singleBlends.push_back({GlyphLanes(inks[i].colour) * inks[i].alpha, inks[i].at, 255u - inks[i].alpha});
-    } else {
-      picture.blendAt.push_back(inks[i].at);
-      for (size_t k = i; k < end; ++k) picture.layers.push_back({inks[k].colour, inks[k].alpha});
-      picture.blendLayersEnd.push_back(static_cast<uint32_t>(picture.layers.size()));
-    }
-    i = end;
   }
-  picture.solidRunStart.push_back(static_cast<uint32_t>(picture.solidValue.size()));
-  // Each blended pixel's value over a black screen pixel, to start from.
-  const size_t singles = picture.singleBlends.size();
-  picture.under.assign(singles + picture.blendAt.size(), 0);
-  picture.over.resize(picture.under.size());
-  for (size_t i = 0; i < singles; ++i) picture.over[i] = GlyphLanesColour(picture.singleBlends[i].ink);
-  for (size_t i = 0; i < picture.blendAt.size(); ++i) picture.over[singles + i] = BlendLayers(picture, i, 0);
-  picture.x0 = picture.y0 = 0;
-  picture.x1 = picture.y1 = -1;
-  if (!inks.empty() && target.width > 0) {
-    picture.x0 = target.width;
-    picture.x1 = 0;
-    for (const Ink& k : inks) {
-      const int x = static_cast<int>(k.at % static_cast<uint32_t>(target.width));
-      picture.x0 = std::min(picture.x0, x);
-      picture.x1 = std::max(picture.x1, x);
-    }
-    // The inks are in screen order.
-    picture.y0 = static_cast<int>(inks.front().at / static_cast<uint32_t>(target.width));
-    picture.y1 = static_cast<int>(inks.back().at / static_cast<uint32_t>(target.width));
-  }
+  return nullptr;
 }
 
-// The composed picture of a text, from the cache or composed now.
 TextPicture& TextPictureOf(World& world, std::string_view text, uint32_t colour, uint32_t shadowColour, Single leftPx,
                            Single topPx, const std::array<TextPass, 3>& passes) {
+  if (TextPicture* cached = CachedTextPicture(world, text, colour, shadowColour, leftPx, topPx)) return *cached;
   Screen& screen = world.screen;
   const Surface& back = screen.back;
   ++screen.textUses;
   size_t kept = 0;
-  for (TextPicture& p : screen.textPictures) {
-    if (p.text == text && p.colour == colour && p.shadowColour == shadowColour && p.leftPx == leftPx &&
-        p.topPx == topPx && p.face == world.platform && p.width == back.width && p.height == back.height) {
-      p.lastUse = screen.textUses;
-      return p;
-    }
-    kept += p.kept;
-  }
+  for (const TextPicture& p : screen.textPictures) kept += p.kept;
   // Kept pictures come on top of the cache's room and are never let go.
   if (screen.textPictures.size() < kTextPictures + kept) screen.textPictures.emplace_back();
   TextPicture& p = *std::min_element(
@@ -1514,8 +1437,64 @@ TextPicture& TextPictureOf(World& world, std::string_view text, uint32_t colour,
   p.width = back.width;
   p.height = back.height;
   p.lastUse = screen.textUses;
-  ComposeText(*world.platform, back, text, passes, p);
+  ComposeTextPicture(*world.platform, back, text, passes, p);
   return p;
+}
+
+// Whether the text was laid from its words lately; the oldest of those
+// noted go, a few being enough for the texts that stay from frame to frame.
+bool LaidBefore(Screen& screen, std::string_view text, uint32_t colour, uint32_t shadowColour, Single leftPx,
+                Single topPx) {
+  constexpr size_t kLaidTexts = 16;
+  std::vector<Screen::LaidText>& laid = screen.laidTexts;
+  if (laid.size() >= kLaidTexts) laid.erase(laid.begin(), laid.begin() + static_cast<std::ptrdiff_t>(kLaidTexts / 2));
+  return std::any_of(laid.begin(), laid.end(), [&](const Screen::LaidText& t) {
+    return t.text == text && t.colour == colour && t.shadowColour == shadowColour && t.leftPx == leftPx &&
+           t.topPx == topPx;
+  });
+}
+
+// Lays a composed text's pixels into the buffer, moved along its rows by
+// shift when kMoved (its pixel indices are taken modulo 2^32, so a shift left
+// wraps); the picture where it was composed is laid without the additions.
+template <bool kMoved>
+void LayTextPicture(Surface& target, TextPicture& picture, uint32_t shift) {
+  uint32_t* const pixels = target.pixels.data();
+  const uint32_t* const values = picture.solidValue.data();
+  for (size_t i = 0; i < picture.solidRunAt.size(); ++i) {
+    // Runs are a few pixels long: copied in place rather than by a call.
+    const uint32_t* from = values + picture.solidRunStart[i];
+    const uint32_t* const end = values + picture.solidRunStart[i + 1];
+    uint32_t* to = pixels + (kMoved ? static_cast<uint32_t>(picture.solidRunAt[i] + shift) : picture.solidRunAt[i]);
+    for (; end - from >= 4; from += 4, to += 4) std::memcpy(to, from, 4 * sizeof(uint32_t));
+    if (from < end) to[0] = from[0];
+    if (from + 1 < end) to[1] = from[1];
+    if (from + 2 < end) to[2] = from[2];
+  }
+  // A blended pixel over the same screen pixel as last time takes the same
+  // value again.
+  uint32_t* const under = picture.under.data();
+  uint32_t* const over = picture.over.data();
+  const size_t singles = picture.singleBlends.size();
+  for (size_t i = 0; i < singles; ++i) {
+    const TextPicture::SingleBlend& b = picture.singleBlends[i];
+    uint32_t& pixel = pixels[kMoved ? static_cast<uint32_t>(b.at + shift) : b.at];
+    const uint32_t d = pixel;
+    if (d != under[i]) {
+      under[i] = d;
+      over[i] = GlyphLanesColour(b.ink + GlyphLanes(d) * b.keep);
+    }
+    pixel = over[i];
+  }
+  for (size_t i = 0; i < picture.blendAt.size(); ++i) {
+    uint32_t& pixel = pixels[kMoved ? static_cast<uint32_t>(picture.blendAt[i] + shift) : picture.blendAt[i]];
+    const uint32_t d = pixel;
+    if (d != under[singles + i]) {
+      under[singles + i] = d;
+      over[singles + i] = BlendLayers(picture, i, d);
+    }
+    pixel = over[singles + i];
+  }
 }
 
 }  // namespace
@@ -1532,42 +1511,24 @@ void DrawTextProc(World& world, std::string_view text, uint32_t colour, uint32_t
   if (world.platform == nullptr) return;
   FlushFills(world.screen);
   for (size_t k = 0; k < passes.size(); ++k) world.platform->NoteText(text);
-  TextPicture& picture = TextPictureOf(world, text, colour, shadowColour, leftPx, topPx, passes);
+  TextPicture* cached = CachedTextPicture(world, text, colour, shadowColour, leftPx, topPx);
+  thread_local std::vector<PlacedWord> placed;
+  std::array<int, 4> box{};
+  if (cached == nullptr && !LaidBefore(world.screen, text, colour, shadowColour, leftPx, topPx) &&
+      PlaceTextWords(world.screen, *world.platform, world.screen.back, text, passes, placed, box)) {
+    // Its words lie apart: each is laid from its own picture.
+    Screen::LaidText& laid = world.screen.laidTexts.emplace_back();
+    laid = {std::string(text), colour, shadowColour, leftPx, topPx};
+    MarkDrawn(world.screen, box[0], box[1], box[2], box[3]);
+    for (const PlacedWord& word : placed)
+      LayTextPicture<true>(world.screen.back, world.screen.textPieces[word.piece].picture,
+                           static_cast<uint32_t>(word.shift));
+    return;
+  }
+  TextPicture& picture =
+      cached != nullptr ? *cached : TextPictureOf(world, text, colour, shadowColour, leftPx, topPx, passes);
   MarkDrawn(world.screen, picture.x0, picture.y0, picture.x1, picture.y1);
-  uint32_t* const pixels = world.screen.back.pixels.data();
-  const uint32_t* const values = picture.solidValue.data();
-  for (size_t i = 0; i < picture.solidRunAt.size(); ++i) {
-    // Runs are a few pixels long: copied in place rather than by a call.
-    const uint32_t* from = values + picture.solidRunStart[i];
-    const uint32_t* const end = values + picture.solidRunStart[i + 1];
-    uint32_t* to = pixels + picture.solidRunAt[i];
-    for (; end - from >= 4; from += 4, to += 4) std::memcpy(to, from, 4 * sizeof(uint32_t));
-    if (from < end) to[0] = from[0];
-    if (from + 1 < end) to[1] = from[1];
-    if (from + 2 < end) to[2] = from[2];
-  }
-  // A blended pixel over the same screen pixel as last time takes the same
-  // value again.
-  uint32_t* const under = picture.under.data();
-  uint32_t* const over = picture.over.data();
-  const size_t singles = picture.singleBlends.size();
-  for (size_t i = 0; i < singles; ++i) {
-    const TextPicture::SingleBlend& b = picture.singleBlends[i];
-    const uint32_t d = pixels[b.at];
-    if (d != under[i]) {
-      under[i] = d;
-      over[i] = GlyphLanesColour(b.ink + GlyphLanes(d) * b.keep);
-    }
-    pixels[b.at] = over[i];
-  }
-  for (size_t i = 0; i < picture.blendAt.size(); ++i) {
-    const uint32_t d = pixels[picture.blendAt[i]];
-    if (d != under[singles + i]) {
-      under[singles + i] = d;
-      over[singles + i] = BlendLayers(picture, i, d);
-    }
-    pixels[picture.blendAt[i]] = over[singles + i];
-  }
+  LayTextPicture<false>(world.screen.back, picture, 0);
 }
 
 std::array<int, 4> TextInkBoxProc(World& world, std::string_view text, uint32_t colour, uint32_t shadowColour,
@@ -1583,6 +1544,22 @@ void KeepTextProc(World& world, std::string_view text, uint32_t colour, uint32_t
   if (world.platform == nullptr) return;
   const std::array<TextPass, 3> passes = TextPasses(AnsiLength(text), colour, shadowColour, leftPx, topPx);
   TextPictureOf(world, text, colour, shadowColour, leftPx, topPx, passes).kept = true;
+}
+
+void KeepTextWordsProc(World& world, std::string_view text, uint32_t colour, uint32_t shadowColour, Single leftPx,
+                       Single topPx) {
+  if (world.platform == nullptr) return;
+  const std::array<TextPass, 3> passes = TextPasses(AnsiLength(text), colour, shadowColour, leftPx, topPx);
+  KeepTextWords(world.screen, *world.platform, world.screen.back, text, passes);
+}
+
+void LetGoTextProc(World& world, std::string_view text, uint32_t colour, uint32_t shadowColour, Single leftPx,
+                   Single topPx) {
+  // Dropped at once: the cache is searched through on every text drawn.
+  std::erase_if(world.screen.textPictures, [&](const TextPicture& p) {
+    return p.kept && p.text == text && p.colour == colour && p.shadowColour == shadowColour && p.leftPx == leftPx &&
+           p.topPx == topPx;
+  });
 }
 
 void FillBoxProc(World& world, Single x1, Single y1, Single x2, Single y2, uint32_t colour) {

@@ -61,6 +61,14 @@ void DrawTextProc(World& world, std::string_view text, uint32_t colour, uint32_t
 // keeps its picture for good: a frame that first shows it only lays it.
 void KeepTextProc(World& world, std::string_view text, uint32_t colour, uint32_t shadowColour, Single leftPx,
                   Single topPx);
+// Composes the words of the text ahead and keeps them for good: a text made of
+// them in the same colours and rows composes from them (numbers changing
+// between fixed words compose only themselves).
+void KeepTextWordsProc(World& world, std::string_view text, uint32_t colour, uint32_t shadowColour, Single leftPx,
+                       Single topPx);
+// Drops a kept text's picture.
+void LetGoTextProc(World& world, std::string_view text, uint32_t colour, uint32_t shadowColour, Single leftPx,
+                   Single topPx);
 
 // The pixels [x0, x1] x [y0, y1] that DrawTextProc would touch drawing the
 // text (none when x1 < x0), composing it as DrawTextProc would.

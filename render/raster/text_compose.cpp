@@ -1,0 +1,284 @@
+// Composing an outlined text's picture. The passes' glyph pixels are laid on a
+// record of the rows the text spans, one slot a pixel, in drawing order: a
+// fully covering pixel fixes its slot, later ones blend into a fixed slot, and
+// the partial ones before any cover are kept as layers. The slots are then read
+// in screen order into the picture.
+#include "render/raster/text_compose.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace {
+
+// A partial layer kept for a pixel, and the next one over it (-1: none).
+struct Node {
+  uint32_t colour;
+  uint8_t alpha;
+  int32_t next;
+};
+
+constexpr int32_t kEmpty = -1;  // no glyph pixel here
+constexpr int32_t kFixed = -2;  // a fully covering glyph pixel fixed the value
+
+// Scratch kept between compositions, one set per thread.
+struct Scratch {
+  std::array<std::vector<GlyphInk>, 3> traced;
+  std::vector<int32_t> head, tail;  // per slot: its first and last layer, or kEmpty / kFixed
+  std::vector<uint32_t> value;      // per fixed slot: its value
+  std::vector<Node> nodes;
+};
+
+// Each blended pixel's value over a black screen pixel, to start from.
+void StartBlends(TextPicture& picture) {
+  const size_t singles = picture.singleBlends.size();
+  picture.under.assign(singles + picture.blendAt.size(), 0);
+  picture.over.resize(picture.under.size());
+  for (size_t i = 0; i < singles; ++i) picture.over[i] = GlyphLanesColour(picture.singleBlends[i].ink);
+  for (size_t i = 0; i < picture.blendAt.size(); ++i) {
+    uint32_t d = 0;
+    for (uint32_t k = i == 0 ? 0 : picture.blendLayersEnd[i - 1]; k < picture.blendLayersEnd[i]; ++k)
+      d = BlendGlyphPixel(d, picture.layers[k].colour, picture.layers[k].alpha);
+    picture.over[singles + i] = d;
+  }
+}
+
+void ClearPicture(TextPicture& picture) {
+  picture.solidRunAt.clear();
+  picture.solidRunStart.clear();
+  picture.solidValue.clear();
+  picture.singleBlends.clear();
+  picture.blendAt.clear();
+  picture.blendLayersEnd.clear();
+  picture.layers.clear();
+  picture.x0 = picture.y0 = 0;
+  picture.x1 = picture.y1 = -1;
+}
+
+}  // namespace
+
+int ComposeTextPicture(Platform& platform, const Surface& target, std::string_view text,
+                       const std::array<TextPass, 3>& passes, TextPicture& picture) {
+  thread_local Scratch s;
+  uint32_t lowest = UINT32_MAX, highest = 0;
+  int advance = 0;
+  for (size_t k = 0; k < passes.size(); ++k) {
+    const TextPass& pass = passes[k];
+    s.traced[k].clear();
+    advance = platform.TraceGlyphs(target, text, pass.left, pass.top, pass.right, pass.bottom, s.traced[k]) - pass.left;
+    for (const GlyphInk& g : s.traced[k]) lowest = std::min(lowest, g.at), highest = std::max(highest, g.at);
+  }
+  ClearPicture(picture);
+  const bool inked = lowest <= highest;
+  if (inked) {
+    const size_t span = static_cast<size_t>(highest - lowest) + 1;
+    s.head.assign(span, kEmpty);
+    s.tail.resize(span);
+    s.value.resize(span);
+    s.nodes.clear();
+    for (size_t k = 0; k < passes.size(); ++k) {
+      const uint32_t colour = passes[k].colour;
+      for (const GlyphInk& g : s.traced[k]) {
+        const size_t i = g.at - lowest;
+        if (g.alpha == 255) {
+          s.head[i] = kFixed;
+          s.value[i] = colour & 0xFFFFFFu;
+        } else if (s.head[i] == kFixed) {
+          s.value[i] = BlendGlyphPixel(s.value[i], colour, g.alpha);
+        } else {
+          const int32_t n = static_cast<int32_t>(s.nodes.size());
+          s.nodes.push_back({colour, g.alpha, -1});
+          if (s.head[i] == kEmpty) {
+            s.head[i] = n;
+          } else {
+            s.nodes[static_cast<size_t>(s.tail[i])].next = n;
+          }
+          s.tail[i] = n;
+        }
+      }
+    }
+    // In screen order: neighbouring fixed pixels on a row join one run. Every
+    // glyph pixel lies inside the passes' boxes, so only their columns are read.
+    const uint32_t width = static_cast<uint32_t>(std::max(target.width, 1));
+    int left = target.width, right = 0;
+    for (const TextPass& pass : passes) left = std::min(left, pass.left), right = std::max(right, pass.right);
+    const uint32_t columnFrom = static_cast<uint32_t>(std::max(left, 0));
+    const uint32_t columnTo = static_cast<uint32_t>(std::min(right, target.width));
+    int x0 = target.width, x1 = 0;
+    for (uint32_t row = lowest / width * width; row <= highest; row += width) {
+      const uint32_t from = std::max(row + columnFrom, lowest), to = std::min(row + columnTo, highest + 1);
+      for (uint32_t at = from; at < to; ++at) {
+        const size_t i = at - lowest;
+        const uint32_t x = at - row;
+        const int32_t head = s.head[i];
+        if (head == kEmpty) continue;
+        x0 = std::min(x0, static_cast<int>(x));
+        x1 = std::max(x1, static_cast<int>(x));
+        if (head == kFixed) {
+          const uint32_t n = static_cast<uint32_t>(picture.solidValue.size());
+          if (picture.solidRunAt.empty() || picture.solidRunAt.back() + (n - picture.solidRunStart.back()) != at) {
+            picture.solidRunAt.push_back(at);
+            picture.solidRunStart.push_back(n);
+          }
+          picture.solidValue.push_back(s.value[i]);
+        } else if (s.nodes[static_cast<size_t>(head)].next < 0) {
+          const Node& only = s.nodes[static_cast<size_t>(head)];
+          picture.singleBlends.push_back({GlyphLanes(only.colour) * only.alpha, at, 255u - only.alpha});
+        } else {
+          picture.blendAt.push_back(at);
+          for (int32_t n = head; n >= 0; n = s.nodes[static_cast<size_t>(n)].next)
+            picture.layers.push_back({s.nodes[static_cast<size_t>(n)].colour, s.nodes[static_cast<size_t>(n)].alpha});
+          picture.blendLayersEnd.push_back(static_cast<uint32_t>(picture.layers.size()));
+        }
+      }
+    }
+    if (target.width > 0) {
+      picture.x0 = x0;
+      picture.x1 = x1;
+      picture.y0 = static_cast<int>(lowest / width);
+      picture.y1 = static_cast<int>(highest / width);
+    }
+  }
+  picture.solidRunStart.push_back(static_cast<uint32_t>(picture.solidValue.size()));
+  StartBlends(picture);
+  return advance;
+}
+
+namespace {
+
+constexpr size_t kTextPieces = 64;
+// Further than any glyph reaches to the right of its pen: a word whose pen
+// ends this far inside the buffer lost nothing at its right edge.
+constexpr int kGlyphReach = 32;
+
+// The pen's advance over n spaces.
+int SpacesAdvance(Platform& platform, const Surface& target, const TextPass& pass, size_t n) {
+  thread_local std::vector<GlyphInk> none;
+  none.clear();
+  const std::string spaces(n, ' ');
+  return platform.TraceGlyphs(target, spaces, 0, pass.top, target.width, pass.bottom, none);
+}
+
+bool SameBoxes(const TextPiece& piece, std::string_view word, const std::array<TextPass, 3>& passes, const void* face,
+               const Surface& target) {
+  if (piece.word != word || piece.face != face || piece.width != target.width || piece.height != target.height)
+    return false;
+  for (size_t k = 0; k < passes.size(); ++k) {
+    if (piece.colours[k] != passes[k].colour || piece.tops[k] != passes[k].top || piece.bottoms[k] != passes[k].bottom)
+      return false;
+  }
+  return true;
+}
+
+// The word's piece, from the cache or composed now with its pen at the
+// passes' left edges plus at, without the text's right edge; by its index, as
+// composing a piece may move the others.
+size_t PieceOf(Screen& screen, Platform& platform, const Surface& target, std::string_view word, int at,
+               const std::array<TextPass, 3>& passes) {
+  ++screen.textUses;
+  size_t kept = 0;
+  TextPiece* found = nullptr;
+  for (TextPiece& piece : screen.textPieces) {
+    if (SameBoxes(piece, word, passes, &platform, target)) {
+      piece.lastUse = screen.textUses;
+      // One cut off where it was composed is composed again where it is not.
+      bool whole = true;
+      for (const TextPass& pass : passes)
+        whole &= pass.left + at >= 0 && pass.left + at + piece.advance + kGlyphReach <= target.width;
+      if (piece.whole || !whole) return static_cast<size_t>(&piece - screen.textPieces.data());
+      found = &piece;
+      break;
+    }
+    kept += piece.kept;
+  }
+  if (found == nullptr && screen.textPieces.size() < kTextPieces + kept) screen.textPieces.emplace_back();
+  TextPiece& piece = found != nullptr ? *found
+                                      : *std::min_element(screen.textPieces.begin(), screen.textPieces.end(),
+                                                          [](const TextPiece& a, const TextPiece& b) {
+                                                            return a.kept != b.kept ? b.kept : a.lastUse < b.lastUse;
+                                                          });
+  piece.word = word;
+  piece.face = &platform;
+  piece.width = target.width;
+  piece.height = target.height;
+  piece.lastUse = screen.textUses;
+  if (found == nullptr) piece.kept = false;
+  std::array<TextPass, 3> own = passes;
+  for (size_t k = 0; k < passes.size(); ++k) {
+    piece.colours[k] = passes[k].colour;
+    piece.lefts[k] = passes[k].left + at;
+    piece.tops[k] = passes[k].top;
+    piece.bottoms[k] = passes[k].bottom;
+    own[k].left = piece.lefts[k];
+    own[k].right = target.width;
+  }
+  piece.advance = ComposeTextPicture(platform, target, word, own, piece.picture);
+  piece.whole = true;
+  for (const int left : piece.lefts) piece.whole &= left >= 0 && left + piece.advance + kGlyphReach <= target.width;
+  return static_cast<size_t>(&piece - screen.textPieces.data());
+}
+
+}  // namespace
+
+bool PlaceTextWords(Screen& screen, Platform& platform, const Surface& target, std::string_view text,
+                    const std::array<TextPass, 3>& passes, std::vector<PlacedWord>& placed, std::array<int, 4>& box) {
+  placed.clear();
+  if (target.width <= 0) return false;
+  size_t words = 0;
+  for (size_t i = 0; i < text.size(); ++i) words += text[i] != ' ' && (i == 0 || text[i - 1] == ' ');
+  if (words < 2) return false;
+  box = {0, 0, -1, -1};
+  int at = 0;  // the pen's advance before the word
+  for (size_t i = 0; i < text.size();) {
+    size_t spaces = 0;
+    while (i + spaces < text.size() && text[i + spaces] == ' ') ++spaces;
+    if (spaces > 0) at += SpacesAdvance(platform, target, passes[0], spaces);
+    i += spaces;
+    if (i >= text.size()) break;
+    const size_t end = std::min(text.find(' ', i), text.size());
+    const size_t index = PieceOf(screen, platform, target, text.substr(i, end - i), at, passes);
+    const TextPiece& piece = screen.textPieces[index];
+    // Where the piece lies in this text: moved along its row by the same
+    // amount in every pass, cut off nowhere, inside the text's right edges.
+    const int shift = passes[0].left + at - piece.lefts[0];
+    if (!piece.whole) return false;
+    for (size_t k = 0; k < passes.size(); ++k) {
+      const int left = passes[k].left + at;
+      if (left - piece.lefts[k] != shift || left < 0 || left + piece.advance + kGlyphReach > target.width) return false;
+    }
+    const TextPicture& p = piece.picture;
+    if (p.x0 <= p.x1) {
+      for (const TextPass& pass : passes)
+        if (p.x1 + shift >= pass.right) return false;
+      // No pixel of two words meets.
+      if (!placed.empty() && box[2] >= p.x0 + shift) return false;
+      if (placed.empty()) {
+        box = {p.x0 + shift, p.y0, p.x1 + shift, p.y1};
+      } else {
+        box = {box[0], std::min(box[1], p.y0), p.x1 + shift, std::max(box[3], p.y1)};
+      }
+      placed.push_back({index, shift});
+    }
+    at += piece.advance;
+    i = end;
+  }
+  return true;
+}
+
+void KeepTextWords(Screen& screen, Platform& platform, const Surface& target, std::string_view text,
+                   const std::array<TextPass, 3>& passes) {
+  int at = 0;
+  for (size_t i = 0; i < text.size();) {
+    size_t spaces = 0;
+    while (i + spaces < text.size() && text[i + spaces] == ' ') ++spaces;
+    if (spaces > 0) at += SpacesAdvance(platform, target, passes[0], spaces);
+    i += spaces;
+    if (i >= text.size()) break;
+    const size_t end = std::min(text.find(' ', i), text.size());
+    TextPiece& piece = screen.textPieces[PieceOf(screen, platform, target, text.substr(i, end - i), at, passes)];
+    piece.kept = true;
+    at += piece.advance;
+    i = end;
+  }
+}
