@@ -3,12 +3,15 @@
 // tracks written into it in the background.
 #include "platform/track_folder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -77,6 +80,25 @@ void WriteTrackFile(int folder, const std::string& name, std::span<const uint8_t
       return;
   }
   ::unlinkat(folder, part.c_str(), 0);
+}
+
+// Removes the files a copy left under names of its own when it ended in the
+// middle of a write. Called under the exclusive lock: no copy is writing.
+void RemoveStaleParts(int folder) {
+  const int listed = ::dup(folder);
+  if (listed < 0) return;
+  DIR* dir = ::fdopendir(listed);
+  if (dir == nullptr) {
+    ::close(listed);
+    return;
+  }
+  std::vector<std::string> stale;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (name.size() > 5 && name.ends_with(".part")) stale.emplace_back(name);
+  }
+  ::closedir(dir);
+  for (const std::string& name : stale) ::unlinkat(folder, name.c_str(), 0);
 }
 
 }  // namespace
@@ -157,6 +179,7 @@ void TrackFolder::Delete(std::span<const std::string> names) {
   if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
     for (const std::string& name : names)
       if (IsTrackName(name)) ::unlinkat(fd, name.c_str(), 0);
+    RemoveStaleParts(fd);
     ::rmdir(folder_.c_str());  // only goes when nothing else was left in it
   }
   ::close(fd);

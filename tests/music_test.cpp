@@ -284,8 +284,10 @@ TEST(MusicFolder, TwoCopiesShareTheTracksAndTheLastToCloseDeletesThem) {
   ASSERT_TRUE(fs::exists(track));
   EXPECT_THROW(ShutDownProc(*a), ProcessEnd);
   EXPECT_TRUE(fs::exists(track)) << "still held by the other copy";
+  // A copy that ended in the middle of a write left its file under a name of its own.
+  WriteAll(track.parent_path() / "Title_Theme.mp3.4242.part", "cut short");
   EXPECT_THROW(ShutDownProc(*b), ProcessEnd);
-  EXPECT_FALSE(fs::exists(track.parent_path()));
+  EXPECT_FALSE(fs::exists(track.parent_path())) << "the last copy takes what was left with it";
 }
 
 // The tracks are written on threads apart: another copy looking at the folder
