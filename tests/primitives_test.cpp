@@ -17,6 +17,18 @@ RgbaImage Solid(int w, int h, uint32_t argb) {
   return RgbaImage{w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h, argb)};
 }
 
+// A picture and its mask in stripes of every kind (opaque, see-through,
+// blended), laid out by seed.
+void StripedPicture(int w, int h, int seed, RgbaImage& image, RgbaImage& mask) {
+  image = Solid(w, h, 0xFF000000u);
+  mask = Solid(w, h, 0xFF000000u);
+  for (int i = 0; i < w * h; ++i) {
+    const uint32_t kinds[4] = {0xFF000000u, 0xFFFFFFFFu, 0xFF606060u, 0xFFFFFFFFu};
+    mask.pixels[i] = kinds[(i / (3 + seed) + i / w) % 4];
+    image.pixels[i] = mask.pixels[i] == 0xFFFFFFFFu ? 0xFF000000u : 0xFF000000u | (i * (0x030507u + seed));
+  }
+}
+
 // Columns of the back buffer's row y that are not black.
 std::pair<int, int> PaintedSpan(const Surface& s, int y) {
   int first = -1, last = -1;
@@ -275,19 +287,10 @@ TEST(Primitives, AKeptBackdropLaidBackGivesTheWholePaintedFrame) {
 // cut short, when something else comes between them, when one more comes,
 // when the camera moves and when a pair is filled anew between two steps.
 TEST(Primitives, AKeptChainOfBackdropStepsLaidBackGivesTheWholePaintedFrame) {
-  auto picture = [](int w, int h, int seed, RgbaImage& image, RgbaImage& mask) {
-    image = Solid(w, h, 0xFF000000u);
-    mask = Solid(w, h, 0xFF000000u);
-    for (int i = 0; i < w * h; ++i) {
-      const uint32_t kinds[4] = {0xFF000000u, 0xFFFFFFFFu, 0xFF606060u, 0xFFFFFFFFu};
-      mask.pixels[i] = kinds[(i / (3 + seed) + i / w) % 4];
-      image.pixels[i] = mask.pixels[i] == 0xFFFFFFFFu ? 0xFF000000u : 0xFF000000u | (i * (0x030507u + seed));
-    }
-  };
   RgbaImage farImage, farMask, nearImage, nearMask, otherImage, otherMask;
-  picture(60, 40, 0, farImage, farMask);
-  picture(50, 30, 2, nearImage, nearMask);
-  picture(50, 30, 5, otherImage, otherMask);
+  StripedPicture(60, 40, 0, farImage, farMask);
+  StripedPicture(50, 30, 2, nearImage, nearMask);
+  StripedPicture(50, 30, 5, otherImage, otherMask);
   const RgbaImage sprite = Solid(16, 16, 0xFF00FFFFu);
   enum Change { kSame, kDotColour, kNearMoved, kCut, kSpriteBetween, kExtraLine, kRefill };
   const struct {
@@ -348,18 +351,9 @@ TEST(Primitives, AKeptChainOfBackdropStepsLaidBackGivesTheWholePaintedFrame) {
 // and large steps both ways, when the backdrop's steps change and when another
 // backdrop is painted over it.
 TEST(Primitives, AKeptDarkeningOverAKeptBackdropGivesTheWholeDarkenedFrame) {
-  auto picture = [](int w, int h, int seed, RgbaImage& image, RgbaImage& mask) {
-    image = Solid(w, h, 0xFF000000u);
-    mask = Solid(w, h, 0xFF000000u);
-    for (int i = 0; i < w * h; ++i) {
-      const uint32_t kinds[4] = {0xFF000000u, 0xFFFFFFFFu, 0xFF606060u, 0xFFFFFFFFu};
-      mask.pixels[i] = kinds[(i / (3 + seed) + i / w) % 4];
-      image.pixels[i] = mask.pixels[i] == 0xFFFFFFFFu ? 0xFF000000u : 0xFF000000u | (i * (0x030507u + seed));
-    }
-  };
   RgbaImage farImage, farMask, nearImage, nearMask;
-  picture(300, 240, 0, farImage, farMask);
-  picture(280, 230, 2, nearImage, nearMask);
+  StripedPicture(300, 240, 0, farImage, farMask);
+  StripedPicture(280, 230, 2, nearImage, nearMask);
   const RgbaImage sprite = Solid(16, 16, 0xFF00FFFFu), glow = Solid(16, 16, 0xFFFFFF00u);
   enum Change { kSame, kNoBox, kOtherPen, kOtherBox, kTwoBoxes, kSky, kDotColour, kSpriteOverStain, kSecondBackdrop };
   const struct {

@@ -6,6 +6,7 @@
 #include "render/raster/text_compose.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/platform.h"
@@ -219,6 +220,27 @@ size_t PieceOf(Screen& screen, Platform& platform, const Surface& target, std::s
   return static_cast<size_t>(&piece - screen.textPieces.data());
 }
 
+// Walks the text's words in order, calling word(name, at) with the pen's
+// advance before each; word gives the word's own advance, or nothing to
+// stop the walk. False when stopped.
+template <typename Word>
+bool ForEachWord(Platform& platform, const Surface& target, const TextPass& pass, std::string_view text, Word&& word) {
+  int at = 0;
+  for (size_t i = 0; i < text.size();) {
+    size_t spaces = 0;
+    while (i + spaces < text.size() && text[i + spaces] == ' ') ++spaces;
+    if (spaces > 0) at += SpacesAdvance(platform, target, pass, spaces);
+    i += spaces;
+    if (i >= text.size()) break;
+    const size_t end = std::min(text.find(' ', i), text.size());
+    const std::optional<int> advance = word(text.substr(i, end - i), at);
+    if (!advance) return false;
+    at += *advance;
+    i = end;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool PlaceTextWords(Screen& screen, Platform& platform, const Surface& target, std::string_view text,
@@ -229,30 +251,24 @@ bool PlaceTextWords(Screen& screen, Platform& platform, const Surface& target, s
   for (size_t i = 0; i < text.size(); ++i) words += text[i] != ' ' && (i == 0 || text[i - 1] == ' ');
   if (words < 2) return false;
   box = {0, 0, -1, -1};
-  int at = 0;  // the pen's advance before the word
-  for (size_t i = 0; i < text.size();) {
-    size_t spaces = 0;
-    while (i + spaces < text.size() && text[i + spaces] == ' ') ++spaces;
-    if (spaces > 0) at += SpacesAdvance(platform, target, passes[0], spaces);
-    i += spaces;
-    if (i >= text.size()) break;
-    const size_t end = std::min(text.find(' ', i), text.size());
-    const size_t index = PieceOf(screen, platform, target, text.substr(i, end - i), at, passes);
+  return ForEachWord(platform, target, passes[0], text, [&](std::string_view word, int at) -> std::optional<int> {
+    const size_t index = PieceOf(screen, platform, target, word, at, passes);
     const TextPiece& piece = screen.textPieces[index];
     // Where the piece lies in this text: moved along its row by the same
     // amount in every pass, cut off nowhere, inside the text's right edges.
     const int shift = passes[0].left + at - piece.lefts[0];
-    if (!piece.whole) return false;
+    if (!piece.whole) return std::nullopt;
     for (size_t k = 0; k < passes.size(); ++k) {
       const int left = passes[k].left + at;
-      if (left - piece.lefts[k] != shift || left < 0 || left + piece.advance + kGlyphReach > target.width) return false;
+      if (left - piece.lefts[k] != shift || left < 0 || left + piece.advance + kGlyphReach > target.width)
+        return std::nullopt;
     }
     const TextPicture& p = piece.picture;
     if (p.x0 <= p.x1) {
       for (const TextPass& pass : passes)
-        if (p.x1 + shift >= pass.right) return false;
+        if (p.x1 + shift >= pass.right) return std::nullopt;
       // No pixel of two words meets.
-      if (!placed.empty() && box[2] >= p.x0 + shift) return false;
+      if (!placed.empty() && box[2] >= p.x0 + shift) return std::nullopt;
       if (placed.empty()) {
         box = {p.x0 + shift, p.y0, p.x1 + shift, p.y1};
       } else {
@@ -260,25 +276,15 @@ bool PlaceTextWords(Screen& screen, Platform& platform, const Surface& target, s
       }
       placed.push_back({index, shift});
     }
-    at += piece.advance;
-    i = end;
-  }
-  return true;
+    return piece.advance;
+  });
 }
 
 void KeepTextWords(Screen& screen, Platform& platform, const Surface& target, std::string_view text,
                    const std::array<TextPass, 3>& passes) {
-  int at = 0;
-  for (size_t i = 0; i < text.size();) {
-    size_t spaces = 0;
-    while (i + spaces < text.size() && text[i + spaces] == ' ') ++spaces;
-    if (spaces > 0) at += SpacesAdvance(platform, target, passes[0], spaces);
-    i += spaces;
-    if (i >= text.size()) break;
-    const size_t end = std::min(text.find(' ', i), text.size());
-    TextPiece& piece = screen.textPieces[PieceOf(screen, platform, target, text.substr(i, end - i), at, passes)];
+  ForEachWord(platform, target, passes[0], text, [&](std::string_view word, int at) -> std::optional<int> {
+    TextPiece& piece = screen.textPieces[PieceOf(screen, platform, target, word, at, passes)];
     piece.kept = true;
-    at += piece.advance;
-    i = end;
-  }
+    return piece.advance;
+  });
 }
