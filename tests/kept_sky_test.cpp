@@ -32,11 +32,10 @@ SkyDrawing Fan(int cx, int cy, int rays, double turn, int dotWidth) {
     sky.lines.insert(sky.lines.end(), {cx, cy, cx, cy, 1});
     for (int k = 0; k < 8; ++k) {
       const int d0 = 70 * k, d1 = 70 * (k + 1);
-      sky.lines.insert(sky.lines.end(),
-                       {cx + static_cast<int>(std::lround(std::cos(theta) * d0)),
-                        cy + static_cast<int>(std::lround(std::sin(theta) * d0)),
-                        cx + static_cast<int>(std::lround(std::cos(theta) * d1)),
-                        cy + static_cast<int>(std::lround(std::sin(theta) * d1)), 2 + k + k / 2});
+      sky.lines.insert(sky.lines.end(), {cx + static_cast<int>(std::lround(std::cos(theta) * d0)),
+                                         cy + static_cast<int>(std::lround(std::sin(theta) * d0)),
+                                         cx + static_cast<int>(std::lround(std::cos(theta) * d1)),
+                                         cy + static_cast<int>(std::lround(std::sin(theta) * d1)), 2 + k + k / 2});
     }
   }
   return sky;
@@ -53,8 +52,25 @@ TEST(KeptSky, PaintsWhatTheLinesDraw) {
       {"ten turns of it", Fan(414, 74, 180, 0.3, 40)},
       {"a fan off the left edge", Fan(-20, 300, 12, 1.1, 25)},
       {"a fan below the screen", Fan(250, 470, 9, 2.0, 60)},
-      {"thin lines and a dot across them", {Rgb(9, 9, 9), Rgb(200, 0, 0), Rgb(0, 200, 0), {0, 0, 517, 442, 1, 517, 0, 0, 442, 1, 100, 200, 400, 200, 1}, 250, 200, 30}},
-      {"lines of one pixel and a wide dot past the edge", {Rgb(1, 2, 3), Rgb(4, 5, 6), Rgb(7, 8, 9), {5, 5, 5, 5, 1, 10, 10, 300, 10, 2}, 510, 5, 90}},
+      {"thin lines and a dot across them",
+       {Rgb(9, 9, 9),
+        Rgb(200, 0, 0),
+        Rgb(0, 200, 0),
+        {0, 0, 517, 442, 1, 517, 0, 0, 442, 1, 100, 200, 400, 200, 1},
+        250,
+        200,
+        30}},
+      // Their band edges pass through pixel centres: drawn in floating point.
+      {"lines along right-angled triangles",
+       {Rgb(3, 3, 3),
+        Rgb(90, 90, 0),
+        Rgb(0, 90, 90),
+        {100, 100, 103, 104, 2, 200, 50, 230, 90, 10, 40, 300, 10, 260, 10},
+        0,
+        0,
+        1}},
+      {"lines of one pixel and a wide dot past the edge",
+       {Rgb(1, 2, 3), Rgb(4, 5, 6), Rgb(7, 8, 9), {5, 5, 5, 5, 1, 10, 10, 300, 10, 2}, 510, 5, 90}},
   };
   for (const SkyCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -67,6 +83,27 @@ TEST(KeptSky, PaintsWhatTheLinesDraw) {
       ASSERT_EQ(drawn->screen.back.pixels, painted->screen.back.pixels) << "round " << round;
     }
   }
+}
+
+// As a clear, the sky hides the boxes held back before it: they are not
+// painted over it later.
+TEST(KeptSky, HidesTheBoxesHeldBackBeforeIt) {
+  const SkyDrawing sky = Fan(300, 100, 18, 0.7, 40);
+  TestWorld drawn, painted;
+  for (TestWorld* t : {&drawn, &painted}) {
+    World& w = **t;
+    BeginBackdropProc(w);
+    SetBackColourProc(w, Rgb(5, 6, 7));
+    FillBoxProc(w, 0, 0, 3000, 3000, Rgb(200, 100, 0));
+    if (t == &drawn) {
+      DrawSkyByLines(w, sky);
+    } else {
+      PaintKeptSkyProc(w, sky);
+    }
+    FillBoxProc(w, 1500, 1500, 4500, 4500, Rgb(0, 100, 200));
+    EndBackdropProc(w);
+  }
+  EXPECT_EQ(drawn->screen.back.pixels, painted->screen.back.pixels);
 }
 
 }  // namespace

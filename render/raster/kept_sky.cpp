@@ -24,63 +24,28 @@ void LineRows(int w, int h, int ax, int ay, int bx, int by, int width, std::vect
   });
 }
 
-// The runs over the clear of every row: the lines' columns joined, and the
-// dot's over them.
+// The runs over the clear: every row of every line as it comes, then the
+// dot's rows to be painted over them. Lines of one colour leave the same
+// pixels painted in any order and over each other, so their rows are not
+// joined: making the runs costs less than drawing the lines.
 void MakeSky(KeptSky& kept, const SkyDrawing& sky, int w, int h) {
-  static thread_local std::vector<int> lineRows, dotRows;
-  static thread_local std::vector<std::pair<int, int>> row;
-  lineRows.clear();
-  dotRows.clear();
+  static thread_local std::vector<int> rows;
+  rows.clear();
+  kept.runs.clear();
+  auto take = [&](uint32_t what) {
+    for (size_t k = 0; k < rows.size(); k += 3) {
+      kept.runs.insert(kept.runs.end(), {static_cast<uint32_t>(rows[k] * w + rows[k + 1]),
+                                         static_cast<uint32_t>(rows[k + 2] - rows[k + 1] + 1) << 1 | what});
+    }
+    rows.clear();
+  };
   for (size_t i = 0; i + 5 <= sky.lines.size(); i += 5) {
     const int* g = &sky.lines[i];
-    LineRows(w, h, g[0], g[1], g[2], g[3], std::max(g[4], 1), lineRows);
+    LineRows(w, h, g[0], g[1], g[2], g[3], std::max(g[4], 1), rows);
   }
-  LineRows(w, h, sky.dotX, sky.dotY, sky.dotX, sky.dotY, std::max(sky.dotWidth, 1), dotRows);
-  // Each row's pieces gathered by row: a counting sort of the line rows.
-  std::vector<uint32_t> lineStart(static_cast<size_t>(h) + 1, 0);
-  for (size_t k = 0; k < lineRows.size(); k += 3) ++lineStart[static_cast<size_t>(lineRows[k]) + 1];
-  for (int y = 0; y < h; ++y) lineStart[static_cast<size_t>(y) + 1] += lineStart[static_cast<size_t>(y)];
-  std::vector<std::pair<int, int>> pieces(lineRows.size() / 3);
-  {
-    std::vector<uint32_t> at(lineStart.begin(), lineStart.end() - 1);
-    for (size_t k = 0; k < lineRows.size(); k += 3) pieces[at[static_cast<size_t>(lineRows[k])]++] = {lineRows[k + 1], lineRows[k + 2] + 1};
-  }
-  // The dot is one piece a row at most: a capsule's row is one span.
-  std::vector<std::pair<int, int>> dot(static_cast<size_t>(h), {0, 0});
-  for (size_t k = 0; k < dotRows.size(); k += 3) {
-    auto& d = dot[static_cast<size_t>(dotRows[k])];
-    d = d.first < d.second ? std::pair<int, int>{std::min(d.first, dotRows[k + 1]), std::max(d.second, dotRows[k + 2] + 1)}
-                           : std::pair<int, int>{dotRows[k + 1], dotRows[k + 2] + 1};
-  }
-  kept.runs.clear();
-  auto push = [&](int y, int from, int to, uint32_t what) {
-    if (to > from) kept.runs.insert(kept.runs.end(), {static_cast<uint32_t>(y * w + from), static_cast<uint32_t>(to - from) << 1 | what});
-  };
-  for (int y = 0; y < h; ++y) {
-    row.assign(pieces.begin() + lineStart[static_cast<size_t>(y)], pieces.begin() + lineStart[static_cast<size_t>(y) + 1]);
-    std::sort(row.begin(), row.end());
-    const auto [d0, d1] = dot[static_cast<size_t>(y)];
-    // The lines' pieces joined, and cut around the dot that lies over them.
-    auto lines = [&](int from, int to) {
-      if (from < to) push(y, from, to, 0);
-    };
-    auto aroundDot = [&](int from, int to) {
-      if (d0 >= d1 || to <= d0 || from >= d1) {
-        lines(from, to);
-        return;
-      }
-      lines(from, std::min(to, d0));
-      lines(std::max(from, d1), to);
-    };
-    for (size_t i = 0; i < row.size();) {
-      int end = row[i].second;
-      size_t j = i + 1;
-      for (; j < row.size() && row[j].first <= end; ++j) end = std::max(end, row[j].second);
-      aroundDot(row[i].first, end);
-      i = j;
-    }
-    push(y, d0, d1, 1);
-  }
+  take(0);
+  LineRows(w, h, sky.dotX, sky.dotY, sky.dotX, sky.dotY, std::max(sky.dotWidth, 1), rows);
+  take(1);
 }
 
 // Fills n >= 1 pixels from p, four at a time, the last four laid over the
