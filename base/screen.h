@@ -296,6 +296,16 @@ struct Cover {
   DrawnTiles drawn;
 };
 
+// A sky of a clear, lines of one colour and a dot of another over them, kept
+// as the runs of its rows by the lines it is drawn from.
+struct KeptSky {
+  std::vector<int> key;
+  // Over the clear, pairs of words: a run's first pixel in the buffer, and
+  // its length << 1 | 0 for the lines, 1 for the dot.
+  std::vector<uint32_t> runs;
+  uint64_t lastUse = 0;
+};
+
 struct Screen {
   Surface back;
   Surface panelCanvas;  // where the panels are drawn when they change, beside the frame
@@ -369,6 +379,8 @@ struct Screen {
     std::vector<uint32_t> stains;
   } backdrop;
   std::vector<TextPicture> textPictures;  // the most recently drawn outlined texts
+  std::vector<KeptSky> skies;             // the most recently painted
+  uint64_t skyUses = 0;
   uint64_t textUses = 0;
   std::vector<TextPiece> textPieces;  // the words of the most recently composed texts
   // The texts last laid from their words, newest last: one drawn again is

@@ -3,6 +3,7 @@
 #include "core/title_screen.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -22,35 +23,112 @@
 #include "render/effects.h"
 #include "render/presentation.h"
 #include "render/raster/cover.h"
+#include "render/raster/kept_sky.h"
 #include "render/raster/primitives.h"
 
 namespace {
 
 using namespace text_colour;
 
-void DrawRaysTurnProc(World& world, Boolean endingMode, double cx, double cy) {
+// One turn of the rays: each a dot at the centre, then eight segments
+// outwards, each thicker, to the points xs, ys, pen widths before each.
+struct Ray {
+  Single xs[9], ys[9];
+  int widths[8];
+  uint32_t dotColour, colour;
+};
+
+// The rays of the next turn, with the title's clock moved on.
+int NextRaysTurn(World& world, Boolean endingMode, double cx, double cy, Ray (&rays)[36]) {
   world.titleRayAngle = static_cast<Single>(Mod(world.titleRayAngle + 1, 360));
   const int step = endingMode ? 20 : 10;
   auto penAt = [](int d) { return RoundHalfEven(d / 1000.0 + d / 5000.0 + 1); };
+  int n = 0;
   for (int a = 10; a <= 360; a += step) {
     const bool red = Mod(a, 20) == 0;
-    // A dot at the centre, then eight segments outwards, each thicker.
-    Single xs[9], ys[9];
-    int widths[8];
+    Ray& ray = rays[n++];
     for (int k = 0; k <= 8; ++k) {
       const int d = 1000 * k;
       const double theta = (world.titleRayAngle + a + 90) * world.degToRad;
-      xs[k] = static_cast<Single>(cx + std::cos(theta) * d);
-      ys[k] = static_cast<Single>(cy + std::sin(theta) * d);
-      if (k > 0) widths[k - 1] = penAt(d);
+      ray.xs[k] = static_cast<Single>(cx + std::cos(theta) * d);
+      ray.ys[k] = static_cast<Single>(cy + std::sin(theta) * d);
+      if (k > 0) ray.widths[k - 1] = penAt(d);
     }
-    SetPenWidthProc(world, penAt(0));
-    const uint32_t c = red ? (endingMode ? Rgb(0, 0, 223) : Rgb(223, 0, 0)) : Rgb(223, 223, 223);
-    LineProc(world, xs[0], ys[0], xs[0], ys[0], c);
-    PolylineProc(world, xs, ys, widths, 9, red ? Rgb(223, 0, 0) : Rgb(223, 223, 223));
+    ray.dotColour = red ? (endingMode ? Rgb(0, 0, 223) : Rgb(223, 0, 0)) : Rgb(223, 223, 223);
+    ray.colour = red ? Rgb(223, 0, 0) : Rgb(223, 223, 223);
   }
   world.titleTimer += 1;
   if (world.titleTimer > 360) world.titleTimer = 10;
+  return n;
+}
+
+void DrawRaysProc(World& world, const Ray* rays, int n) {
+  for (int r = 0; r < n; ++r) {
+    const Ray& ray = rays[r];
+    SetPenWidthProc(world, 1);
+    LineProc(world, ray.xs[0], ray.ys[0], ray.xs[0], ray.ys[0], ray.dotColour);
+    PolylineProc(world, ray.xs, ray.ys, ray.widths, 9, ray.colour);
+  }
+}
+
+void DrawRaysTurnProc(World& world, Boolean endingMode, double cx, double cy) {
+  Ray rays[36];
+  DrawRaysProc(world, rays, NextRaysTurn(world, endingMode, cx, cy, rays));
+}
+
+// The ending's sky: the clear, the rays' turns of the frame and the sun over
+// them. Its rays are all of one colour and come back to the same places
+// every twenty turns: the sky is painted from the runs kept for them.
+void DrawEndingSkyProc(World& world) {
+  const double cx = world.screenWidth / 5 * 4;
+  const double cy = world.screenHeight / 6;
+  static thread_local std::vector<Ray> turns;
+  turns.clear();
+  do {
+    Ray rays[36];
+    const int n = NextRaysTurn(world, true, cx, cy, rays);
+    turns.insert(turns.end(), rays, rays + n);
+  } while (world.titleTimer < 10);
+  const uint32_t sun = Rgb(223, 223, 0);
+  auto px = [](Single units) { return RoundHalfEven(units / kUnitsPerPixel); };
+  static thread_local SkyDrawing sky;
+  sky.clear = world.screen.backColour;
+  sky.lineColour = turns.front().colour;
+  sky.dotColour = sun;
+  sky.dotX = px(static_cast<Single>(cx));
+  sky.dotY = px(static_cast<Single>(cy));
+  sky.dotWidth = 40;
+  // Lines of one colour leave the same pixels in any order: the rays are
+  // put in order, for a turn to find the sky of the same rays in another order.
+  using RayLines = std::array<int, 45>;
+  static thread_local std::vector<RayLines> lines;
+  lines.clear();
+  bool oneColour = true;
+  for (const Ray& ray : turns) {
+    oneColour = oneColour && ray.colour == sky.lineColour && ray.dotColour == sky.lineColour;
+    RayLines& l = lines.emplace_back();
+    l[0] = l[2] = px(ray.xs[0]);
+    l[1] = l[3] = px(ray.ys[0]);
+    l[4] = 1;
+    for (int k = 0; k < 8; ++k) {
+      int* g = &l[static_cast<size_t>(5 * k + 5)];
+      g[0] = px(ray.xs[k]), g[1] = px(ray.ys[k]), g[2] = px(ray.xs[k + 1]), g[3] = px(ray.ys[k + 1]);
+      g[4] = ray.widths[k];
+    }
+  }
+  std::sort(lines.begin(), lines.end());
+  sky.lines.clear();
+  for (const RayLines& l : lines) sky.lines.insert(sky.lines.end(), l.begin(), l.end());
+  if (oneColour) {
+    PaintKeptSkyProc(world, sky);
+  } else {
+    ClearBackBufferProc(world);
+    DrawRaysProc(world, turns.data(), static_cast<int>(turns.size()));
+    SetPenWidthProc(world, 40);
+    LineProc(world, static_cast<Single>(cx), static_cast<Single>(cy), static_cast<Single>(cx), static_cast<Single>(cy),
+             sun);
+  }
+  SetPenWidthProc(world, 1);
 }
 
 void DrawSunsetProc(World& world) {
@@ -396,10 +474,11 @@ void TitleScreenProc(World& world, Boolean& endingMode) {
       return;
     }
     const bool ending = endingMode;
-    if (ending) ClearBackBufferProc(world);
+    // The ending's clear is painted with its sky, after the music's step
+    // that draws nothing.
     MusicStepProc(world);
     if (ending) {
-      DrawTitleBackgroundProc(world, style, true);
+      DrawEndingSkyProc(world);
     } else {
       DrawCoveredTitleBackgroundProc(world, style);
     }

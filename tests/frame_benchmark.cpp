@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -32,6 +33,7 @@
 #include "render/effects.h"
 #include "render/presentation.h"
 #include "render/raster/catalogue.h"
+#include "render/raster/kept_sky.h"
 #include "render/raster/primitives.h"
 #include "test_world.h"
 #include "ui/attach_controls.h"
@@ -413,6 +415,46 @@ void BM_TitleBackground(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_TitleBackground)->Arg(0)->Arg(1);
+
+// A sky of eighteen thickening rays over a clear with a sun, turning a step
+// a frame through twenty steps: drawn line by line (0) or painted from its
+// kept runs (1).
+void BM_RaySky(benchmark::State& state) {
+  TestWorld t;
+  World& w = *t;
+  std::vector<SkyDrawing> skies;
+  for (int turn = 0; turn < 20; ++turn) {
+    SkyDrawing& sky =
+        skies.emplace_back(SkyDrawing{Rgb(0, 0, 223), Rgb(223, 223, 223), Rgb(223, 223, 0), {}, 414, 74, 40});
+    for (int r = 0; r < 18; ++r) {
+      const double theta = (turn + 20 * r) * 3.141592653589793 / 180;
+      for (int k = 0; k < 8; ++k) {
+        sky.lines.insert(sky.lines.end(), {414 + static_cast<int>(std::cos(theta) * 67 * k),
+                                           74 + static_cast<int>(std::sin(theta) * 67 * k),
+                                           414 + static_cast<int>(std::cos(theta) * 67 * (k + 1)),
+                                           74 + static_cast<int>(std::sin(theta) * 67 * (k + 1)), 2 + (6 * k + 3) / 5});
+      }
+    }
+  }
+  const bool kept = state.range(0) == 1;
+  size_t frame = 0;
+  Measure(state, [&] {
+    const SkyDrawing& sky = skies[frame++ % skies.size()];
+    if (kept) {
+      PaintKeptSkyProc(w, sky);
+      return;
+    }
+    SetBackColourProc(w, sky.clear);
+    for (size_t i = 0; i < sky.lines.size(); i += 5) {
+      SetPenWidthProc(w, sky.lines[i + 4]);
+      LineProc(w, sky.lines[i] * 15.0f, sky.lines[i + 1] * 15.0f, sky.lines[i + 2] * 15.0f, sky.lines[i + 3] * 15.0f,
+               sky.lineColour);
+    }
+    SetPenWidthProc(w, sky.dotWidth);
+    LineProc(w, sky.dotX * 15.0f, sky.dotY * 15.0f, sky.dotX * 15.0f, sky.dotY * 15.0f, sky.dotColour);
+  });
+}
+BENCHMARK(BM_RaySky)->Arg(0)->Arg(1);
 
 void BM_StatusLine(benchmark::State& state) {
   TestWorld t;

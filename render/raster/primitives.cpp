@@ -355,27 +355,17 @@ void PlotPixel(Surface& s, DrawMode mode, int x, int y, uint32_t colour) {
   if (x >= 0 && y >= 0 && x < s.width && y < s.height) s.At(x, y) = ApplyMode(mode, s.At(x, y), colour);
 }
 
-void FillRowSpan(Surface& s, DrawMode mode, int y, double lo, double hi, uint32_t colour) {
-  if (y < 0 || y >= s.height || hi < lo) return;
-  // Pixel x is covered when its centre x + 0.5 lies inside [lo, hi].
-  int x0 = static_cast<int>(std::ceil(lo - 0.5));
-  int x1 = static_cast<int>(std::floor(hi - 0.5));
-  x0 = std::max(x0, 0);
-  x1 = std::min(x1, s.width - 1);
-  uint32_t* row = &s.pixels[static_cast<size_t>(y) * s.width];
-  for (int x = x0; x <= x1; ++x) row[x] = ApplyMode(mode, row[x], colour);
-}
-
 // The capsule in floating point, for the lines whose band edge can pass
 // exactly through pixel centres: its rounding there decides those pixels.
-void PlotCapsuleReal(Surface& s, DrawMode mode, double ax, double ay, double bx, double by, int width,
-                     uint32_t colour) {
+// Its rows as emit(y, x0, x1), inclusive and inside a buffer of w x h pixels.
+template <typename Emit>
+void CapsuleRowsReal(int w, int h, double ax, double ay, double bx, double by, int width, Emit&& emit) {
   const double r = width / 2.0;
   ax += 0.5, ay += 0.5, bx += 0.5, by += 0.5;  // pixel centres
   const double dx = bx - ax, dy = by - ay;
   const double len2 = dx * dx + dy * dy;
   const int yTop = std::max(static_cast<int>(std::floor(std::min(ay, by) - r)), 0);
-  const int yBottom = std::min(static_cast<int>(std::ceil(std::max(ay, by) + r)), s.height - 1);
+  const int yBottom = std::min(static_cast<int>(std::ceil(std::max(ay, by) + r)), h - 1);
   for (int y = yTop; y <= yBottom; ++y) {
     const double py = y + 0.5;
     double lo = 1e30, hi = -1e30;
@@ -413,8 +403,20 @@ void PlotCapsuleReal(Surface& s, DrawMode mode, double ax, double ay, double bx,
         hi = std::max(hi, bandHi);
       }
     }
-    if (lo <= hi) FillRowSpan(s, mode, y, lo, hi, colour);
+    if (hi < lo) continue;
+    // Pixel x is covered when its centre x + 0.5 lies inside [lo, hi].
+    const int x0 = std::max(static_cast<int>(std::ceil(lo - 0.5)), 0);
+    const int x1 = std::min(static_cast<int>(std::floor(hi - 0.5)), w - 1);
+    if (x0 <= x1) emit(y, x0, x1);
   }
+}
+
+void PlotCapsuleReal(Surface& s, DrawMode mode, double ax, double ay, double bx, double by, int width,
+                     uint32_t colour) {
+  CapsuleRowsReal(s.width, s.height, ax, ay, bx, by, width, [&](int y, int x0, int x1) {
+    uint32_t* row = &s.pixels[static_cast<size_t>(y) * s.width];
+    for (int x = x0; x <= x1; ++x) row[x] = ApplyMode(mode, row[x], colour);
+  });
 }
 
 int64_t FloorDiv(int64_t a, int64_t b) {
@@ -1656,6 +1658,11 @@ void PolylineProc(World& world, const Single* x, const Single* y, const int* wid
     segments.insert(segments.end(), {ax, ay, bx, by, width});
   }
   if (!segments.empty()) PlotCoveredCapsules(world.screen.back, world.screen.drawMode, *cover, segments, colour);
+}
+
+void ThickLineRows(int w, int h, int ax, int ay, int bx, int by, int width, std::vector<int>& rows) {
+  auto emit = [&](int y, int x0, int x1) { rows.insert(rows.end(), {y, x0, x1}); };
+  if (!CapsuleRows(w, h, ax, ay, bx, by, width, emit)) CapsuleRowsReal(w, h, ax, ay, bx, by, width, emit);
 }
 
 void SetDrawModeProc(World& world, DrawMode mode) { world.screen.drawMode = mode; }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "base/world.h"
 #include "render/raster/catalogue.h"
@@ -88,6 +89,10 @@ void LineProc(World& world, Single x1, Single y1, Single x2, Single y2, uint32_t
 // widths[i], as LineProc draws them one after the other; the pen is left at
 // the last width.
 void PolylineProc(World& world, const Single* x, const Single* y, const int* widths, int points, uint32_t colour);
+
+// The rows of a line LineProc draws at pen width `width` > 1, appended to
+// `rows` as y, x0, x1 (inclusive) inside a w x h buffer.
+void ThickLineRows(int w, int h, int ax, int ay, int bx, int by, int width, std::vector<int>& rows);
 
 void SetDrawModeProc(World& world, DrawMode mode);
 void SetPenWidthProc(World& world, int widthPx);
