@@ -1,9 +1,34 @@
 // Start-up (the window's load) and shut-down (its unload).
 #pragma once
 
+#include <vector>
+
 #include "base/world.h"
+#include "platform/background_task.h"
+#include "render/raster/catalogue.h"
 
 class Platform;
+
+// The pictures the title's first frame shows, decoded on threads apart from
+// its making on (while the window opens); Adopt() waits for them and hands
+// them to the catalogue, before the title draws.
+class TitlePicturesAhead {
+ public:
+  TitlePicturesAhead();
+  ~TitlePicturesAhead();
+  TitlePicturesAhead(const TitlePicturesAhead&) = delete;
+  TitlePicturesAhead& operator=(const TitlePicturesAhead&) = delete;
+  void Adopt();
+
+ private:
+  struct Picture {
+    Img set;
+    int index;
+    RgbaImage image;
+  };
+  std::vector<Picture> pictures_;
+  BackgroundTask task_;
+};
 
 // Sets the world up on the platform, shows the window; the caller then runs
 // MainLoopProc.
