@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     platform.Pause().inPlay = [inPlay = platform.Pause().inPlay, &replay]() { return !replay.Playing() && inPlay(); };
     try {
       StartUpWithControlsProc(*world, replay);
-      titlePictures.Adopt();
+      titlePictures.Adopt(world->screen);
       NoteStartupStep("start-up");
       platform.SetKeyBindings(LoadKeyBindings(replay.SettingsPath(), kProgram));
       MainLoopProc(*world);

@@ -16,6 +16,7 @@
 #include "render/raster/primitives.h"
 
 TitlePicturesAhead::TitlePicturesAhead() {
+  // The title picture and its mask first: pair 0 is filled from them.
   constexpr std::pair<Img, int> kPictures[] = {
       {Img::img_title, 1}, {Img::img_title, 0}, {Img::img_subtitle, 0}, {Img::img_subtitle, 1},
       {Img::img_moon, 0},  {Img::img_syr, 0},   {Img::img_syr, 1},
@@ -24,15 +25,20 @@ TitlePicturesAhead::TitlePicturesAhead() {
   // One thread for all: more would only slow the window's opening beside them.
   task_ = BackgroundTask([this] {
     for (Picture& p : pictures_) p.image = DecodeCataloguePicture(p.set, p.index);
+    const RgbaImage& image = pictures_[0].image;
+    BuildMaskPair(titlePair_, static_cast<Single>(image.width), static_cast<Single>(image.height), image,
+                  pictures_[1].image, false, false, 0);
   });
 }
 
 TitlePicturesAhead::~TitlePicturesAhead() { task_.Drop(); }
 
-void TitlePicturesAhead::Adopt() {
+void TitlePicturesAhead::Adopt(Screen& screen) {
   task_.Wait();
   for (Picture& p : pictures_) AdoptPicture(p.set, p.index, std::move(p.image));
   pictures_.clear();
+  // As the title's first frame would fill it.
+  LayMaskPair(screen, titlePair_, 0, Pic(Img::img_title, 1), Pic(Img::img_title, 0));
 }
 
 std::string WindowCaption() { return std::string("ゼンクボvsタルポン（＾＾） v") + kVersionText; }

@@ -9,16 +9,17 @@
 
 class Platform;
 
-// The pictures the title's first frame shows, decoded on threads apart from
-// its making on (while the window opens); Adopt() waits for them and hands
-// them to the catalogue, before the title draws.
+// The pictures the title's first frame shows, decoded on a thread apart from
+// its making on (while the window opens), and the title's pair filled there;
+// Adopt() waits for them and hands them to the catalogue and the pair to the
+// screen, after start-up and before the title draws.
 class TitlePicturesAhead {
  public:
   TitlePicturesAhead();
   ~TitlePicturesAhead();
   TitlePicturesAhead(const TitlePicturesAhead&) = delete;
   TitlePicturesAhead& operator=(const TitlePicturesAhead&) = delete;
-  void Adopt();
+  void Adopt(Screen& screen);
 
  private:
   struct Picture {
@@ -27,6 +28,7 @@ class TitlePicturesAhead {
     RgbaImage image;
   };
   std::vector<Picture> pictures_;
+  Screen titlePair_;  // pair 0 filled from the title picture
   BackgroundTask task_;
 };
 
