@@ -2,6 +2,8 @@
 #include "platform/sdl_platform.h"
 
 #include <SDL.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -354,7 +356,14 @@ void SdlPlatform::TouchWindowSurface() {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr || SDL_MUSTLOCK(surface) || surface->pixels == nullptr) return;
   surfaceTouch_ = BackgroundTask([pixels = surface->pixels, bytes = static_cast<size_t>(surface->pitch) * surface->h] {
-    std::memset(pixels, 0, bytes);
+    // The kernel fills the page tables in one call where it can; page by
+    // page otherwise.
+    const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<uintptr_t>(pixels), end = begin + bytes;
+    const uintptr_t first = (begin + page - 1) / page * page, last = end / page * page;
+    if (last <= first || ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE) != 0) {
+      std::memset(pixels, 0, bytes);
+    }
   });
 }
 
