@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s: cannot open a window: %s\n", kProgram, platform.Error().c_str());
       return 1;
     }
+    TitlePicturesAhead titlePictures;
     auto world = std::make_unique<World>();
     // Every game played is recorded; a playback runs on its own settings
     // copy, so the player's own file is never touched by it.
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
     platform.Pause().inPlay = [inPlay = platform.Pause().inPlay, &replay]() { return !replay.Playing() && inPlay(); };
     try {
       StartUpWithControlsProc(*world, replay);
+      titlePictures.Adopt(world->screen);
       NoteStartupStep("start-up");
       platform.SetKeyBindings(LoadKeyBindings(replay.SettingsPath(), kProgram));
       MainLoopProc(*world);

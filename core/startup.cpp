@@ -8,10 +8,38 @@
 #include "core/scoring.h"
 #include "core/settings_file.h"
 #include "core/title_screen.h"
+#include "platform/background_task.h"
 #include "platform/platform.h"
+#include "platform/startup_trace.h"
 #include "render/presentation.h"
 #include "render/raster/catalogue.h"
 #include "render/raster/primitives.h"
+
+TitlePicturesAhead::TitlePicturesAhead() {
+  // The title picture and its mask first: pair 0 is filled from them.
+  constexpr std::pair<Img, int> kPictures[] = {
+      {Img::img_title, 1}, {Img::img_title, 0}, {Img::img_subtitle, 0}, {Img::img_subtitle, 1},
+      {Img::img_moon, 0},  {Img::img_syr, 0},   {Img::img_syr, 1},
+  };
+  for (const auto& [set, index] : kPictures) pictures_.push_back(Picture{set, index, {}});
+  // One thread for all: more would only slow the window's opening beside them.
+  task_ = BackgroundTask([this] {
+    for (Picture& p : pictures_) p.image = DecodeCataloguePicture(p.set, p.index);
+    const RgbaImage& image = pictures_[0].image;
+    BuildMaskPair(titlePair_, static_cast<Single>(image.width), static_cast<Single>(image.height), image,
+                  pictures_[1].image, false, false, 0);
+  });
+}
+
+TitlePicturesAhead::~TitlePicturesAhead() { task_.Drop(); }
+
+void TitlePicturesAhead::Adopt(Screen& screen) {
+  task_.Wait();
+  for (Picture& p : pictures_) AdoptPicture(p.set, p.index, std::move(p.image));
+  pictures_.clear();
+  // As the title's first frame would fill it.
+  LayMaskPair(screen, titlePair_, 0, Pic(Img::img_title, 1), Pic(Img::img_title, 0));
+}
 
 std::string WindowCaption() { return std::string("ゼンクボvsタルポン（＾＾） v") + kVersionText; }
 
@@ -36,6 +64,7 @@ void StartUpProc(World& world, Platform& platform) {
   world.screenHeight = static_cast<Single>(platform.WindowHeightUnits());
   world.screen.back.Resize(kBackBufferWidth, kBackBufferHeight, 0);
   KeepHeldScreenTextsProc(world);
+  NoteStartupStep("screen-texts");
   world.degToRad = 3.14159f / 180;
   ReadGameSettingsProc(world);
   for (int i = 0; i < 14; ++i) {
@@ -54,6 +83,7 @@ void StartUpProc(World& world, Platform& platform) {
   };
   platform.Handlers().close = [&world]() { ShutDownProc(world); };
   platform.ShowWindow();
+  NoteStartupStep("window-shown");
   world.skyTone = -1;
   world.groundY = world.screenHeight / 5 * 3;
   world.bgTop = -10910;

@@ -74,6 +74,8 @@ std::vector<int32_t> ParseKeyList(std::string_view text, std::vector<std::string
 KeyBindings ReadKeyBindings(const std::string& settingsPath, std::vector<std::string>& messages) {
   KeyBindings bindings = KeyBindings::Defaults();
   if (settingsPath.empty()) return bindings;
+  // The missing lines are added in one write, in the background.
+  std::vector<ProfileEntry> missing;
   for (int i = 0; i < kPlayActionCount; ++i) {
     const PlayActionKey& line = kPlayActionKeys[static_cast<size_t>(i)];
     // A control character no line can hold marks a missing key.
@@ -81,7 +83,7 @@ KeyBindings ReadKeyBindings(const std::string& settingsPath, std::vector<std::st
     std::string text = GetProfileString(settingsPath, kSection, line.name, kMissing);
     if (text == kMissing) {
       text = line.defaults;
-      WriteProfileString(settingsPath, kSection, line.name, text);
+      missing.push_back(ProfileEntry{std::string(kSection), std::string(line.name), text});
     }
     std::vector<std::string> unknown;
     std::vector<int32_t> keys = ParseKeyList(text, unknown);
@@ -93,6 +95,7 @@ KeyBindings ReadKeyBindings(const std::string& settingsPath, std::vector<std::st
     }
     bindings.keys[static_cast<size_t>(i)] = std::move(keys);
   }
+  if (!missing.empty()) WriteProfileStringsInBackground(settingsPath, std::move(missing));
   return bindings;
 }
 

@@ -2,6 +2,8 @@
 #include "platform/sdl_platform.h"
 
 #include <SDL.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -127,6 +129,7 @@ SdlPlatform::SdlPlatform(const PortSettings& port)
 }
 
 SdlPlatform::~SdlPlatform() {
+  FinishSurfaceTouch();
   FinishProfileWrites();  // a settings write left in the background lands first
   pad_.reset();
   music_.reset();
@@ -149,6 +152,7 @@ void SdlPlatform::Sleep(int32_t ms) {
 }
 
 void SdlPlatform::DispatchEvents() {
+  FinishSurfaceTouch();
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) HandleEvent(event);
   // While paused the game waits here: nothing of it runs, its clock stands.
@@ -305,6 +309,7 @@ bool WaitForWindowSize(SDL_Window* window, int width, int height) {
 
 void SdlPlatform::Maximize() {
   if (window_ == nullptr || maximized_) return;
+  FinishSurfaceTouch();
   SDL_Rect desktop{0, 0, 0, 0};
   if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &desktop) != 0) return;
   // The window comes back to this place and size.
@@ -326,6 +331,7 @@ void SdlPlatform::Maximize() {
 
 void SdlPlatform::Restore() {
   if (window_ == nullptr || !maximized_) return;
+  FinishSurfaceTouch();
   SDL_SetWindowFullscreen(window_, 0);
   SDL_SetWindowBordered(window_, SDL_TRUE);
   SDL_SetWindowSize(window_, windowedW_, windowedH_);
@@ -335,9 +341,30 @@ void SdlPlatform::Restore() {
 }
 
 void SdlPlatform::ResetWindowSize() {
+  FinishSurfaceTouch();
   if (window_ != nullptr && !maximized_) {
     SDL_SetWindowSize(window_, kBackBufferWidth * startFactor_, kBackBufferHeight * startFactor_);
+    if (framesPresented_ == 0) TouchWindowSurface();
   }
+}
+
+// The first frame shown would otherwise fault in every page of the new window
+// surface (a few megabytes of shared memory, some milliseconds): a thread
+// writes it black meanwhile, as the frame's clear would.
+void SdlPlatform::TouchWindowSurface() {
+  if (!softwareRenderer_) return;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr || SDL_MUSTLOCK(surface) || surface->pixels == nullptr) return;
+  surfaceTouch_ = BackgroundTask([pixels = surface->pixels, bytes = static_cast<size_t>(surface->pitch) * surface->h] {
+    // The kernel fills the page tables in one call where it can; page by
+    // page otherwise.
+    const auto page = static_cast<uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<uintptr_t>(pixels), end = begin + bytes;
+    const uintptr_t first = (begin + page - 1) / page * page, last = end / page * page;
+    if (last <= first || ::madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE) != 0) {
+      std::memset(pixels, 0, bytes);
+    }
+  });
 }
 
 void SdlPlatform::Present(const Surface& back, const Overlay* overlay, const ZoomCopy& zoom) {
@@ -345,6 +372,7 @@ void SdlPlatform::Present(const Surface& back, const Overlay* overlay, const Zoo
   lastOverlay_ = overlay;
   lastZoom_ = zoom;
   ++framesPresented_;
+  if (framesPresented_ == 1) NoteStartupStep("title-drawn");
   PresentLast();
   if (framesPresented_ == 1) NoteStartupStep("first-frame");
 }
@@ -412,6 +440,7 @@ bool SdlPlatform::PresentStraight(const Surface& frame, const Overlay* overlay, 
 }
 
 void SdlPlatform::PresentLast() {
+  FinishSurfaceTouch();
   if (!Ok() || lastBack_ == nullptr) return;
   const bool paused = Pause().Paused() && !pausedFrame_.pixels.empty();
   const Surface& frame = paused ? pausedFrame_ : *lastBack_;

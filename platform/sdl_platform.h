@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/background_task.h"
 #include "platform/frame_rows.h"
 #include "platform/glyph_cache.h"
 #include "platform/key_bindings.h"
@@ -69,6 +70,8 @@ class SdlPlatform : public Platform {
   void Upload(const Surface& frame, const Overlay* overlay);
   bool PresentStraight(const Surface& frame, const Overlay* overlay, const PictureLayout& layout);
   void PresentLast();
+  void TouchWindowSurface();
+  void FinishSurfaceTouch() { surfaceTouch_.Wait(); }
 
   PortSettings port_;
   std::string error_;
@@ -99,4 +102,7 @@ class SdlPlatform : public Platform {
   std::unique_ptr<TrackStore> tracks_;  // before the music device, which resolves tracks through it
   std::unique_ptr<SdlSoundKit> sound_;
   std::unique_ptr<SdlMusicDevice> music_;
+  // Faults the window surface's fresh pages in while start-up goes on; done
+  // before SDL may next use or replace that surface.
+  BackgroundTask surfaceTouch_;
 };

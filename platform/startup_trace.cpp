@@ -19,7 +19,9 @@ bool Enabled() {
 }  // namespace
 
 void NoteStartupStep(const char* step) {
-  if (!Enabled()) return;
+  static bool done = false;
+  if (done || !Enabled()) return;
+  done = std::strcmp(step, "first-frame") == 0;
   static double last = 0;
   const double now =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();

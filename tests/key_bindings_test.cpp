@@ -38,7 +38,9 @@ class KeyBindingsFile : public DriverFixture {
  protected:
   KeyBindings ReadBack() {
     messages_.clear();
-    return ReadKeyBindings(Path("game.ini").string(), messages_);
+    KeyBindings read = ReadKeyBindings(Path("game.ini").string(), messages_);
+    FinishProfileWrites();  // the missing lines are written in the background
+    return read;
   }
   std::vector<std::string> messages_;
 };

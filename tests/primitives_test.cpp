@@ -488,9 +488,14 @@ TEST(Primitives, ScaledMaskedCopyMatchesAFilledPairCopied) {
                {317, 298, 0, 320, true, false},
                {13, 9, -200, -95, false, true},
                {60, 33, 7000, 6000, true, true},
-               {7, 5, 150, 150, false, false}};
+               {7, 5, 150, 150, false, false},
+               // Exactly twice the picture's size across: whole, cut on an
+               // odd column at the left, cut at the right.
+               {10, 7, 30, 45, false, false},
+               {10, 7, -15, 30, false, true},
+               {10, 7, 7545, 15, false, false}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.w);
+    SCOPED_TRACE(testing::Message() << c.w << " at " << c.x);
     TestWorld viaPair, direct, held;
     for (World* w : {&*viaPair, &*direct}) SetBackColourProc(*w, Rgb(50, 100, 150));
     BuildMaskPairProc(*viaPair, c.w, c.h, image, mask, c.flipX, c.flipY, 0);

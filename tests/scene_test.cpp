@@ -10,6 +10,7 @@
 
 #include "audio/sound_bank.h"
 #include "core/scene_setup.h"
+#include "core/startup.h"
 #include "platform/background_task.h"
 #include "render/raster/primitives.h"
 #include "render/stage_backgrounds.h"
@@ -560,6 +561,32 @@ TEST(SceneCard, APictureDecodedOnAnotherThreadIsTheCataloguesPicture) {
   EXPECT_FALSE(own.pixels.empty());
   EXPECT_TRUE(apart.pixels == own.pixels);
   ReleasePicture(Img::img_kelmodo_stage, 2);
+}
+
+// The title's pair filled on a thread at start-up is the one the title's
+// frames fill, in either style (the sunset fills pair 0 with its own picture
+// first), and the frame copied from it the same.
+TEST(SceneCard, TheTitlePairFilledAheadIsTheOneTheTitleFills) {
+  for (const bool sunset : {true, false}) {
+    SCOPED_TRACE(sunset);
+    TestWorld ahead, direct;
+    TitlePicturesAhead pictures;
+    pictures.Adopt(ahead->screen);
+    const uint32_t* const laid = ahead->screen.picture1[0].pixels.data();
+    const RgbaImage& image = Pic(Img::img_title, 1);
+    for (World* w : {&*ahead, &*direct}) {
+      if (sunset) BuildMaskPairProc(*w, 256, 240, Pic(Img::img_subtitle, 0), Pic(Img::img_subtitle, 1), true, false, 0);
+      BuildMaskPairProc(*w, static_cast<Single>(image.width), static_cast<Single>(image.height), image,
+                        Pic(Img::img_title, 0), false, false, 0);
+      MaskBlitProc(*w, 0, 0, 0, 0, static_cast<Single>(image.width), static_cast<Single>(image.height), 0, 0, 0);
+    }
+    EXPECT_TRUE(ahead->screen.pairSource[0] == direct->screen.pairSource[0]);
+    EXPECT_TRUE(ahead->screen.picture1[0].pixels == direct->screen.picture1[0].pixels);
+    EXPECT_TRUE(ahead->screen.picture1[1].pixels == direct->screen.picture1[1].pixels);
+    EXPECT_TRUE(ahead->screen.back.pixels == direct->screen.back.pixels);
+    // The title's own fill found the laid pair and kept it.
+    EXPECT_EQ(ahead->screen.picture1[0].pixels.data(), laid);
+  }
 }
 
 // A world in a layout with its stage pictures loaded, ready for the background.

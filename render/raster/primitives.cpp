@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "render/raster/cleared_copy.h"
 #include "render/raster/cover.h"
+#include "render/raster/doubled_rows.h"
 #include "render/raster/kept_darkening.h"
 #include "render/raster/text_compose.h"
 #include "render/raster/thin_line.h"
@@ -1228,6 +1229,8 @@ void MaskBlitScaledProc(World& world, Single widthPx, Single heightPx, const Rgb
   if (v0 >= v1) return;
   const bool mirrored = spanX < 0;
   const int* const col = columns.data();
+  // Enlarged exactly twice across: column i shows source column i / 2.
+  const bool doubled = originX == 0 && spanX == 2 * image.width;
   // The first visible column in [v0, v1) whose source column is at or past s
   // (before s when mirrored), for every source column s and the end.
   std::vector<int> firstAtColumn(static_cast<size_t>(image.width) + 1);
@@ -1288,7 +1291,7 @@ void MaskBlitScaledProc(World& world, Single widthPx, Single heightPx, const Rgb
     }
     const uint32_t* m = &mask.pixels[static_cast<size_t>(sy) * mask.width];
     const uint32_t* p = &image.pixels[static_cast<size_t>(sy) * image.width];
-    if (sy != lastSy) {
+    if (sy != lastSy && !doubled) {
       // The picture's row is read once in order, then picked from column by column.
       sourceRow.assign(p, p + image.width);
       p = sourceRow.data();
@@ -1315,13 +1318,17 @@ void MaskBlitScaledProc(World& world, Single widthPx, Single heightPx, const Rgb
       const auto [a, b] = screenSpan(*span);
       if (a >= b) continue;
       auto scale = [&](int from, int to) {
+        if (doubled) return WriteDoubledRow(row + from, p, from - left, to - from);
         for (int i = from - left; i < to - left; ++i) row[left + i] = p[col[i]] & 0xFFFFFFu;
       };
       auto copyAbove = [&](int from, int to) { std::copy(lastRow + from, lastRow + to, row + from); };
       if (span->kind != PairRuns::kCopy) {
         // The span's mask and picture pixels are picked once for the rows
         // that repeat its picture row, then taken over them side by side.
-        if (!repeat) {
+        if (!repeat && doubled) {
+          WriteDoubledRow(maskedAnd.data() + a, m, a, b - a);
+          WriteDoubledRow(maskedXor.data() + a, p, a, b - a);
+        } else if (!repeat) {
           for (int i = a; i < b; ++i) {
             maskedAnd[static_cast<size_t>(i)] = m[col[i]] & 0xFFFFFFu;
             maskedXor[static_cast<size_t>(i)] = p[col[i]] & 0xFFFFFFu;
