@@ -16,7 +16,7 @@ namespace {
 // pixels carrying alpha bits as decoded pictures do.
 struct Picture {
   static constexpr int kW = 256, kH = 240;
-  RgbaImage image{kW, kH, std::vector<uint32_t>(kW * kH)}, mask{kW, kH, std::vector<uint32_t>(kW * kH)};
+  RgbaImage image{kW, kH, std::vector<uint32_t>(kW*kH)}, mask{kW, kH, std::vector<uint32_t>(kW*kH)};
   Picture() {
     for (int y = 0; y < kH; ++y) {
       for (int x = 0; x < kW; ++x) {
@@ -65,14 +65,8 @@ void Draw(World& w, const Picture& p, const Sunset& c, bool held, bool covered) 
 TEST(ScaledOverClear, LeavesWhatThePictureOverAWholeClearLeaves) {
   const Picture p;
   auto grow = [](const char* name, double r) {
-    return Sunset{name,
-                  static_cast<Single>(127 + 256 * r / 300),
-                  static_cast<Single>(120 + 240 * r / 300),
-                  true,
-                  false,
-                  0,
-                  static_cast<Single>(480 * r / 300),
-                  static_cast<Single>(2658 + 18 * r)};
+    return Sunset{name, static_cast<Single>(127 + 256 * r / 300), static_cast<Single>(120 + 240 * r / 300), true, false,
+                  0,    static_cast<Single>(480 * r / 300),       static_cast<Single>(2658 + 18 * r)};
   };
   const Sunset cases[] = {
       grow("first frame", 1),
