@@ -14,6 +14,7 @@
 #include "render/raster/cover.h"
 #include "render/raster/doubled_rows.h"
 #include "render/raster/kept_darkening.h"
+#include "render/raster/scaled_over_clear.h"
 #include "render/raster/text_compose.h"
 #include "render/raster/thin_line.h"
 
@@ -1282,6 +1283,15 @@ void MaskBlitScaledProc(World& world, Single widthPx, Single heightPx, const Rgb
   // Rows a box across the screen paints over next are left alone.
   const int rowsEnd = cover != nullptr ? std::min(back.height, cover->rowsFrom) : back.height;
   if (cover != nullptr) screen.cover.rowsFrom = INT32_MAX;
+  const auto& fills = screen.pendingFills;
+  if (fills.size() == 1 && fills[0].x0 == 0 && fills[0].y0 == 0 && fills[0].x1 == back.width - 1 &&
+      fills[0].y1 == back.height - 1) {
+    // Over one clear of the whole buffer each picture row is built once.
+    PaintScaledOverClear(back, cover, rowsEnd, fills[0].colour, image, mask, runs,
+                         {left, top, j0, j1, rows.data(), col, firstAtColumn.data(), mirrored});
+    screen.pendingFills.clear();
+    return;
+  }
   for (int y = 0; y < rowsEnd; ++y) {
     const int j = y - top;
     const int sy = j >= j0 && j < j1 ? rows[static_cast<size_t>(j)] : -1;
