@@ -96,9 +96,10 @@ const int64_t* CapHalfWidths(int width);
 // an end cap when 4 |q|^2 <= width^2, in the band when 0 <= q.d <= |d|^2 and
 // 4 (q x d)^2 <= width^2 |d|^2.
 // Its rows as emit(y, x0, x1), inclusive and inside a buffer of w x h pixels;
-// false, and nothing emitted, for the lines CapsuleRealRows draws.
+// false, and nothing emitted, for the lines CapsuleRealRows draws. For any
+// line, in 64 bits; CapsuleRows takes the quicker way where it can.
 template <typename Emit>
-bool CapsuleRows(int w, int h, int ax, int ay, int bx, int by, int width, Emit&& emit) {
+bool CapsuleRowsWide(int w, int h, int ax, int ay, int bx, int by, int width, Emit&& emit) {
   // Rows and columns beyond width / 2 of both ends hold nothing.
   const int reach = width / 2 + 1;
   if (std::max(ay, by) + reach < 0 || std::min(ay, by) - reach >= h || std::max(ax, bx) + reach < 0 ||
@@ -213,6 +214,126 @@ bool CapsuleRows(int w, int h, int ax, int ay, int bx, int by, int width, Emit&&
     if (x0 <= x1) emit(y, x0, x1);
   }
   return true;
+}
+
+// The half widths of CapHalfWidths in 32 bits, kNoCapRow beyond the pen,
+// each pen's kCapRows entries long; null for pens wider than are kept.
+constexpr int32_t kNoCapRow = -(1 << 29);
+constexpr int kCapRows = 34;
+const int32_t* CapHalfRows(int width);
+
+// The most pens CapsuleRowsShared takes on one segment in one go.
+constexpr int kMaxSharedPens = 8;
+
+// The rows CapsuleRowsWide gives for pens widths[0 .. n) on one segment, as
+// emit(i, y, x0, x1) for pen i, from the top row down; real[i] is set, and
+// nothing emitted, for the pens whose lines CapsuleRealRows draws. The
+// band's bound along the segment and the rows' steps are worked out once for
+// all the pens. Slanted lines near the buffer are walked in 32 bits, turned
+// so that they run down and to the right (a capsule is the same from either
+// end, and mirrored with its ends).
+template <typename Emit>
+void CapsuleRowsShared(int w, int h, int ax, int ay, int bx, int by, const int* widths, int n, bool* real,
+                       Emit&& emit) {
+  int maxWidth = 0;
+  for (int i = 0; i < n; ++i) maxWidth = std::max(maxWidth, widths[i]);
+  constexpr int kNear = 4096;  // every number below then fits 31 bits
+  const bool slanted = ax != bx && ay != by;
+  const bool near = std::max({std::abs(ax), std::abs(ay), std::abs(bx), std::abs(by)}) <= kNear;
+  if (!slanted || !near || n > kMaxSharedPens || CapHalfRows(maxWidth) == nullptr) {
+    for (int i = 0; i < n; ++i) {
+      real[i] = !CapsuleRowsWide(w, h, ax, ay, bx, by, widths[i], [&](int y, int x0, int x1) { emit(i, y, x0, x1); });
+    }
+    return;
+  }
+  // Rows and columns beyond width / 2 of both ends hold nothing.
+  const int left = std::min(ax, bx), right = std::max(ax, bx), top = std::min(ay, by), bottom = std::max(ay, by);
+  auto off = [&](int width) {
+    const int r = width / 2 + 1;
+    return bottom + r < 0 || top - r >= h || right + r < 0 || left - r >= w;
+  };
+  const int reach = maxWidth / 2 + 1;
+  if (off(maxWidth)) {
+    for (int i = 0; i < n; ++i) real[i] = false;
+    return;
+  }
+  if (by < ay) std::swap(ax, bx), std::swap(ay, by);
+  const bool mirror = bx < ax;  // x is walked as -x
+  if (mirror) ax = -ax, bx = -bx;
+  const int64_t dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
+  const int yTop = std::max(ay - reach, 0), yBottom = std::min(by + reach, h - 1);
+  // Per pen: its cap's rows and the band's half width across, |q x d| <= cm,
+  // as cm = cmQ dy + cmR.
+  struct Pen {
+    const int32_t* cap;
+    int32_t cmQ, cmR;
+    int index;
+  };
+  std::array<Pen, kMaxSharedPens> pens;
+  int used = 0;
+  for (int i = 0; i < n; ++i) {
+    const int64_t w2 = static_cast<int64_t>(widths[i]) * widths[i];
+    const int64_t cm = ISqrt(w2 * len2 / 4);
+    // As CapsuleRowsWide: a pen off the buffer draws nothing, whatever its band.
+    const bool gone = off(widths[i]);
+    real[i] = !gone && 4 * cm * cm == w2 * len2;
+    if (!gone && !real[i]) {
+      pens[static_cast<size_t>(used++)] = {CapHalfRows(widths[i]), static_cast<int32_t>(cm / dy),
+                                           static_cast<int32_t>(cm % dy), i};
+    }
+  }
+  // With q = (x, y) - a: the band holds 0 <= q.d <= len2, that is
+  // P <= x dx <= P + len2 with P = ax dx - (y - ay) dy, and |q x d| <= cm,
+  // that is M - cm <= x dy <= M + cm with M = ax dy + (y - ay) dx. P / dx and
+  // M / dy are kept as quotients and remainders from row to row.
+  struct Step {
+    int32_t q, r, d, stepQ, stepR;
+    Step(int64_t n0, int64_t den, int64_t step)
+        : q(static_cast<int32_t>(FloorDiv(n0, den))),
+          r(static_cast<int32_t>(n0 - FloorDiv(n0, den) * den)),
+          d(static_cast<int32_t>(den)),
+          stepQ(static_cast<int32_t>(FloorDiv(step, den))),
+          stepR(static_cast<int32_t>(step - FloorDiv(step, den) * den)) {}
+    void Next() {
+      r += stepR;
+      const int32_t carry = r >= d ? 1 : 0;
+      q += stepQ + carry;
+      r -= d & -carry;
+    }
+  };
+  const int64_t qy = yTop - ay;
+  Step along(ax * dx - qy * dy, dx, -dy), across(ax * dy + qy * dx, dy, dx);
+  const int32_t l2Q = static_cast<int32_t>(len2 / dx), l2R = static_cast<int32_t>(len2 % dx);
+  const int32_t ax32 = ax, bx32 = bx, dx32 = static_cast<int32_t>(dx), dy32 = static_cast<int32_t>(dy);
+  for (int y = yTop; y <= yBottom; ++y) {
+    // x dx >= P: x >= ceil(P / dx); x dx <= P + len2: x <= floor((P + len2) / dx).
+    const int32_t alo = along.q + (along.r > 0 ? 1 : 0);
+    const int32_t ahi = along.q + l2Q + (along.r + l2R >= dx32 ? 1 : 0);
+    const int dA = std::min(std::abs(y - ay), kCapRows - 1), dB = std::min(std::abs(y - by), kCapRows - 1);
+    for (int k = 0; k < used; ++k) {
+      const Pen& pen = pens[static_cast<size_t>(k)];
+      const int32_t hA = pen.cap[dA], hB = pen.cap[dB];
+      int32_t lo = std::min(ax32 - hA, bx32 - hB), hi = std::max(ax32 + hA, bx32 + hB);
+      const int32_t clo = across.q - pen.cmQ + (across.r > pen.cmR ? 1 : 0);
+      const int32_t chi = across.q + pen.cmQ + (across.r + pen.cmR >= dy32 ? 1 : 0);
+      const int32_t bandLo = std::max(alo, clo), bandHi = std::min(ahi, chi);
+      if (bandLo <= bandHi) lo = std::min(lo, bandLo), hi = std::max(hi, bandHi);
+      if (mirror) std::swap(lo, hi), lo = -lo, hi = -hi;
+      lo = std::max(lo, 0);
+      hi = std::min(hi, w - 1);
+      if (lo <= hi) emit(pen.index, y, lo, hi);
+    }
+    along.Next();
+    across.Next();
+  }
+}
+
+// CapsuleRowsWide's rows, in 32 bits where the line allows.
+template <typename Emit>
+bool CapsuleRows(int w, int h, int ax, int ay, int bx, int by, int width, Emit&& emit) {
+  bool real = false;
+  CapsuleRowsShared(w, h, ax, ay, bx, by, &width, 1, &real, [&](int, int y, int x0, int x1) { emit(y, x0, x1); });
+  return !real;
 }
 
 // The rows of the pixels LineProc paints for a pen wider than 1.
