@@ -2,6 +2,8 @@
 // every width drawn.
 #include "render/raster/thick_lines.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr int kKeptPens = 64;
@@ -41,6 +43,25 @@ const int32_t* CapHalfRows(int width) {
   return table.data() + static_cast<size_t>(width) * kCapRows;
 }
 
+namespace {
+
+// Fills n >= 1 pixels from p with c, four at a time, the last four laid over
+// the ones before.
+inline void FillRun(uint32_t* p, int n, uint32_t c) {
+  if (n < 4) {
+    p[0] = c;
+    if (n > 1) p[1] = c;
+    if (n > 2) p[2] = c;
+    return;
+  }
+  const uint32_t four[4] = {c, c, c, c};
+  uint32_t* const last = p + n - 4;
+  for (; p < last; p += 4) std::memcpy(p, four, sizeof four);
+  std::memcpy(last, four, sizeof four);
+}
+
+}  // namespace
+
 void PaintThickSegments(Surface& s, const ThickSegment* segments, size_t count, DrawnTiles* drawn) {
   // The segments on the same two ends (a trail drawn in several passes) have
   // their rows worked out together, kept here, then painted in order.
@@ -61,7 +82,6 @@ void PaintThickSegments(Surface& s, const ThickSegment* segments, size_t count, 
     const int rows =
         std::min(std::max(g.ay, g.by) + reach, s.height - 1) - std::max(std::min(g.ay, g.by) - reach, 0) + 1;
     first[i] = static_cast<uint32_t>(total);
-    filled[i] = first[i];
     total += static_cast<size_t>(std::max(rows, 0));
     order[i] = static_cast<uint32_t>(i);
   }
@@ -76,18 +96,34 @@ void PaintThickSegments(Surface& s, const ThickSegment* segments, size_t count, 
     size_t end = k + 1;
     while (end < count && end - k < kMaxSharedPens && ends(order[end]) == ends(order[k])) ++end;
     const ThickSegment& g = segments[order[k]];
+    const int n = static_cast<int>(end - k);
     std::array<int, kMaxSharedPens> widths;
     std::array<bool, kMaxSharedPens> isReal;
-    for (size_t j = k; j < end; ++j) widths[j - k] = segments[order[j]].width;
-    CapsuleRowsShared(s.width, s.height, g.ax, g.ay, g.bx, g.by, widths.data(), static_cast<int>(end - k),
-                      isReal.data(), [&](int pen, int y, int x0, int x1) {
-                        spans[filled[order[k + static_cast<size_t>(pen)]]++] = {y, x0, x1};
+    std::array<Span*, kMaxSharedPens> out;
+    for (int j = 0; j < n; ++j) {
+      widths[j] = segments[order[k + j]].width;
+      out[j] = spans.data() + first[order[k + j]];
+    }
+    CapsuleRowsShared(s.width, s.height, g.ax, g.ay, g.bx, g.by, widths.data(), n, isReal.data(),
+                      [&](int pen, int y, int x0, int x1) {
+                        *out[pen]++ = {y, x0, x1};
                       });
-    for (size_t j = k; j < end; ++j) real[order[j]] = isReal[j - k];
+    for (int j = 0; j < n; ++j) {
+      real[order[k + j]] = isReal[j];
+      filled[order[k + j]] = static_cast<uint32_t>(out[j] - spans.data());
+    }
     k = end;
   }
   for (size_t i = 0; i < count; ++i) {
     const ThickSegment& g = segments[i];
+    uint32_t* const pixels = s.pixels.data();
+    const Span* span = spans.data() + first[i];
+    const Span* const spansEnd = spans.data() + filled[i];
+    if (drawn == nullptr && !real[i]) {
+      for (; span != spansEnd; ++span)
+        FillRun(pixels + span->y * s.width + span->x0, span->x1 - span->x0 + 1, g.colour);
+      continue;
+    }
     // The columns painted in the current band of tile rows, marked when the band is left.
     int band = -1, left = 0, right = -1;
     auto mark = [&] {
@@ -95,8 +131,7 @@ void PaintThickSegments(Surface& s, const ThickSegment* segments, size_t count, 
         drawn->Mark(left, band * DrawnTiles::kTileHeight, right, band * DrawnTiles::kTileHeight, s.width, s.height);
     };
     auto paint = [&](int y, int x0, int x1) {
-      uint32_t* const row = &s.pixels[static_cast<size_t>(y) * s.width];
-      std::fill(row + x0, row + x1 + 1, g.colour);
+      FillRun(pixels + y * s.width + x0, x1 - x0 + 1, g.colour);
       if (drawn == nullptr) return;
       if (y / DrawnTiles::kTileHeight != band) {
         mark();
@@ -108,7 +143,7 @@ void PaintThickSegments(Surface& s, const ThickSegment* segments, size_t count, 
     if (real[i]) {
       CapsuleRealRows(s.width, s.height, g.ax, g.ay, g.bx, g.by, g.width, paint);
     } else {
-      for (uint32_t j = first[i]; j < filled[i]; ++j) paint(spans[j].y, spans[j].x0, spans[j].x1);
+      for (; span != spansEnd; ++span) paint(span->y, span->x0, span->x1);
     }
     if (drawn != nullptr) mark();
   }

@@ -304,27 +304,40 @@ void CapsuleRowsShared(int w, int h, int ax, int ay, int bx, int by, const int* 
   const int64_t qy = yTop - ay;
   Step along(ax * dx - qy * dy, dx, -dy), across(ax * dy + qy * dx, dy, dx);
   const int32_t l2Q = static_cast<int32_t>(len2 / dx), l2R = static_cast<int32_t>(len2 % dx);
-  const int32_t ax32 = ax, bx32 = bx, dx32 = static_cast<int32_t>(dx), dy32 = static_cast<int32_t>(dy);
-  for (int y = yTop; y <= yBottom; ++y) {
-    // x dx >= P: x >= ceil(P / dx); x dx <= P + len2: x <= floor((P + len2) / dx).
-    const int32_t alo = along.q + (along.r > 0 ? 1 : 0);
-    const int32_t ahi = along.q + l2Q + (along.r + l2R >= dx32 ? 1 : 0);
-    const int dA = std::min(std::abs(y - ay), kCapRows - 1), dB = std::min(std::abs(y - by), kCapRows - 1);
-    for (int k = 0; k < used; ++k) {
-      const Pen& pen = pens[static_cast<size_t>(k)];
-      const int32_t hA = pen.cap[dA], hB = pen.cap[dB];
-      int32_t lo = std::min(ax32 - hA, bx32 - hB), hi = std::max(ax32 + hA, bx32 + hB);
-      const int32_t clo = across.q - pen.cmQ + (across.r > pen.cmR ? 1 : 0);
-      const int32_t chi = across.q + pen.cmQ + (across.r + pen.cmR >= dy32 ? 1 : 0);
-      const int32_t bandLo = std::max(alo, clo), bandHi = std::min(ahi, chi);
-      if (bandLo <= bandHi) lo = std::min(lo, bandLo), hi = std::max(hi, bandHi);
-      if (mirror) std::swap(lo, hi), lo = -lo, hi = -hi;
-      lo = std::max(lo, 0);
-      hi = std::min(hi, w - 1);
-      if (lo <= hi) emit(pen.index, y, lo, hi);
+  const int32_t ax32 = ax, bx32 = bx, l2Edge = static_cast<int32_t>(dx) - l2R, dy32 = static_cast<int32_t>(dy);
+  // Mirrored, a row's [lo, hi] is [-hi, -lo] on the buffer: clipped to [1 - w, 0] first.
+  const int32_t clipLo = mirror ? 1 - w : 0, clipHi = mirror ? 0 : w - 1;
+  auto walk = [=, &pens, &emit]<bool kMirror>() mutable {
+    for (int y = yTop; y <= yBottom; ++y) {
+      // x dx >= P: x >= ceil(P / dx); x dx <= P + len2: x <= floor((P + len2) / dx).
+      const int32_t alo = along.q + (along.r > 0 ? 1 : 0);
+      const int32_t ahi = along.q + l2Q + (along.r >= l2Edge ? 1 : 0);
+      const int dA = std::min(std::abs(y - ay), kCapRows - 1), dB = std::min(std::abs(y - by), kCapRows - 1);
+      for (int k = 0; k < used; ++k) {
+        const Pen& pen = pens[static_cast<size_t>(k)];
+        const int32_t hA = pen.cap[dA], hB = pen.cap[dB];
+        int32_t lo = std::min(ax32 - hA, bx32 - hB), hi = std::max(ax32 + hA, bx32 + hB);
+        const int32_t clo = across.q - pen.cmQ + (across.r > pen.cmR ? 1 : 0);
+        const int32_t chi = across.q + pen.cmQ + (across.r >= dy32 - pen.cmR ? 1 : 0);
+        const int32_t bandLo = std::max(alo, clo), bandHi = std::min(ahi, chi);
+        if (bandLo <= bandHi) lo = std::min(lo, bandLo), hi = std::max(hi, bandHi);
+        lo = std::max(lo, clipLo);
+        hi = std::min(hi, clipHi);
+        if (lo > hi) continue;
+        if constexpr (kMirror) {
+          emit(pen.index, y, -hi, -lo);
+        } else {
+          emit(pen.index, y, lo, hi);
+        }
+      }
+      along.Next();
+      across.Next();
     }
-    along.Next();
-    across.Next();
+  };
+  if (mirror) {
+    walk.template operator()<true>();
+  } else {
+    walk.template operator()<false>();
   }
 }
 
