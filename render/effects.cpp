@@ -2,8 +2,10 @@
 // stroke, enemy shots, the fire magic, boss explosions and the petals.
 #include "render/effects.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "audio/sound_bank.h"
 #include "enemies/actor_table.h"
@@ -142,11 +144,14 @@ void FireMagicProc(World& world) {
   }
 
   constexpr uint32_t kPassColour[4] = {0, Rgb(255, 255, 255), Rgb(255, 255, 0), Rgb(255, 0, 0)};
+  // The passes lie over one another on the same ends: drawn together, each
+  // segment's rows are worked out once for its three pens.
+  std::array<ThickLine, 4 * 3 * 7> lines;
+  int count = 0;
   bool allOff = true;
   for (int i = 0; i <= 3; ++i) {
     for (int n = 3; n >= 1; --n) {
       for (int k = 24; k >= 0; --k) {
-        SetPenWidthProc(world, 5 * n - k / 2 + 8);
         PointRecord& p = world.fireTrail[k][i];
         if (noPanel) {
           // Run in each of the three passes, so the trail moves three points a frame.
@@ -161,14 +166,19 @@ void FireMagicProc(World& world) {
         }
         if (world.fireRadius[i] < 350 && k % 3 == 0 && k < 21) {
           const PointRecord& q = world.fireTrail[k + 3][i];
-          LineProc(world, ScreenX(world, p.prevX + 32), ScreenY(world, p.prevY + 160), ScreenX(world, q.prevX + 32),
-                   ScreenY(world, q.prevY + 160), kPassColour[n]);
+          lines[static_cast<size_t>(count++)] = {ScreenX(world, p.prevX + 32),
+                                                 ScreenY(world, p.prevY + 160),
+                                                 ScreenX(world, q.prevX + 32),
+                                                 ScreenY(world, q.prevY + 160),
+                                                 5 * n - k / 2 + 8,
+                                                 kPassColour[n]};
           allOff = allOff && FirePointOffScreen(world, p);
         }
         if (noPanel && k % 3 == 0 && k <= 20) FireTouchProc(world, p.prevX, p.prevY);
       }
     }
   }
+  ThickLinesProc(world, lines.data(), count);
   // It ends once nothing it draws is on the screen.
   if (noPanel && allOff) world.fireMagic = 0;
   SetPenWidthProc(world, 1);
@@ -178,6 +188,8 @@ void DrawBlastProc(World& world, Integer slot) {
   const bool leader = slot == kLeaderSlot;
   const Integer level = EffectiveBossLevel(world);
   const double clock = std::abs(world.entities[slot].hitPoints);
+  static thread_local std::vector<ThickLine> lines;
+  lines.clear();
   for (int s = 0; s <= 30 && s <= clock * 1.5; ++s) {
     const double r = world.random.Next();
     uint32_t colour;
@@ -195,12 +207,13 @@ void DrawBlastProc(World& world, Integer slot) {
     const int step = leader ? 1 : 5;
     for (int j = 20; j >= 5; j -= step) {
       const int m = leader ? (20 - j) / 3 + 1 : 1;
-      SetPenWidthProc(world, (20 - j) / 5 * 2 + 5 * m);
       const PointRecord& from = world.blastTrail[j][s][slot];
       const PointRecord& to = world.blastTrail[j - 5][s][slot];
-      LineProc(world, ScreenX(world, from.x), ScreenY(world, from.y), ScreenX(world, to.x), ScreenY(world, to.y),
-               colour);
+      lines.push_back({ScreenX(world, from.x), ScreenY(world, from.y), ScreenX(world, to.x), ScreenY(world, to.y),
+                       (20 - j) / 5 * 2 + 5 * m, colour});
     }
   }
+  // The trails' segments are drawn together, their rows worked out in one go.
+  ThickLinesProc(world, lines.data(), static_cast<int>(lines.size()));
   SetPenWidthProc(world, 1);
 }

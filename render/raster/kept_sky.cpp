@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "render/raster/fill_run.h"
 #include "render/raster/primitives.h"
+#include "render/raster/thick_lines.h"
 #include "render/raster/thin_line.h"
 
 namespace {
@@ -16,7 +18,7 @@ constexpr size_t kMaxSkies = 48;
 // The rows of a line of any pen width, as y, x0, x1.
 void LineRows(int w, int h, int ax, int ay, int bx, int by, int width, std::vector<int>& rows) {
   if (width > 1) {
-    ThickLineRows(w, h, ax, ay, bx, by, width, rows);
+    ThickLineRows(w, h, ax, ay, bx, by, width, [&](int y, int x0, int x1) { rows.insert(rows.end(), {y, x0, x1}); });
     return;
   }
   WalkThinLine(ax, ay, bx, by, [&](int x, int y) {
@@ -46,21 +48,6 @@ void MakeSky(KeptSky& kept, const SkyDrawing& sky, int w, int h) {
   take(0);
   LineRows(w, h, sky.dotX, sky.dotY, sky.dotX, sky.dotY, std::max(sky.dotWidth, 1), rows);
   take(1);
-}
-
-// Fills n >= 1 pixels from p, four at a time, the last four laid over the
-// ones before when n is not a multiple of four.
-inline void FillRun(uint32_t* p, uint32_t n, uint32_t colour) {
-  if (n < 4) {
-    p[0] = colour;
-    if (n > 1) p[1] = colour;
-    if (n > 2) p[2] = colour;
-    return;
-  }
-  const uint32_t four[4] = {colour, colour, colour, colour};
-  uint32_t* const last = p + n - 4;
-  for (; p < last; p += 4) std::memcpy(p, four, sizeof four);
-  std::memcpy(last, four, sizeof four);
 }
 
 }  // namespace

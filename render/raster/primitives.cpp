@@ -16,6 +16,7 @@
 #include "render/raster/kept_darkening.h"
 #include "render/raster/scaled_over_clear.h"
 #include "render/raster/text_compose.h"
+#include "render/raster/thick_lines.h"
 #include "render/raster/thin_line.h"
 
 namespace {
@@ -359,205 +360,10 @@ void PlotPixel(Surface& s, DrawMode mode, int x, int y, uint32_t colour) {
 
 // The capsule in floating point, for the lines whose band edge can pass
 // exactly through pixel centres: its rounding there decides those pixels.
-// Its rows as emit(y, x0, x1), inclusive and inside a buffer of w x h pixels.
-template <typename Emit>
-void CapsuleRowsReal(int w, int h, double ax, double ay, double bx, double by, int width, Emit&& emit) {
-  const double r = width / 2.0;
-  ax += 0.5, ay += 0.5, bx += 0.5, by += 0.5;  // pixel centres
-  const double dx = bx - ax, dy = by - ay;
-  const double len2 = dx * dx + dy * dy;
-  const int yTop = std::max(static_cast<int>(std::floor(std::min(ay, by) - r)), 0);
-  const int yBottom = std::min(static_cast<int>(std::ceil(std::max(ay, by) + r)), h - 1);
-  for (int y = yTop; y <= yBottom; ++y) {
-    const double py = y + 0.5;
-    double lo = 1e30, hi = -1e30;
-    auto disc = [&](double cx, double cy) {
-      const double h = r * r - (py - cy) * (py - cy);
-      if (h < 0) return;
-      const double w = std::sqrt(h);
-      lo = std::min(lo, cx - w);
-      hi = std::max(hi, cx + w);
-    };
-    disc(ax, ay);
-    disc(bx, by);
-    if (len2 > 0) {
-      // The band between the end caps: points whose projection falls on the
-      // segment and whose distance to its line is at most r.
-      const double len = std::sqrt(len2);
-      const double ux = dx / len, uy = dy / len;
-      // Constraints on x for this row: 0 <= (p - a).u <= len and |(p - a) x u| <= r.
-      double bandLo = -1e30, bandHi = 1e30;
-      auto clamp = [&](double coefX, double constant, double minV, double maxV) {
-        // minV <= coefX * x + constant <= maxV
-        if (std::abs(coefX) < 1e-12) {
-          if (constant < minV || constant > maxV) bandHi = -1e30;
-          return;
-        }
-        double a = (minV - constant) / coefX, b = (maxV - constant) / coefX;
-        if (a > b) std::swap(a, b);
-        bandLo = std::max(bandLo, a);
-        bandHi = std::min(bandHi, b);
-      };
-      clamp(ux, (-ax) * ux + (py - ay) * uy, 0, len);
-      clamp(-uy, ax * uy + (py - ay) * ux, -r, r);
-      if (bandLo <= bandHi) {
-        lo = std::min(lo, bandLo);
-        hi = std::max(hi, bandHi);
-      }
-    }
-    if (hi < lo) continue;
-    // Pixel x is covered when its centre x + 0.5 lies inside [lo, hi].
-    const int x0 = std::max(static_cast<int>(std::ceil(lo - 0.5)), 0);
-    const int x1 = std::min(static_cast<int>(std::floor(hi - 0.5)), w - 1);
-    if (x0 <= x1) emit(y, x0, x1);
-  }
-}
-
-void PlotCapsuleReal(Surface& s, DrawMode mode, double ax, double ay, double bx, double by, int width,
-                     uint32_t colour) {
-  CapsuleRowsReal(s.width, s.height, ax, ay, bx, by, width, [&](int y, int x0, int x1) {
-    uint32_t* row = &s.pixels[static_cast<size_t>(y) * s.width];
-    for (int x = x0; x <= x1; ++x) row[x] = ApplyMode(mode, row[x], colour);
+void PlotCapsuleReal(Surface& s, DrawMode mode, int ax, int ay, int bx, int by, int width, uint32_t colour) {
+  CapsuleRealRows(s.width, s.height, ax, ay, bx, by, width, [&](int y, int x0, int x1) {
+    FillSpan(&s.pixels[static_cast<size_t>(y) * s.width], x0, x1, mode, colour);
   });
-}
-
-int64_t FloorDiv(int64_t a, int64_t b) {
-  const int64_t q = a / b;
-  return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
-}
-
-// The largest m with m * m <= v (v >= 0).
-int64_t ISqrt(int64_t v) {
-  int64_t m = static_cast<int64_t>(std::sqrt(static_cast<double>(v)));
-  while (m * m > v) --m;
-  while ((m + 1) * (m + 1) <= v) ++m;
-  return m;
-}
-
-// A thick line as a capsule: every pixel whose centre lies within width / 2
-// of the segment between the centres of pixels a and b, drawn once, row by
-// row. All in integers: with d = b - a and q = the pixel - a, a pixel is in
-// an end cap when 4 |q|^2 <= width^2, in the band when 0 <= q.d <= |d|^2 and
-// 4 (q x d)^2 <= width^2 |d|^2.
-// Its rows as emit(y, x0, x1), inclusive and inside a buffer of w x h pixels;
-// false, and nothing emitted, for the lines PlotCapsuleReal draws.
-template <typename Emit>
-bool CapsuleRows(int w, int h, int ax, int ay, int bx, int by, int width, Emit&& emit) {
-  // Rows and columns beyond width / 2 of both ends hold nothing.
-  const int reach = width / 2 + 1;
-  if (std::max(ay, by) + reach < 0 || std::min(ay, by) - reach >= h || std::max(ax, bx) + reach < 0 ||
-      std::min(ax, bx) - reach >= w) {
-    return true;
-  }
-  const int64_t w2 = static_cast<int64_t>(width) * width;
-  const int64_t dx = bx - ax, dy = by - ay;
-  const int64_t len2 = dx * dx + dy * dy;
-  const int64_t crossMax = ISqrt(w2 * len2 / 4);
-  if (dx != 0 && dy != 0 && 4 * crossMax * crossMax == w2 * len2) return false;
-  const int yTop = std::max(std::min(ay, by) - reach, 0);
-  const int yBottom = std::min(std::max(ay, by) + reach, h - 1);
-  if (yTop > yBottom) return true;
-  // The half width of a cap's row at each distance from its centre's row, -1 beyond it.
-  std::array<int64_t, 64> capSmall;
-  std::vector<int64_t> capLarge;
-  int64_t* capHalf = capSmall.data();
-  if (reach + 1 > static_cast<int>(capSmall.size())) {
-    capLarge.resize(static_cast<size_t>(reach) + 1);
-    capHalf = capLarge.data();
-  }
-  for (int d = 0; d <= reach; ++d) {
-    const int64_t k = w2 - 4 * static_cast<int64_t>(d) * d;
-    capHalf[d] = k < 0 ? -1 : ISqrt(k / 4);
-  }
-  // The band's bounds on x: lo <= coef x + c(y) <= hi with c linear in y
-  // gives x in [ceil(.. / |coef|), floor(.. / |coef|)], whose numerators move
-  // by a fixed step a row; each is kept as a quotient and a remainder.
-  struct FloorStep {
-    int64_t q = 0, r = 0, d = 1, stepQ = 0, stepR = 0;
-    void Start(int64_t n, int64_t den, int64_t step) {
-      d = den;
-      q = FloorDiv(n, den);
-      r = n - q * den;
-      stepQ = FloorDiv(step, den);
-      stepR = step - stepQ * den;
-    }
-    void Next() {
-      // Without a branch: the carry is taken on about every other row.
-      r += stepR;
-      const int64_t carry = r >= d ? 1 : 0;
-      q += stepQ + carry;
-      r -= d & -carry;
-    }
-  };
-  struct Bound {
-    bool fixed = false;  // coef 0: c(y) alone is checked
-    int64_t c = 0, cStep = 0, lo = 0, hi = 0;
-    FloorStep low, high;  // the least and the greatest x
-    void Start(int64_t coef, int64_t c0, int64_t step, int64_t minV, int64_t maxV) {
-      fixed = coef == 0;
-      c = c0, cStep = step, lo = minV, hi = maxV;
-      if (fixed) return;
-      if (coef > 0) {
-        // x >= ceil((lo - c) / coef), x <= floor((hi - c) / coef)
-        low.Start(lo - c0 + coef - 1, coef, -step);
-        high.Start(hi - c0, coef, -step);
-      } else {
-        // x >= ceil((c - hi) / -coef), x <= floor((c - lo) / -coef)
-        low.Start(c0 - hi - coef - 1, -coef, step);
-        high.Start(c0 - lo, -coef, step);
-      }
-    }
-    void Narrow(int64_t& x0, int64_t& x1) const {
-      if (fixed) {
-        if (c < lo || c > hi) x1 = x0 - 1;
-        return;
-      }
-      x0 = std::max(x0, low.q);
-      x1 = std::min(x1, high.q);
-    }
-    void Next() {
-      if (fixed) {
-        c += cStep;
-        return;
-      }
-      low.Next();
-      high.Next();
-    }
-  };
-  Bound along, across;
-  if (len2 > 0) {
-    // q.d = (x - ax) dx + qy dy, q x d = (x - ax) dy - qy dx, as functions of x.
-    const int64_t qy = yTop - ay;
-    along.Start(dx, -ax * dx + qy * dy, dy, 0, len2);
-    across.Start(dy, -ax * dy - qy * dx, -dx, -crossMax, crossMax);
-  }
-  for (int y = yTop; y <= yBottom; ++y) {
-    int64_t lo = INT64_MAX, hi = INT64_MIN;
-    auto cap = [&](int cx, int cy) {
-      const int d = std::abs(y - cy);
-      if (d > reach || capHalf[d] < 0) return;
-      lo = std::min(lo, cx - capHalf[d]);
-      hi = std::max(hi, cx + capHalf[d]);
-    };
-    cap(ax, ay);
-    cap(bx, by);
-    if (len2 > 0) {
-      int64_t x0 = INT64_MIN / 4, x1 = INT64_MAX / 4;
-      along.Narrow(x0, x1);
-      across.Narrow(x0, x1);
-      along.Next();
-      across.Next();
-      if (x0 <= x1) {
-        lo = std::min(lo, x0);
-        hi = std::max(hi, x1);
-      }
-    }
-    if (lo > hi) continue;
-    const int x0 = static_cast<int>(std::max<int64_t>(lo, 0));
-    const int x1 = static_cast<int>(std::min<int64_t>(hi, w - 1));
-    if (x0 <= x1) emit(y, x0, x1);
-  }
-  return true;
 }
 
 void PlotCapsule(Surface& s, DrawMode mode, int ax, int ay, int bx, int by, int width, uint32_t colour) {
@@ -1677,9 +1483,44 @@ void PolylineProc(World& world, const Single* x, const Single* y, const int* wid
   if (!segments.empty()) PlotCoveredCapsules(world.screen.back, world.screen.drawMode, *cover, segments, colour);
 }
 
-void ThickLineRows(int w, int h, int ax, int ay, int bx, int by, int width, std::vector<int>& rows) {
-  auto emit = [&](int y, int x0, int x1) { rows.insert(rows.end(), {y, x0, x1}); };
-  if (!CapsuleRows(w, h, ax, ay, bx, by, width, emit)) CapsuleRowsReal(w, h, ax, ay, bx, by, width, emit);
+void ThickLinesProc(World& world, const ThickLine* lines, int count) {
+  Screen& screen = world.screen;
+  bool together = screen.drawMode == DrawMode::Copy && !screen.deferFills && ActiveCover(screen) == nullptr;
+  for (int i = 0; together && i < count; ++i) together = lines[i].width > 1;
+  if (!together) {
+    for (int i = 0; i < count; ++i) {
+      SetPenWidthProc(world, lines[i].width);
+      LineProc(world, lines[i].x1, lines[i].y1, lines[i].x2, lines[i].y2, lines[i].colour);
+    }
+    return;
+  }
+  if (count <= 0) return;
+  // As the first LineProc: the steps of a backdrop end and held boxes are
+  // painted. Every line's tiles are marked before any is painted: a tile a
+  // line paints on was marked with that line, so a later mark finds nothing
+  // of it to undo.
+  FlushFills(screen);
+  // The kept backdrop is laid back on the tiles the lines' rows touch, not
+  // on their whole boxes.
+  Screen::BackdropMemo& memo = screen.backdrop;
+  const bool byRows = memo.kept && memo.backWidth == screen.back.width && memo.backHeight == screen.back.height;
+  static thread_local std::vector<ThickSegment> segments;
+  segments.clear();
+  for (int i = 0; i < count; ++i) {
+    const ThickLine& l = lines[i];
+    const int ax = ToPx(l.x1), ay = ToPx(l.y1), bx = ToPx(l.x2), by = ToPx(l.y2), reach = l.width / 2 + 1;
+    const int left = std::min(ax, bx) - reach, top = std::min(ay, by) - reach;
+    const int right = std::max(ax, bx) + reach, bottom = std::max(ay, by) + reach;
+    if (byRows) {
+      UndarkenTiles(screen, left, top, right, bottom);
+      MarkCoverDrawn(screen, left, top, right, bottom, true);
+    } else {
+      MarkDrawn(screen, left, top, right, bottom, true);
+    }
+    segments.push_back({ax, ay, bx, by, l.width, l.colour});
+  }
+  PaintThickSegments(screen.back, segments.data(), segments.size(), byRows ? &memo.drawn : nullptr);
+  screen.penWidth = lines[count - 1].width;
 }
 
 void SetDrawModeProc(World& world, DrawMode mode) { world.screen.drawMode = mode; }

@@ -5,7 +5,6 @@
 
 #include <array>
 #include <string_view>
-#include <vector>
 
 #include "base/world.h"
 #include "render/raster/catalogue.h"
@@ -89,10 +88,15 @@ void LineProc(World& world, Single x1, Single y1, Single x2, Single y2, uint32_t
 // widths[i], as LineProc draws them one after the other; the pen is left at
 // the last width.
 void PolylineProc(World& world, const Single* x, const Single* y, const int* widths, int points, uint32_t colour);
-
-// The rows of a line LineProc draws at pen width `width` > 1, appended to
-// `rows` as y, x0, x1 (inclusive) inside a w x h buffer.
-void ThickLineRows(int w, int h, int ax, int ay, int bx, int by, int width, std::vector<int>& rows);
+// Lines drawn as SetPenWidthProc and LineProc draw them one after the other,
+// each pixel painted once where the lines are all thick and in copy mode;
+// the pen is left at the last width.
+struct ThickLine {
+  Single x1, y1, x2, y2;
+  int width;
+  uint32_t colour;
+};
+void ThickLinesProc(World& world, const ThickLine* lines, int count);
 
 void SetDrawModeProc(World& world, DrawMode mode);
 void SetPenWidthProc(World& world, int widthPx);
