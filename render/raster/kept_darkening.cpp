@@ -86,17 +86,11 @@ void DarkTilesLaidBack(Screen& screen) {
     memo.dark.bands[band] &= ~memo.drawn.bands[band];
     memo.darkWaiting = memo.darkWaiting || memo.dark.bands[band] != 0;
   }
-  // Stains on tiles drawn on since are laid back with them.
+  // Stains on tiles drawn on since are laid back with them. A pixel two
+  // lines crossed gets what the first found.
   uint32_t* const back = screen.back.pixels.data();
-  const uint32_t* const picture = memo.picture.pixels.data();
-  const uint32_t width = static_cast<uint32_t>(screen.back.width);
-  const auto [x0, y0, x1, y1] = memo.darkBox;
-  for (const uint32_t at : memo.stains) {
-    const int x = static_cast<int>(at % width), y = static_cast<int>(at / width);
-    if (!Dark(memo, x, y)) continue;
-    // A dark tile the box's edge crosses holds the picture itself beyond it.
-    const bool inBox = x >= x0 && x <= x1 && y >= y0 && y <= y1;
-    back[at] = inBox ? picture[at] & memo.darkPen : picture[at];
+  for (auto stain = memo.stains.rbegin(); stain != memo.stains.rend(); ++stain) {
+    if (Dark(memo, stain->x, stain->y)) back[stain->at] = stain->was;
   }
   memo.stains.clear();
 }
@@ -115,16 +109,22 @@ void DropDarkTiles(Screen& screen) {
   screen.backdrop.stains.clear();
 }
 
+bool StainsThinLines(const Screen& screen) {
+  const Memo& memo = screen.backdrop;
+  // After the box, and before the next lay-back.
+  return !memo.darkWaiting && memo.kept && !memo.dark.bands.empty() && memo.back == screen.back.pixels.data();
+}
+
 bool StainThinLine(Screen& screen, int ax, int ay, int bx, int by) {
   Memo& memo = screen.backdrop;
   const Surface& back = screen.back;
-  // After the box, and before the next lay-back.
-  if (memo.darkWaiting || !memo.kept || memo.dark.bands.empty() || memo.back != back.pixels.data()) return false;
+  if (!StainsThinLines(screen)) return false;
   // The pixels the line's walk visits, as the line draws them.
   WalkThinLine(ax, ay, bx, by, [&](int x, int y) {
     if (x < 0 || y < 0 || x >= back.width || y >= back.height) return;
     if (Dark(memo, x, y)) {
-      memo.stains.push_back(static_cast<uint32_t>(y) * static_cast<uint32_t>(back.width) + static_cast<uint32_t>(x));
+      const uint32_t at = static_cast<uint32_t>(y) * static_cast<uint32_t>(back.width) + static_cast<uint32_t>(x);
+      memo.stains.push_back({at, back.pixels[at], static_cast<uint16_t>(x), static_cast<uint16_t>(y)});
     } else {
       memo.drawn.Mark(x, y, x, y, back.width, back.height);
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "base/screen.h"
+#include "render/raster/thin_line.h"
 
 // Before drawing on the pixels [x0, x1] x [y0, y1] of the back buffer: the
 // tiles there that wait for the darkening get the kept picture back.
@@ -27,6 +28,35 @@ void DropDarkTiles(Screen& screen);
 // darkened one by one, the other tiles it crosses as drawn on. False when
 // no tile holds it darkened now: the line is marked as any drawing.
 bool StainThinLine(Screen& screen, int ax, int ay, int bx, int by);
+
+// True when a thin line drawn now is noted pixel by pixel (StainThinLine
+// would note it).
+bool StainsThinLines(const Screen& screen);
+
+// The line StainThinLine notes, noted and drawn in one walk: plot(pixel)
+// for each of its pixels on the back buffer, in order. Only while
+// StainsThinLines holds.
+template <typename Plot>
+void DrawStainedThinLine(Screen& screen, int ax, int ay, int bx, int by, Plot&& plot) {
+  Screen::BackdropMemo& memo = screen.backdrop;
+  Surface& back = screen.back;
+  const int width = back.width, height = back.height;
+  uint64_t* const dark = memo.dark.bands.data();
+  uint64_t* const drawn = memo.drawn.bands.data();
+  WalkThinLine(ax, ay, bx, by, [&](int x, int y) {
+    if (x < 0 || y < 0 || x >= width || y >= height) return;
+    const size_t band = static_cast<size_t>(y / DrawnTiles::kTileHeight);
+    const uint64_t tile = 1ull << (x / DrawnTiles::kTileWidth);
+    uint32_t& pixel = back.pixels[static_cast<size_t>(y) * width + x];
+    if ((dark[band] & tile) != 0) {
+      memo.stains.push_back({static_cast<uint32_t>(&pixel - back.pixels.data()), pixel, static_cast<uint16_t>(x),
+                             static_cast<uint16_t>(y)});
+    } else {
+      drawn[band] |= tile;
+    }
+    plot(pixel);
+  });
+}
 
 // A box of screen AND colour on the pixels [x0, x1] x [y0, y1]. True when
 // it was drawn here over the kept backdrop, darkening only the tiles that
