@@ -434,6 +434,98 @@ TEST(Primitives, AKeptDarkeningOverAKeptBackdropGivesTheWholeDarkenedFrame) {
   EXPECT_FALSE(kept->screen.backdrop.dark.bands.empty());
 }
 
+// A picture and its mask in wide blocks of every kind (opaque, see-through,
+// blended), a few spans to a row, laid out by seed.
+void BlockPicture(int w, int h, int seed, RgbaImage& image, RgbaImage& mask) {
+  image = Solid(w, h, 0xFF000000u);
+  mask = Solid(w, h, 0xFF000000u);
+  const uint32_t kinds[4] = {0xFF000000u, 0xFFFFFFFFu, 0xFF000000u, 0xFF606060u};
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const size_t i = static_cast<size_t>(y) * w + x;
+      mask.pixels[i] = kinds[(x / (37 + seed) + y / (7 + seed)) % 4];
+      image.pixels[i] =
+          mask.pixels[i] == 0xFFFFFFFFu ? 0xFF000000u : 0xFF000000u | static_cast<uint32_t>(i * 0x030507u);
+    }
+  }
+}
+
+int gLayersDots = 0;  // how many dots the step between the two copies draws
+void DotsBetweenLayers(World& w) {
+  SetPenWidthProc(w, 30);
+  SetDrawModeProc(w, DrawMode::MergeNotPen);
+  for (int i = 0; i < gLayersDots; ++i) LineProc(w, 1500 + 2500 * i, 1200, 1500 + 2500 * i, 1200, Rgb(255, 0, 0));
+  ResetPenProc(w);
+}
+
+// Two pictures copied as layers (the lower one not painted where the upper
+// one's opaque spans come) give the frame their copies give call by call:
+// still and kept, when the camera moves by small and large steps both ways
+// with parallax, when the sky changes, when the step between them changes
+// or stops, when the upper picture is opaque (and so laid back as a backdrop
+// of its own), off the screen, or over a cleared buffer in boxes, and with a
+// darkening box and streaks kept over them.
+TEST(Primitives, TwoPicturesCopiedAsLayersGiveTheFrameOfTheirCopies) {
+  RgbaImage farImage, farMask, nearImage, nearMask, opaqueMask;
+  BlockPicture(300, 240, 0, farImage, farMask);
+  BlockPicture(280, 230, 3, nearImage, nearMask);
+  opaqueMask = Solid(280, 230, 0xFF000000u);
+  const RgbaImage sprite = Solid(16, 16, 0xFF00FFFFu);
+  enum Change { kSame, kSky, kDots, kOpaque, kOffScreen, kBoxes, kDark };
+  const struct {
+    int cx, cy;
+    Change change;
+  } frames[] = {
+      {0, 0, kSame},    {0, 0, kSame},     {0, 0, kSame},        {1, 0, kSame},        {2, 0, kSame},
+      {2, 1, kSame},    {2, 1, kSame},     {-7, 1, kSame},       {-7, -3, kSame},      {30, -3, kSame},
+      {30, 9, kSame},   {-40, -12, kSame}, {-40, -12, kSky},     {-40, -12, kSame},    {-40, -12, kSame},
+      {-39, -12, kSky}, {5, 0, kDots},     {5, 0, kDots},        {5, 0, kDots},        {5, 0, kSame},
+      {6, 0, kDots},    {6, 0, kOpaque},   {6, 0, kOpaque},      {6, 0, kOpaque},      {7, 0, kOpaque},
+      {7, 0, kSame},    {7, 0, kSame},     {400, 0, kOffScreen}, {400, 0, kOffScreen}, {8, 2, kBoxes},
+      {8, 2, kBoxes},   {8, 2, kSame},     {8, 2, kDark},        {8, 2, kDark},        {8, 2, kDark},
+      {9, 2, kDark},    {-20, 4, kDark},   {-20, 4, kDark},      {-20, 4, kSame},      {3, -80, kSame},
+      {3, -80, kSame},  {3, -81, kSame},   {4, -60, kDark},      {4, -60, kDark},
+  };
+  auto frame = [&](World& w, int k, bool layers) {
+    const auto& f = frames[k];
+    BuildMaskPairProc(w, 300, 240, farImage, farMask, false, false, 2);
+    BuildMaskPairProc(w, 280, 230, nearImage, f.change == kOpaque ? opaqueMask : nearMask, false, false, 0);
+    if (layers) BeginBackdropProc(w);
+    SetBackColourProc(w, f.change == kSky ? Rgb(127, 159, 255) : Rgb(0, 0, 96));
+    if (f.change == kBoxes) FillBoxProc(w, 0, 3000, 7770, 4000, Rgb(0, 90, 0));
+    const Single cx = static_cast<Single>(-15 * f.cx), cy = static_cast<Single>(15 * f.cy);
+    const PairCopy far{-300 + cx * 3 / 4, -200 + cy / 2, 300, 240, 2};
+    const PairCopy near{-600 + cx, 800 + cy, 280, 230, 0};
+    gLayersDots = f.change == kDots ? 1 + k % 2 : 0;
+    if (layers) {
+      MaskBlitLayersProc(w, far, near, DotsBetweenLayers);
+      EndBackdropProc(w);
+    } else {
+      MaskBlitProc(w, far.x, far.y, 0, 0, far.widthPx, far.heightPx, 0, 0, far.pair);
+      DotsBetweenLayers(w);
+      MaskBlitProc(w, near.x, near.y, 0, 0, near.widthPx, near.heightPx, 0, 0, near.pair);
+    }
+    DrawPicProc(w, sprite, static_cast<Single>(-200 + 300 * k), static_cast<Single>(6400 - 150 * k), true);
+    if (f.change == kDark) {
+      SetDrawModeProc(w, DrawMode::MaskPen);
+      FillBoxProc(w, 0, 0, 7700, 6300, Rgb(0, 0, 96));
+      for (int i = 0; i < 5; ++i) {
+        const Single x = static_cast<Single>(1300 * i + 300 * (k % 4));
+        LineProc(w, x, 200, x - 500 + 60 * k, 6000, Rgb(159, 0, 159));
+      }
+      ResetPenProc(w);
+    }
+    SettleBackdropProc(w);
+  };
+  TestWorld kept, whole;
+  for (int k = 0; k < static_cast<int>(std::size(frames)); ++k) {
+    frame(*kept, k, true);
+    whole->screen.backdrop = {};  // painted whole every time, call by call
+    frame(*whole, k, false);
+    ASSERT_TRUE(kept->screen.back.pixels == whole->screen.back.pixels) << "frame " << k;
+  }
+}
+
 // A filled pair copied through its mask shows, on every pixel, the screen
 // ANDed with the mask buffer and XORed with the image buffer, whether the
 // pair enlarges, shrinks or mirrors its pictures.
