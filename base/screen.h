@@ -375,11 +375,11 @@ struct Screen {
     bool darkWaiting = false;
     // Pixels of the darkened tiles that thin lines drew on after the box,
     // with what they held before: the lay-back puts that back on them, last
-    // first, so that their tiles stay dark.
+    // first, so that their tiles stay dark. (A stain on a tile drawn on since
+    // is laid back too, under the picture laid back there next.)
     struct Stain {
       uint32_t at;  // index in the back buffer
       uint32_t was;
-      uint16_t x, y;
     };
     std::vector<Stain> stains;
   } backdrop;

@@ -86,12 +86,10 @@ void DarkTilesLaidBack(Screen& screen) {
     memo.dark.bands[band] &= ~memo.drawn.bands[band];
     memo.darkWaiting = memo.darkWaiting || memo.dark.bands[band] != 0;
   }
-  // Stains on tiles drawn on since are laid back with them. A pixel two
-  // lines crossed gets what the first found.
+  // A pixel two lines crossed gets what the first found. Stains on tiles
+  // drawn on since get the picture itself, laid back on them after this.
   uint32_t* const back = screen.back.pixels.data();
-  for (auto stain = memo.stains.rbegin(); stain != memo.stains.rend(); ++stain) {
-    if (Dark(memo, stain->x, stain->y)) back[stain->at] = stain->was;
-  }
+  for (auto stain = memo.stains.rbegin(); stain != memo.stains.rend(); ++stain) back[stain->at] = stain->was;
   memo.stains.clear();
 }
 
@@ -124,7 +122,7 @@ bool StainThinLine(Screen& screen, int ax, int ay, int bx, int by) {
     if (x < 0 || y < 0 || x >= back.width || y >= back.height) return;
     if (Dark(memo, x, y)) {
       const uint32_t at = static_cast<uint32_t>(y) * static_cast<uint32_t>(back.width) + static_cast<uint32_t>(x);
-      memo.stains.push_back({at, back.pixels[at], static_cast<uint16_t>(x), static_cast<uint16_t>(y)});
+      memo.stains.push_back({at, back.pixels[at]});
     } else {
       memo.drawn.Mark(x, y, x, y, back.width, back.height);
     }

@@ -2,6 +2,7 @@
 // next frame darkens again only the tiles drawn on since.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "base/screen.h"
@@ -43,21 +44,27 @@ void DrawStainedThinLine(Screen& screen, int ax, int ay, int bx, int by, Plot&& 
   const int width = back.width, height = back.height;
   uint64_t* const dark = memo.dark.bands.data();
   uint64_t* const drawn = memo.drawn.bands.data();
+  uint32_t* const pixels = back.pixels.data();
+  // Room for every pixel the walk can visit on the buffer, cut back after.
+  const size_t first = memo.stains.size();
+  memo.stains.resize(first + static_cast<size_t>(std::min(std::max(std::abs(bx - ax), std::abs(by - ay)), 20000)) + 1);
+  Screen::BackdropMemo::Stain* const stains = memo.stains.data() + first;
+  size_t n = 0;
   WalkThinLine(ax, ay, bx, by, [&](int x, int y) {
     if (x < 0 || y < 0 || x >= width || y >= height) return;
-    const size_t band = static_cast<size_t>(y / DrawnTiles::kTileHeight);
-    const uint64_t tile = 1ull << (x / DrawnTiles::kTileWidth);
-    uint32_t& pixel = back.pixels[static_cast<size_t>(y) * width + x];
+    const size_t band = static_cast<size_t>(y) / DrawnTiles::kTileHeight;
+    const uint64_t tile = 1ull << (static_cast<unsigned>(x) / DrawnTiles::kTileWidth);
+    const uint32_t at = static_cast<uint32_t>(y) * static_cast<uint32_t>(width) + static_cast<uint32_t>(x);
+    uint32_t& pixel = pixels[at];
     if ((dark[band] & tile) != 0) {
-      memo.stains.push_back({static_cast<uint32_t>(&pixel - back.pixels.data()), pixel, static_cast<uint16_t>(x),
-                             static_cast<uint16_t>(y)});
+      stains[n++] = {at, pixel};
     } else {
       drawn[band] |= tile;
     }
     plot(pixel);
   });
+  memo.stains.resize(first + n);
 }
-
 // A box of screen AND colour on the pixels [x0, x1] x [y0, y1]. True when
 // it was drawn here over the kept backdrop, darkening only the tiles that
 // do not hold it darkened already; false when it is to be drawn as any box.
