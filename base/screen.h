@@ -370,6 +370,7 @@ struct Screen {
     // a drawing over them first lays the picture back there, and the box
     // darkens only the other tiles.
     DrawnTiles dark;
+    DrawnTiles beforeBox;          // the tiles drawn on between the lay-back and the box
     std::array<int, 4> darkBox{};  // x0, y0, x1, y1: the box's pixels [x0, x1] x [y0, y1]
     uint32_t darkPen = 0;
     bool darkWaiting = false;

@@ -82,15 +82,42 @@ void DarkTilesLaidBack(Screen& screen) {
     DropDarkTiles(screen);
     return;
   }
-  for (size_t band = 0; band < memo.dark.bands.size(); ++band) {
-    memo.dark.bands[band] &= ~memo.drawn.bands[band];
-    memo.darkWaiting = memo.darkWaiting || memo.dark.bands[band] != 0;
-  }
   // A pixel two lines crossed gets what the first found. Stains on tiles
-  // drawn on since get the picture itself, laid back on them after this.
+  // drawn on since get the picture back, laid on them after this.
   uint32_t* const back = screen.back.pixels.data();
   for (auto stain = memo.stains.rbegin(); stain != memo.stains.rend(); ++stain) back[stain->at] = stain->was;
   memo.stains.clear();
+  // Tiles drawn on since that nothing drew on before the box last time (they
+  // were drawn on after it) are laid back darkened, to wait for it.
+  const bool foreseen = memo.beforeBox.bands.size() == memo.drawn.bands.size();
+  const auto [x0, y0, x1, y1] = memo.darkBox;
+  const uint64_t columns = TileBits(x0, x1);
+  const Surface& picture = memo.picture;
+  const Surface& screenBack = screen.back;
+  for (size_t band = 0; band < memo.dark.bands.size(); ++band) {
+    const uint64_t drawn = memo.drawn.bands[band];
+    const int b = static_cast<int>(band);
+    const bool inBox = b >= y0 / DrawnTiles::kTileHeight && b <= y1 / DrawnTiles::kTileHeight;
+    const uint64_t again = foreseen && inBox ? drawn & ~memo.beforeBox.bands[band] & columns : 0;
+    memo.dark.bands[band] = (memo.dark.bands[band] & ~drawn) | again;
+    memo.drawn.bands[band] = drawn & ~again;
+    memo.darkWaiting = memo.darkWaiting || memo.dark.bands[band] != 0;
+    if (again == 0) continue;
+    const int ya = b * DrawnTiles::kTileHeight, yb = std::min(ya + DrawnTiles::kTileHeight, screenBack.height);
+    ForRuns(again, screenBack.width, [&](int a, int e) {
+      for (int y = ya; y < yb; ++y) {
+        const size_t at = static_cast<size_t>(y) * screenBack.width;
+        const uint32_t* const from = picture.pixels.data() + at;
+        uint32_t* const to = back + at;
+        const bool rowInBox = y >= y0 && y <= y1;
+        // Beyond the box's edge a tile holds the picture itself.
+        const int d0 = rowInBox ? std::max(a, x0) : e, d1 = rowInBox ? std::min(e, x1 + 1) : e;
+        std::copy(from + a, from + d0, to + a);
+        for (int x = d0; x < d1; ++x) to[x] = from[x] & memo.darkPen;
+        if (d1 < e) std::copy(from + std::max(d1, d0), from + e, to + std::max(d1, d0));
+      }
+    });
+  }
 }
 
 void SettleDarkTiles(Screen& screen) {
@@ -169,6 +196,8 @@ bool DarkenOverKeptBackdrop(Screen& screen, int x0, int y0, int x1, int y1, uint
     memo.darkBox = box;
     memo.darkPen = colour;
   }
+  // What was drawn before it, for the next lay-back to foresee.
+  memo.beforeBox = memo.drawn;
   memo.dark.Reset(back.height);
   memo.dark.Mark(x0, y0, x1, y1, back.width, back.height);
   return true;
