@@ -87,7 +87,7 @@ void DarkTilesLaidBack(Screen& screen) {
   uint32_t* const back = screen.back.pixels.data();
   for (auto stain = memo.stains.rbegin(); stain != memo.stains.rend(); ++stain) back[stain->at] = stain->was;
   memo.stains.clear();
-  // Tiles drawn on since that nothing drew on before the box last time (they
+  // Tiles drawn on since that nothing drew on before the last box (they
   // were drawn on after it) are laid back darkened, to wait for it.
   const bool foreseen = memo.beforeBox.bands.size() == memo.drawn.bands.size();
   const auto [x0, y0, x1, y1] = memo.darkBox;
