@@ -94,6 +94,7 @@ void DarkTilesLaidBack(Screen& screen) {
   const uint64_t columns = TileBits(x0, x1);
   const Surface& picture = memo.picture;
   const Surface& screenBack = screen.back;
+  const uint32_t pen = memo.darkPen;
   for (size_t band = 0; band < memo.dark.bands.size(); ++band) {
     const uint64_t drawn = memo.drawn.bands[band];
     const int b = static_cast<int>(band);
@@ -113,7 +114,7 @@ void DarkTilesLaidBack(Screen& screen) {
         // Beyond the box's edge a tile holds the picture itself.
         const int d0 = rowInBox ? std::max(a, x0) : e, d1 = rowInBox ? std::min(e, x1 + 1) : e;
         std::copy(from + a, from + d0, to + a);
-        for (int x = d0; x < d1; ++x) to[x] = from[x] & memo.darkPen;
+        for (int x = d0; x < d1; ++x) to[x] = from[x] & pen;
         if (d1 < e) std::copy(from + std::max(d1, d0), from + e, to + std::max(d1, d0));
       }
     });
