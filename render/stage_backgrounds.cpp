@@ -90,19 +90,7 @@ uint32_t StormSkyColour(World& world) {
   return Rgb(127, 159, 255);
 }
 
-// Layout 9's sun between the gorge's pictures: OR with the inverted red pen
-// leaves the red and lights the rest, so the sunset sky under it turns pale.
-void DrawGorgeSunProc(World& world) {
-  const Single left = world.bgLeft, top = world.bgTop;
-  SetPenWidthProc(world, 30);
-  SetDrawModeProc(world, DrawMode::MergeNotPen);
-  const Single sunX = 6700 + left / 4, sunY = 7200 + top / 2 - top / 5;
-  LineProc(world, sunX, sunY, sunX, sunY, Rgb(255, 0, 0));
-  ResetPenProc(world);
-}
-
-// Layouts 8..10: plain sky, the far picture with parallax, then the near one
-// (what it hides of the sky and the far picture is not painted).
+// Layouts 8..10: plain sky, the far picture with parallax, then the near one.
 void DrawGorgeProc(World& world) {
   uint32_t sky = Rgb(40, 0, 184);
   if (world.stageLayout == 10) sky = StormSkyColour(world);
@@ -111,9 +99,17 @@ void DrawGorgeProc(World& world) {
   world.bgTop = -10900 - world.scrollY + world.groundY;
   world.bgLeft = world.stageW2 * -15 / 5 * 4 - world.scrollX;
   const Single left = world.bgLeft, top = world.bgTop;
-  const PairCopy far{left - left / 4, top / 2 - 7200 - top / 5, world.stageW2, world.stageH2, 2};
-  const PairCopy near{left, top, world.stageW2, world.stageH2, 0};
-  MaskBlitLayersProc(world, far, near, world.stageLayout == 9 ? DrawGorgeSunProc : nullptr);
+  MaskBlitProc(world, left - left / 4, top / 2 - 7200 - top / 5, 0, 0, world.stageW2, world.stageH2, 0, 0, 2);
+  if (world.stageLayout == 9) {
+    // OR with the inverted red pen leaves the red and lights the rest: the
+    // sunset sky under the sun turns pale.
+    SetPenWidthProc(world, 30);
+    SetDrawModeProc(world, DrawMode::MergeNotPen);
+    const Single sunX = 6700 + left / 4, sunY = 7200 + top / 2 - top / 5;
+    LineProc(world, sunX, sunY, sunX, sunY, Rgb(255, 0, 0));
+    ResetPenProc(world);
+  }
+  MaskBlitProc(world, left, top, 0, 0, world.stageW2, world.stageH2, 0, 0, 0);
 }
 
 // The final boss is gone: the final bonus, everything else in the scene

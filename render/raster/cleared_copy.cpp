@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -28,53 +26,17 @@ void AndXor(uint32_t* __restrict out, const uint32_t* __restrict m, const uint32
   for (int c = c0; c < c1; ++c) out[c] = (out[c] & m[c]) ^ p[c];
 }
 
-// The screen columns [begin, end) that the opaque spans of the hiding copy
-// cover on row y, in order.
-void HiddenOnRow(const PairRuns& runs, const ClearedCopy& at, int y, std::vector<std::pair<int, int>>& hidden) {
-  hidden.clear();
-  const int sy = y - at.shiftY;
-  if (sy < at.r0 || sy >= at.r1) return;
-  const PairRuns::Span* span = runs.spans.data() + runs.rowStart[static_cast<size_t>(sy)];
-  const PairRuns::Span* const end = runs.spans.data() + runs.rowStart[static_cast<size_t>(sy) + 1];
-  for (; span != end && span->begin < at.c1; ++span) {
-    if (span->kind != PairRuns::kCopy || span->end <= at.c0) continue;
-    hidden.emplace_back(std::max<int>(span->begin, at.c0) + at.shiftX, std::min<int>(span->end, at.c1) + at.shiftX);
-  }
-}
-
-// Calls paint(a, b) for the pieces of [a, b) outside the hidden columns;
-// successive calls come left to right.
-struct Visible {
-  const std::vector<std::pair<int, int>>& hidden;
-  size_t next = 0;
-  template <typename Paint>
-  void operator()(int a, int b, Paint&& paint) {
-    while (next < hidden.size() && hidden[next].second <= a) ++next;
-    for (size_t d = next; a < b && d < hidden.size() && hidden[d].first < b; ++d) {
-      if (hidden[d].first > a) paint(a, hidden[d].first);
-      a = std::max(a, hidden[d].second);
-    }
-    if (a < b) paint(a, b);
-  }
-};
-
 }  // namespace
 
 void MaskedCopyOverClear(Surface& back, const Screen::PendingFill& clear, const PairRuns& runs, const Surface& mask,
-                         const Surface& image, const ClearedCopy& at, const PairRuns* hiding,
-                         const ClearedCopy* hidden) {
+                         const Surface& image, const ClearedCopy& at) {
   const uint32_t colour = clear.colour;
-  static thread_local std::vector<std::pair<int, int>> covered;
-  covered.clear();
   for (int y = 0; y < back.height; ++y) {
     uint32_t* const row = &back.pixels[static_cast<size_t>(y) * back.width];
     const bool cleared = y >= clear.y0 && y <= clear.y1;
     const int sy = y - at.shiftY;
-    if (hiding != nullptr) HiddenOnRow(*hiding, *hidden, y, covered);
-    Visible visible{covered};
-    auto fill = [&](int a, int b) { FillPixels(row + a, b - a, colour); };
     if (sy < at.r0 || sy >= at.r1) {
-      if (cleared) visible(0, back.width, fill);
+      if (cleared) std::fill(row, row + back.width, colour);
       continue;
     }
     const uint32_t* const m = &mask.pixels[static_cast<size_t>(sy) * mask.width];
@@ -101,17 +63,15 @@ void MaskedCopyOverClear(Surface& back, const Screen::PendingFill& clear, const 
     for (; span != spansEnd && span->begin < at.c1; ++span) {
       const int a = std::max<int>(span->begin, at.c0), b = std::min<int>(span->end, at.c1);
       const int sa = a + at.shiftX;
-      if (cleared) visible(x, sa, fill);
+      if (cleared) FillPixels(row + x, sa - x, colour);
       if (span->kind == PairRuns::kCopy) {
-        visible(sa, b + at.shiftX, [&](int s, int e) { CopyPixels(p + s - at.shiftX, e - s, row + s); });
+        CopyPixels(p + a, b - a, row + sa);
       } else {
         // Over the clear the AND and XOR read the clear's colour.
-        visible(sa, b + at.shiftX, [&](int s, int e) {
-          for (int c = s; c < e; ++c) row[c] = ((cleared ? colour : row[c]) & m[c - at.shiftX]) ^ p[c - at.shiftX];
-        });
+        for (int c = a; c < b; ++c) row[c + at.shiftX] = ((cleared ? colour : row[c + at.shiftX]) & m[c]) ^ p[c];
       }
       x = b + at.shiftX;
     }
-    if (cleared) visible(x, back.width, fill);
+    if (cleared) FillPixels(row + x, back.width - x, colour);
   }
 }

@@ -1,7 +1,6 @@
 // A masked copy of a buffer pair over a back buffer just cleared to one
 // colour: each row painted once, filled where the copy leaves the clear and
-// copied where the copy covers it, and left alone where the opaque spans of
-// a copy painted next will hide it.
+// copied where the copy covers it.
 #pragma once
 
 #include <algorithm>
@@ -24,8 +23,5 @@ inline void CopyPixels(const uint32_t* from, int n, uint32_t* to) {
 struct ClearedCopy {
   int c0, c1, r0, r1, shiftX, shiftY;
 };
-// With `hidden`, another pair's copy placed the same way whose opaque spans
-// are painted over these pixels next: under them nothing is painted.
 void MaskedCopyOverClear(Surface& back, const Screen::PendingFill& clear, const PairRuns& runs, const Surface& mask,
-                         const Surface& image, const ClearedCopy& at, const PairRuns* hiding = nullptr,
-                         const ClearedCopy* hidden = nullptr);
+                         const Surface& image, const ClearedCopy& at);

@@ -687,10 +687,8 @@ CopyClip ClipCopy(const Screen& screen, const std::array<int, 7>& place) {
 }
 
 // Copies a pair at a place into the back buffer through its mask, painting
-// the held-back boxes around its opaque spans. Over a clear alone, what the
-// opaque spans of the copy at `hiding` (painted next) cover is left alone.
-void PaintCopy(Screen& screen, const std::array<int, 7>& place, const CopyClip& clip,
-               const std::array<int, 7>* hiding = nullptr) {
+// the held-back boxes around its opaque spans.
+void PaintCopy(Screen& screen, const std::array<int, 7>& place, const CopyClip& clip) {
   const auto [left, top, w, h, sx0, sy0, pair] = place;
   const auto [i0, i1, j0, j1] = clip;
   const Surface& mask = screen.picture1[pair];
@@ -702,16 +700,8 @@ void PaintCopy(Screen& screen, const std::array<int, 7>& place, const CopyClip& 
   const bool clearAlone =
       screen.pendingFills.size() == 1 && screen.pendingFills[0].x0 == 0 && screen.pendingFills[0].x1 == back.width - 1;
   if (clearAlone) {
-    const ClearedCopy at{sx0 + i0, sx0 + i1, sy0 + j0, sy0 + j1, left - sx0, top - sy0};
-    if (hiding == nullptr) {
-      MaskedCopyOverClear(back, screen.pendingFills[0], runs, mask, image, at);
-    } else {
-      const auto [hl, ht, hw, hh, hx, hy, hp] = *hiding;
-      const CopyClip c = ClipCopy(screen, *hiding);
-      const PairRuns& over = RunsOf(screen.pairRuns[hp / 2], screen.picture1[hp], screen.picture1[hp + 1]);
-      const ClearedCopy hidden{hx + c.i0, hx + c.i1, hy + c.j0, hy + c.j1, hl - hx, ht - hy};
-      MaskedCopyOverClear(back, screen.pendingFills[0], runs, mask, image, at, &over, &hidden);
-    }
+    MaskedCopyOverClear(back, screen.pendingFills[0], runs, mask, image,
+                        {sx0 + i0, sx0 + i1, sy0 + j0, sy0 + j1, left - sx0, top - sy0});
     screen.pendingFills.clear();
     return;
   }
@@ -833,23 +823,16 @@ bool ChainStep(Screen& screen, const Screen::BackdropMemo::Step& step) {
 
 }  // namespace
 
-namespace {
-
-std::array<int, 7> PlaceOf(Single x, Single y, Single offsetXPx, Single offsetYPx, Single widthPx, Single heightPx,
-                           Single sourceXPx, Single sourceYPx, Integer pair) {
-  return {RoundHalfEven(x / 15.0 - offsetXPx),
-          RoundHalfEven(y / 15.0 - offsetYPx),
-          RoundHalfEven(2.0 * widthPx),
-          RoundHalfEven(2.0 * heightPx),
-          RoundHalfEven(sourceXPx),
-          RoundHalfEven(sourceYPx),
-          pair};
-}
-
-// A masked copy at a place; painted over held-back boxes, it leaves alone
-// what the opaque spans of the copy at `hiding` cover (see PaintCopy).
-void MaskBlit(Screen& screen, const std::array<int, 7>& place, const std::array<int, 7>* hiding) {
-  const auto [left, top, w, h, sx0, sy0, pair] = place;
+void MaskBlitProc(World& world, Single x, Single y, Single offsetXPx, Single offsetYPx, Single widthPx, Single heightPx,
+                  Single sourceXPx, Single sourceYPx, Integer pair) {
+  if (pair != 0 && pair != 2) return;
+  const int left = RoundHalfEven(x / 15.0 - offsetXPx);
+  const int top = RoundHalfEven(y / 15.0 - offsetYPx);
+  const int w = RoundHalfEven(2.0 * widthPx);
+  const int h = RoundHalfEven(2.0 * heightPx);
+  const int sx0 = RoundHalfEven(sourceXPx), sy0 = RoundHalfEven(sourceYPx);
+  Screen& screen = world.screen;
+  const std::array<int, 7> place{left, top, w, h, sx0, sy0, pair};
   const CopyClip clip = ClipCopy(screen, place);
   if (clip.Empty()) {
     FlushFills(screen);
@@ -910,31 +893,7 @@ void MaskBlit(Screen& screen, const std::array<int, 7>& place, const std::array<
   memo.current.clear();
   if (opaque) SettleDarkTiles(screen);  // the copy paints its own box only
   DropDarkTiles(screen);
-  PaintCopy(screen, place, clip, hiding);
-}
-
-}  // namespace
-
-void MaskBlitProc(World& world, Single x, Single y, Single offsetXPx, Single offsetYPx, Single widthPx, Single heightPx,
-                  Single sourceXPx, Single sourceYPx, Integer pair) {
-  if (pair != 0 && pair != 2) return;
-  MaskBlit(world.screen, PlaceOf(x, y, offsetXPx, offsetYPx, widthPx, heightPx, sourceXPx, sourceYPx, pair), nullptr);
-}
-
-void MaskBlitLayersProc(World& world, const PairCopy& lower, const PairCopy& upper, void (*between)(World&)) {
-  Screen& screen = world.screen;
-  const bool pairs = (lower.pair == 0 || lower.pair == 2) && (upper.pair == 0 || upper.pair == 2);
-  const std::array<int, 7> over = PlaceOf(upper.x, upper.y, 0, 0, upper.widthPx, upper.heightPx, 0, 0, upper.pair);
-  // Once the lower copy has painted, the upper one paints all its opaque
-  // spans: as a step after it, or (opaque) as a backdrop of its own, which
-  // differs from the last one, the lower copy, and so is painted whole.
-  const bool hides = pairs && lower.pair != upper.pair;
-  if (lower.pair == 0 || lower.pair == 2) {
-    MaskBlit(screen, PlaceOf(lower.x, lower.y, 0, 0, lower.widthPx, lower.heightPx, 0, 0, lower.pair),
-             hides ? &over : nullptr);
-  }
-  if (between != nullptr) between(world);
-  if (upper.pair == 0 || upper.pair == 2) MaskBlit(screen, over, nullptr);
+  PaintCopy(screen, place, clip);
 }
 
 namespace {

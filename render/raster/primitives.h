@@ -41,17 +41,6 @@ void ReleaseSparePairs(Screen& screen);
 void MaskBlitProc(World& world, Single x, Single y, Single offsetXPx, Single offsetYPx, Single widthPx, Single heightPx,
                   Single sourceXPx, Single sourceYPx, Integer pair);
 
-// A masked copy of a whole pair from its corner, as
-// MaskBlitProc(world, x, y, 0, 0, widthPx, heightPx, 0, 0, pair) makes it.
-struct PairCopy {
-  Single x = 0, y = 0, widthPx = 0, heightPx = 0;
-  Integer pair = 0;
-};
-// The lower copy, `between` (which may draw lines only) and the upper copy,
-// one after the other, as those calls draw them. Over a held-back clear the
-// lower copy leaves alone what the upper copy's opaque spans cover.
-void MaskBlitLayersProc(World& world, const PairCopy& lower, const PairCopy& upper, void (*between)(World&) = nullptr);
-
 // What BuildMaskPairProc into a pair and then MaskBlitProc of the whole pair
 // at (x, y) would draw, scaled straight from the pictures into the visible
 // part of the back buffer; the pairs are left as they are.
