@@ -370,13 +370,19 @@ struct Screen {
     // a drawing over them first lays the picture back there, and the box
     // darkens only the other tiles.
     DrawnTiles dark;
+    DrawnTiles beforeBox;          // the tiles drawn on between the lay-back and the box
     std::array<int, 4> darkBox{};  // x0, y0, x1, y1: the box's pixels [x0, x1] x [y0, y1]
     uint32_t darkPen = 0;
     bool darkWaiting = false;
-    // Pixels of the darkened tiles that thin lines drew on after the box
-    // (indices in the back buffer): the lay-back puts the darkened picture
-    // back on them, so that their tiles stay dark.
-    std::vector<uint32_t> stains;
+    // Pixels of the darkened tiles that thin lines drew on after the box,
+    // with what they held before: the lay-back puts that back on them, last
+    // first, so that their tiles stay dark. (A stain on a tile drawn on since
+    // is laid back too, under the picture laid back there next.)
+    struct Stain {
+      uint32_t at;  // index in the back buffer
+      uint32_t was;
+    };
+    std::vector<Stain> stains;
   } backdrop;
   std::vector<TextPicture> textPictures;  // the most recently drawn outlined texts
   std::vector<KeptSky> skies;             // the most recently painted

@@ -416,8 +416,9 @@ TEST(Primitives, AKeptDarkeningOverAKeptBackdropGivesTheWholeDarkenedFrame) {
     SetPenWidthProc(w, 9);
     LineProc(w, 4000, 500, 4300 + 30 * k, 3500, Rgb(159, 0, 159));
     ResetPenProc(w);
-    // Drawn over the darkened frame.
+    // Drawn over the darkened frame, one of them across the box's edges.
     DrawPicProc(w, glow, static_cast<Single>(6000 - 200 * k), 4000, true);
+    DrawPicProc(w, glow, 7500, 6150, true);
     if (f.change == kSpriteOverStain) DrawPicProc(w, glow, 700, 3000, true);
     if (k % 4 == 2) DrawTextProc(w, "HIT " + std::to_string(k), Rgb(255, 255, 0), Rgb(0, 0, 0), 300, 20 * k % 400);
     SettleBackdropProc(w);  // as the frame is shown

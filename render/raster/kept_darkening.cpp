@@ -82,23 +82,43 @@ void DarkTilesLaidBack(Screen& screen) {
     DropDarkTiles(screen);
     return;
   }
-  for (size_t band = 0; band < memo.dark.bands.size(); ++band) {
-    memo.dark.bands[band] &= ~memo.drawn.bands[band];
-    memo.darkWaiting = memo.darkWaiting || memo.dark.bands[band] != 0;
-  }
-  // Stains on tiles drawn on since are laid back with them.
+  // A pixel two lines crossed gets what the first found. Stains on tiles
+  // drawn on since get the picture back, laid on them after this.
   uint32_t* const back = screen.back.pixels.data();
-  const uint32_t* const picture = memo.picture.pixels.data();
-  const uint32_t width = static_cast<uint32_t>(screen.back.width);
-  const auto [x0, y0, x1, y1] = memo.darkBox;
-  for (const uint32_t at : memo.stains) {
-    const int x = static_cast<int>(at % width), y = static_cast<int>(at / width);
-    if (!Dark(memo, x, y)) continue;
-    // A dark tile the box's edge crosses holds the picture itself beyond it.
-    const bool inBox = x >= x0 && x <= x1 && y >= y0 && y <= y1;
-    back[at] = inBox ? picture[at] & memo.darkPen : picture[at];
-  }
+  for (auto stain = memo.stains.rbegin(); stain != memo.stains.rend(); ++stain) back[stain->at] = stain->was;
   memo.stains.clear();
+  // Tiles drawn on since that nothing drew on before the last box (they
+  // were drawn on after it) are laid back darkened, to wait for it.
+  const bool foreseen = memo.beforeBox.bands.size() == memo.drawn.bands.size();
+  const auto [x0, y0, x1, y1] = memo.darkBox;
+  const uint64_t columns = TileBits(x0, x1);
+  const Surface& picture = memo.picture;
+  const Surface& screenBack = screen.back;
+  const uint32_t pen = memo.darkPen;
+  for (size_t band = 0; band < memo.dark.bands.size(); ++band) {
+    const uint64_t drawn = memo.drawn.bands[band];
+    const int b = static_cast<int>(band);
+    const bool inBox = b >= y0 / DrawnTiles::kTileHeight && b <= y1 / DrawnTiles::kTileHeight;
+    const uint64_t again = foreseen && inBox ? drawn & ~memo.beforeBox.bands[band] & columns : 0;
+    memo.dark.bands[band] = (memo.dark.bands[band] & ~drawn) | again;
+    memo.drawn.bands[band] = drawn & ~again;
+    memo.darkWaiting = memo.darkWaiting || memo.dark.bands[band] != 0;
+    if (again == 0) continue;
+    const int ya = b * DrawnTiles::kTileHeight, yb = std::min(ya + DrawnTiles::kTileHeight, screenBack.height);
+    ForRuns(again, screenBack.width, [&](int a, int e) {
+      for (int y = ya; y < yb; ++y) {
+        const size_t at = static_cast<size_t>(y) * screenBack.width;
+        const uint32_t* const from = picture.pixels.data() + at;
+        uint32_t* const to = back + at;
+        const bool rowInBox = y >= y0 && y <= y1;
+        // Beyond the box's edge a tile holds the picture itself.
+        const int d0 = rowInBox ? std::max(a, x0) : e, d1 = rowInBox ? std::min(e, x1 + 1) : e;
+        std::copy(from + a, from + d0, to + a);
+        for (int x = d0; x < d1; ++x) to[x] = from[x] & pen;
+        if (d1 < e) std::copy(from + std::max(d1, d0), from + e, to + std::max(d1, d0));
+      }
+    });
+  }
 }
 
 void SettleDarkTiles(Screen& screen) {
@@ -115,16 +135,22 @@ void DropDarkTiles(Screen& screen) {
   screen.backdrop.stains.clear();
 }
 
+bool StainsThinLines(const Screen& screen) {
+  const Memo& memo = screen.backdrop;
+  // After the box, and before the next lay-back.
+  return !memo.darkWaiting && memo.kept && !memo.dark.bands.empty() && memo.back == screen.back.pixels.data();
+}
+
 bool StainThinLine(Screen& screen, int ax, int ay, int bx, int by) {
   Memo& memo = screen.backdrop;
   const Surface& back = screen.back;
-  // After the box, and before the next lay-back.
-  if (memo.darkWaiting || !memo.kept || memo.dark.bands.empty() || memo.back != back.pixels.data()) return false;
+  if (!StainsThinLines(screen)) return false;
   // The pixels the line's walk visits, as the line draws them.
   WalkThinLine(ax, ay, bx, by, [&](int x, int y) {
     if (x < 0 || y < 0 || x >= back.width || y >= back.height) return;
     if (Dark(memo, x, y)) {
-      memo.stains.push_back(static_cast<uint32_t>(y) * static_cast<uint32_t>(back.width) + static_cast<uint32_t>(x));
+      const uint32_t at = static_cast<uint32_t>(y) * static_cast<uint32_t>(back.width) + static_cast<uint32_t>(x);
+      memo.stains.push_back({at, back.pixels[at]});
     } else {
       memo.drawn.Mark(x, y, x, y, back.width, back.height);
     }
@@ -171,6 +197,8 @@ bool DarkenOverKeptBackdrop(Screen& screen, int x0, int y0, int x1, int y1, uint
     memo.darkBox = box;
     memo.darkPen = colour;
   }
+  // What was drawn before it, for the next lay-back to foresee.
+  memo.beforeBox = memo.drawn;
   memo.dark.Reset(back.height);
   memo.dark.Mark(x0, y0, x1, y1, back.width, back.height);
   return true;

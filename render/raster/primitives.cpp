@@ -1445,6 +1445,11 @@ void LineProc(World& world, Single x1, Single y1, Single x2, Single y2, uint32_t
   const int reach = width / 2 + 1;
   const int left = std::min(ax, bx) - reach, top = std::min(ay, by) - reach;
   const int right = std::max(ax, bx) + reach, bottom = std::max(ay, by) + reach;
+  if (width <= 1 && ActiveCover(screen) == nullptr && StainsThinLines(screen)) {
+    MarkCoverDrawn(screen, left, top, right, bottom, true);
+    DrawStainedThinLine(screen, ax, ay, bx, by, [&](uint32_t& pixel) { pixel = ApplyMode(mode, pixel, colour); });
+    return;
+  }
   if (width <= 1 && StainThinLine(screen, ax, ay, bx, by)) {
     MarkCoverDrawn(screen, left, top, right, bottom, true);
   } else {
