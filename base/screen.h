@@ -125,10 +125,6 @@ struct PairRuns {
 // fixed colour, and the pixels that blend with what lies under them, each with
 // its coverage layers in drawing order.
 struct TextPicture {
-  struct Layer {
-    uint32_t colour;
-    uint8_t alpha;
-  };
   // What it was composed from.
   std::string text;
   uint32_t colour = 0, shadowColour = 0;
@@ -137,23 +133,36 @@ struct TextPicture {
   int width = 0, height = 0;
   uint64_t lastUse = 0;
   bool kept = false;  // composed ahead and never let go
-  // Runs of fixed pixels: run i covers solidRunAt[i] onwards, its values in
-  // solidValue from solidRunStart[i] to solidRunStart[i + 1].
-  std::vector<uint32_t> solidRunAt, solidRunStart, solidValue;
-  // Pixels under one partial layer: the layer's colour times its coverage,
-  // in lanes, and what is left of the screen pixel.
+  // The pixels it touches, in screen order, as segments of neighbouring
+  // pixels: segment i covers segments[i].at onwards, its values in value from
+  // its start to the next one's (the last entry only ends the one before).
+  // A fixed pixel's value stays; a blended one's is its blend over the screen
+  // pixel it was last laid over.
+  struct Segment {
+    uint32_t at, start;
+  };
+  std::vector<Segment> segments;
+  std::vector<uint32_t> value;
+  // Pixels under one partial layer, at slot in value: the layer's colour
+  // times its coverage, in lanes, and what is left of the screen pixel.
   struct SingleBlend {
     uint64_t ink;
-    uint32_t at, keep;
+    uint32_t at, slot, keep;
   };
   std::vector<SingleBlend> singleBlends;
-  // Pixels under several partial layers.
-  std::vector<uint32_t> blendAt;
-  std::vector<uint32_t> blendLayersEnd;  // layers of blend i: [end of i - 1, blendLayersEnd[i])
+  // Pixels under several partial layers, each a layer as above.
+  struct MultiBlend {
+    uint32_t at, slot, layersFrom, layersTo;
+  };
+  std::vector<MultiBlend> multiBlends;
+  struct Layer {
+    uint64_t ink;
+    uint32_t keep;
+  };
   std::vector<Layer> layers;
   // Every blended pixel (the single ones, then the others): the screen pixel
-  // it was last drawn over and the value it took there.
-  std::vector<uint32_t> under, over;
+  // it was last laid over.
+  std::vector<uint32_t> under;
   // The pixels it touches lie in [x0, x1] x [y0, y1] (none when x1 < x0).
   int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
 };

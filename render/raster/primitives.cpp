@@ -1216,14 +1216,6 @@ std::array<TextPass, 3> TextPasses(int ansiLength, uint32_t colour, uint32_t sha
   return out;
 }
 
-// Blended pixel i of a text over the screen pixel d.
-uint32_t BlendLayers(const TextPicture& picture, size_t i, uint32_t d) {
-  for (uint32_t k = i == 0 ? 0 : picture.blendLayersEnd[i - 1]; k < picture.blendLayersEnd[i]; ++k) {
-    d = BlendGlyphPixel(d, picture.layers[k].colour, picture.layers[k].alpha);
-  }
-  return d;
-}
-
 // The composed picture of a text, from the cache or composed now.
 // The composed picture of a text from the cache, null when it is not there.
 TextPicture* CachedTextPicture(World& world, std::string_view text, uint32_t colour, uint32_t shadowColour,
@@ -1277,49 +1269,6 @@ bool LaidBefore(Screen& screen, std::string_view text, uint32_t colour, uint32_t
     return t.text == text && t.colour == colour && t.shadowColour == shadowColour && t.leftPx == leftPx &&
            t.topPx == topPx;
   });
-}
-
-// Lays a composed text's pixels into the buffer, moved along its rows by
-// shift when kMoved (its pixel indices are taken modulo 2^32, so a shift left
-// wraps); the picture where it was composed is laid without the additions.
-template <bool kMoved>
-void LayTextPicture(Surface& target, TextPicture& picture, uint32_t shift) {
-  uint32_t* const pixels = target.pixels.data();
-  const uint32_t* const values = picture.solidValue.data();
-  for (size_t i = 0; i < picture.solidRunAt.size(); ++i) {
-    // Runs are a few pixels long: copied in place rather than by a call.
-    const uint32_t* from = values + picture.solidRunStart[i];
-    const uint32_t* const end = values + picture.solidRunStart[i + 1];
-    uint32_t* to = pixels + (kMoved ? static_cast<uint32_t>(picture.solidRunAt[i] + shift) : picture.solidRunAt[i]);
-    for (; end - from >= 4; from += 4, to += 4) std::memcpy(to, from, 4 * sizeof(uint32_t));
-    if (from < end) to[0] = from[0];
-    if (from + 1 < end) to[1] = from[1];
-    if (from + 2 < end) to[2] = from[2];
-  }
-  // A blended pixel over the same screen pixel as last time takes the same
-  // value again.
-  uint32_t* const under = picture.under.data();
-  uint32_t* const over = picture.over.data();
-  const size_t singles = picture.singleBlends.size();
-  for (size_t i = 0; i < singles; ++i) {
-    const TextPicture::SingleBlend& b = picture.singleBlends[i];
-    uint32_t& pixel = pixels[kMoved ? static_cast<uint32_t>(b.at + shift) : b.at];
-    const uint32_t d = pixel;
-    if (d != under[i]) {
-      under[i] = d;
-      over[i] = GlyphLanesColour(b.ink + GlyphLanes(d) * b.keep);
-    }
-    pixel = over[i];
-  }
-  for (size_t i = 0; i < picture.blendAt.size(); ++i) {
-    uint32_t& pixel = pixels[kMoved ? static_cast<uint32_t>(picture.blendAt[i] + shift) : picture.blendAt[i]];
-    const uint32_t d = pixel;
-    if (d != under[singles + i]) {
-      under[singles + i] = d;
-      over[singles + i] = BlendLayers(picture, i, d);
-    }
-    pixel = over[singles + i];
-  }
 }
 
 }  // namespace

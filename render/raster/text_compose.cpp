@@ -6,6 +6,7 @@
 #include "render/raster/text_compose.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -31,30 +32,47 @@ struct Scratch {
   std::vector<Node> nodes;
 };
 
+// A blended pixel over the screen pixel d.
+uint32_t BlendSingle(const TextPicture::SingleBlend& b, uint32_t d) {
+  return GlyphLanesColour(b.ink + GlyphLanes(d) * b.keep);
+}
+uint32_t BlendLayers(const TextPicture& picture, const TextPicture::MultiBlend& m, uint32_t d) {
+  for (uint32_t k = m.layersFrom; k < m.layersTo; ++k)
+    d = GlyphLanesColour(picture.layers[k].ink + GlyphLanes(d) * picture.layers[k].keep);
+  return d;
+}
+
 // Each blended pixel's value over a black screen pixel, to start from.
 void StartBlends(TextPicture& picture) {
-  const size_t singles = picture.singleBlends.size();
-  picture.under.assign(singles + picture.blendAt.size(), 0);
-  picture.over.resize(picture.under.size());
-  for (size_t i = 0; i < singles; ++i) picture.over[i] = GlyphLanesColour(picture.singleBlends[i].ink);
-  for (size_t i = 0; i < picture.blendAt.size(); ++i) {
-    uint32_t d = 0;
-    for (uint32_t k = i == 0 ? 0 : picture.blendLayersEnd[i - 1]; k < picture.blendLayersEnd[i]; ++k)
-      d = BlendGlyphPixel(d, picture.layers[k].colour, picture.layers[k].alpha);
-    picture.over[singles + i] = d;
-  }
+  picture.under.assign(picture.singleBlends.size() + picture.multiBlends.size(), 0);
+  for (const TextPicture::SingleBlend& b : picture.singleBlends) picture.value[b.slot] = BlendSingle(b, 0);
+  for (const TextPicture::MultiBlend& m : picture.multiBlends) picture.value[m.slot] = BlendLayers(picture, m, 0);
 }
 
 void ClearPicture(TextPicture& picture) {
-  picture.solidRunAt.clear();
-  picture.solidRunStart.clear();
-  picture.solidValue.clear();
+  picture.segments.clear();
+  picture.value.clear();
   picture.singleBlends.clear();
-  picture.blendAt.clear();
-  picture.blendLayersEnd.clear();
+  picture.multiBlends.clear();
   picture.layers.clear();
   picture.x0 = picture.y0 = 0;
   picture.x1 = picture.y1 = -1;
+}
+
+// Copies n pixels (n >= 1) between separate buffers, four at a time, the
+// last four ending at the last pixel.
+void CopyPixels(uint32_t* to, const uint32_t* from, uint32_t n) {
+  if (n < 4) {
+    if (n == 1) {
+      to[0] = from[0];
+    } else {
+      std::memcpy(to, from, 8);
+      std::memcpy(to + n - 2, from + n - 2, 8);
+    }
+    return;
+  }
+  for (uint32_t k = 0; k + 4 < n; k += 4) std::memcpy(to + k, from + k, 16);
+  std::memcpy(to + n - 4, from + n - 4, 16);
 }
 
 }  // namespace
@@ -107,6 +125,7 @@ int ComposeTextPicture(Platform& platform, const Surface& target, std::string_vi
     const uint32_t columnFrom = static_cast<uint32_t>(std::max(left, 0));
     const uint32_t columnTo = static_cast<uint32_t>(std::min(right, target.width));
     int x0 = target.width, x1 = 0;
+    uint32_t last = 0;
     for (uint32_t row = lowest / width * width; row <= highest; row += width) {
       const uint32_t from = std::max(row + columnFrom, lowest), to = std::min(row + columnTo, highest + 1);
       for (uint32_t at = from; at < to; ++at) {
@@ -116,21 +135,26 @@ int ComposeTextPicture(Platform& platform, const Surface& target, std::string_vi
         if (head == kEmpty) continue;
         x0 = std::min(x0, static_cast<int>(x));
         x1 = std::max(x1, static_cast<int>(x));
+        const uint32_t slot = static_cast<uint32_t>(picture.value.size());
+        if (picture.segments.empty() || last + 1 != at) {
+          picture.segments.push_back({at, slot});
+        }
+        last = at;
         if (head == kFixed) {
-          const uint32_t n = static_cast<uint32_t>(picture.solidValue.size());
-          if (picture.solidRunAt.empty() || picture.solidRunAt.back() + (n - picture.solidRunStart.back()) != at) {
-            picture.solidRunAt.push_back(at);
-            picture.solidRunStart.push_back(n);
-          }
-          picture.solidValue.push_back(s.value[i]);
-        } else if (s.nodes[static_cast<size_t>(head)].next < 0) {
+          picture.value.push_back(s.value[i]);
+          continue;
+        }
+        picture.value.push_back(0);
+        if (s.nodes[static_cast<size_t>(head)].next < 0) {
           const Node& only = s.nodes[static_cast<size_t>(head)];
-          picture.singleBlends.push_back({GlyphLanes(only.colour) * only.alpha, at, 255u - only.alpha});
+          picture.singleBlends.push_back({GlyphLanes(only.colour) * only.alpha, at, slot, 255u - only.alpha});
         } else {
-          picture.blendAt.push_back(at);
-          for (int32_t n = head; n >= 0; n = s.nodes[static_cast<size_t>(n)].next)
-            picture.layers.push_back({s.nodes[static_cast<size_t>(n)].colour, s.nodes[static_cast<size_t>(n)].alpha});
-          picture.blendLayersEnd.push_back(static_cast<uint32_t>(picture.layers.size()));
+          const uint32_t from = static_cast<uint32_t>(picture.layers.size());
+          for (int32_t n = head; n >= 0; n = s.nodes[static_cast<size_t>(n)].next) {
+            const Node& layer = s.nodes[static_cast<size_t>(n)];
+            picture.layers.push_back({GlyphLanes(layer.colour) * layer.alpha, 255u - layer.alpha});
+          }
+          picture.multiBlends.push_back({at, slot, from, static_cast<uint32_t>(picture.layers.size())});
         }
       }
     }
@@ -141,10 +165,44 @@ int ComposeTextPicture(Platform& platform, const Surface& target, std::string_vi
       picture.y1 = static_cast<int>(highest / width);
     }
   }
-  picture.solidRunStart.push_back(static_cast<uint32_t>(picture.solidValue.size()));
+  picture.segments.push_back({0, static_cast<uint32_t>(picture.value.size())});
   StartBlends(picture);
   return advance;
 }
+
+template <bool kMoved>
+void LayTextPicture(Surface& target, TextPicture& picture, uint32_t shift) {
+  uint32_t* const pixels = target.pixels.data();
+  uint32_t* const value = picture.value.data();
+  uint32_t* const under = picture.under.data();
+  // A blended pixel over the same screen pixel as last time keeps its value;
+  // all are read before any pixel is laid.
+  const size_t singles = picture.singleBlends.size();
+  for (size_t i = 0; i < singles; ++i) {
+    const TextPicture::SingleBlend& b = picture.singleBlends[i];
+    const uint32_t d = pixels[kMoved ? static_cast<uint32_t>(b.at + shift) : b.at];
+    if (d != under[i]) {
+      under[i] = d;
+      value[b.slot] = BlendSingle(b, d);
+    }
+  }
+  for (size_t i = 0; i < picture.multiBlends.size(); ++i) {
+    const TextPicture::MultiBlend& m = picture.multiBlends[i];
+    const uint32_t d = pixels[kMoved ? static_cast<uint32_t>(m.at + shift) : m.at];
+    if (d != under[singles + i]) {
+      under[singles + i] = d;
+      value[m.slot] = BlendLayers(picture, m, d);
+    }
+  }
+  const TextPicture::Segment* const segments = picture.segments.data();
+  for (size_t i = 0; i + 1 < picture.segments.size(); ++i) {
+    const TextPicture::Segment& s = segments[i];
+    CopyPixels(pixels + (kMoved ? static_cast<uint32_t>(s.at + shift) : s.at), value + s.start,
+               segments[i + 1].start - s.start);
+  }
+}
+template void LayTextPicture<false>(Surface&, TextPicture&, uint32_t);
+template void LayTextPicture<true>(Surface&, TextPicture&, uint32_t);
 
 namespace {
 

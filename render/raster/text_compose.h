@@ -24,6 +24,13 @@ struct TextPass {
 int ComposeTextPicture(Platform& platform, const Surface& target, std::string_view text,
                        const std::array<TextPass, 3>& passes, TextPicture& picture);
 
+// Lays a composed text's pixels into the buffer, moved along its rows by
+// shift when kMoved (its pixel indices are taken modulo 2^32, so a shift left
+// wraps): its blended pixels over a screen pixel changed since it was last
+// laid are blended again, then its segments are copied in.
+template <bool kMoved>
+void LayTextPicture(Surface& target, TextPicture& picture, uint32_t shift);
+
 // A word of a text: its piece in the screen's pieces and how far along its
 // rows it lies from where the piece was composed.
 struct PlacedWord {
