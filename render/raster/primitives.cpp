@@ -418,7 +418,14 @@ void PlotCoveredCapsules(Surface& s, DrawMode mode, Cover& cover, const std::vec
       const int* g = &segments[5 * k];
       PlotCapsuleReal(s, mode, g[0], g[1], g[2], g[3], g[4], colour);
     }
-    for (const Cover::RowSpan* const end = kept.spans.data() + kept.segmentEnd[k]; span != end; ++span) {
+    const Cover::RowSpan* const end = kept.spans.data() + kept.segmentEnd[k];
+    if (mode == DrawMode::Copy) {
+      for (; span != end; ++span) {
+        if (span->x1 > span->x0)
+          FillRun(s.pixels.data() + span->y * s.width + span->x0, static_cast<uint32_t>(span->x1 - span->x0), colour);
+      }
+    }
+    for (; span != end; ++span) {
       FillSpan(&s.pixels[static_cast<size_t>(span->y) * s.width], span->x0, span->x1 - 1, mode, colour);
     }
   }
