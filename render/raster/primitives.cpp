@@ -13,6 +13,7 @@
 #include "render/raster/cleared_copy.h"
 #include "render/raster/cover.h"
 #include "render/raster/doubled_rows.h"
+#include "render/raster/fill_run.h"
 #include "render/raster/kept_darkening.h"
 #include "render/raster/scaled_over_clear.h"
 #include "render/raster/text_compose.h"
@@ -367,11 +368,18 @@ void PlotCapsuleReal(Surface& s, DrawMode mode, int ax, int ay, int bx, int by, 
 }
 
 void PlotCapsule(Surface& s, DrawMode mode, int ax, int ay, int bx, int by, int width, uint32_t colour) {
-  auto fill = [&](int y, int x0, int x1) {
-    FillSpan(&s.pixels[static_cast<size_t>(y) * s.width], x0, x1, mode, colour);
-  };
-  if (!CapsuleRows(s.width, s.height, ax, ay, bx, by, width, fill))
-    PlotCapsuleReal(s, mode, ax, ay, bx, by, width, colour);
+  bool exact;
+  if (mode == DrawMode::Copy) {
+    uint32_t* const pixels = s.pixels.data();
+    exact = CapsuleRows(s.width, s.height, ax, ay, bx, by, width, [&](int y, int x0, int x1) {
+      FillRun(pixels + y * s.width + x0, static_cast<uint32_t>(x1 - x0 + 1), colour);
+    });
+  } else {
+    exact = CapsuleRows(s.width, s.height, ax, ay, bx, by, width, [&](int y, int x0, int x1) {
+      FillSpan(&s.pixels[static_cast<size_t>(y) * s.width], x0, x1, mode, colour);
+    });
+  }
+  if (!exact) PlotCapsuleReal(s, mode, ax, ay, bx, by, width, colour);
 }
 
 // Thick segments under a cover, each given as ax, ay, bx, by, width: the
@@ -410,7 +418,14 @@ void PlotCoveredCapsules(Surface& s, DrawMode mode, Cover& cover, const std::vec
       const int* g = &segments[5 * k];
       PlotCapsuleReal(s, mode, g[0], g[1], g[2], g[3], g[4], colour);
     }
-    for (const Cover::RowSpan* const end = kept.spans.data() + kept.segmentEnd[k]; span != end; ++span) {
+    const Cover::RowSpan* const end = kept.spans.data() + kept.segmentEnd[k];
+    if (mode == DrawMode::Copy) {
+      for (; span != end; ++span) {
+        if (span->x1 > span->x0)
+          FillRun(s.pixels.data() + span->y * s.width + span->x0, static_cast<uint32_t>(span->x1 - span->x0), colour);
+      }
+    }
+    for (; span != end; ++span) {
       FillSpan(&s.pixels[static_cast<size_t>(span->y) * s.width], span->x0, span->x1 - 1, mode, colour);
     }
   }

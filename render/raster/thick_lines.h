@@ -301,38 +301,93 @@ void CapsuleRowsShared(int w, int h, int ax, int ay, int bx, int by, const int* 
       r -= d & -carry;
     }
   };
-  const int64_t qy = yTop - ay;
-  Step along(ax * dx - qy * dy, dx, -dy), across(ax * dy + qy * dx, dy, dx);
+  // The walk's state at row y.
+  auto stepsAt = [&](int y) {
+    const int64_t qy = y - ay;
+    return std::array<Step, 2>{Step(ax * dx - qy * dy, dx, -dy), Step(ax * dy + qy * dx, dy, dx)};
+  };
   const int32_t l2Q = static_cast<int32_t>(len2 / dx), l2R = static_cast<int32_t>(len2 % dx);
   const int32_t ax32 = ax, bx32 = bx, l2Edge = static_cast<int32_t>(dx) - l2R, dy32 = static_cast<int32_t>(dy);
   // Mirrored, a row's [lo, hi] is [-hi, -lo] on the buffer: clipped to [1 - w, 0] first.
   const int32_t clipLo = mirror ? 1 - w : 0, clipHi = mirror ? 0 : w - 1;
-  auto walk = [=, &pens, &emit]<bool kMirror>() mutable {
-    for (int y = yTop; y <= yBottom; ++y) {
-      // x dx >= P: x >= ceil(P / dx); x dx <= P + len2: x <= floor((P + len2) / dx).
-      const int32_t alo = along.q + (along.r > 0 ? 1 : 0);
-      const int32_t ahi = along.q + l2Q + (along.r >= l2Edge ? 1 : 0);
-      const int dA = std::min(std::abs(y - ay), kCapRows - 1), dB = std::min(std::abs(y - by), kCapRows - 1);
-      for (int k = 0; k < used; ++k) {
-        const Pen& pen = pens[static_cast<size_t>(k)];
-        const int32_t hA = pen.cap[dA], hB = pen.cap[dB];
-        int32_t lo = std::min(ax32 - hA, bx32 - hB), hi = std::max(ax32 + hA, bx32 + hB);
-        const int32_t clo = across.q - pen.cmQ + (across.r > pen.cmR ? 1 : 0);
-        const int32_t chi = across.q + pen.cmQ + (across.r >= dy32 - pen.cmR ? 1 : 0);
-        const int32_t bandLo = std::max(alo, clo), bandHi = std::min(ahi, chi);
-        if (bandLo <= bandHi) lo = std::min(lo, bandLo), hi = std::max(hi, bandHi);
-        lo = std::max(lo, clipLo);
-        hi = std::min(hi, clipHi);
-        if (lo > hi) continue;
-        if constexpr (kMirror) {
-          emit(pen.index, y, -hi, -lo);
+  // The capsule is the same turned half a turn about its middle: row y is row
+  // ay + by - y with its columns x taken to ax + bx - x. The rows down to the
+  // middle are walked and kept, unclipped, and the ones below it mirrored
+  // from them; the rows whose mirror lies above the buffer are walked too.
+  const int ySum = ay + by, xSum = ax + bx, yMid = std::min(ySum >> 1, yBottom);
+  // Only rows within capReach of an end's row can hold a cap's pixels.
+  const int capReach = maxWidth / 2;
+  static thread_local std::vector<std::array<int32_t, 2>> kept;
+  kept.resize(static_cast<size_t>(std::max(yMid - yTop + 1, 0)) * static_cast<size_t>(used));
+  auto walk = [=, &pens, &emit]<bool kMirror>() {
+    auto out = [&](const Pen& pen, int y, int32_t lo, int32_t hi) {
+      lo = std::max(lo, clipLo);
+      hi = std::min(hi, clipHi);
+      if (lo > hi) return;
+      if constexpr (kMirror) {
+        emit(pen.index, y, -hi, -lo);
+      } else {
+        emit(pen.index, y, lo, hi);
+      }
+    };
+    // Rows y0 .. y1 walked from the steps at y0; kept from row yTop on when keep is set.
+    auto rows = [&]<bool kCaps>(int y0, int y1, std::array<Step, 2>& steps, bool keep) {
+      Step& along = steps[0];
+      Step& across = steps[1];
+      std::array<int32_t, 2>* slot =
+          keep ? kept.data() + static_cast<size_t>(y0 - yTop) * static_cast<size_t>(used) : nullptr;
+      for (int y = y0; y <= y1; ++y) {
+        // x dx >= P: x >= ceil(P / dx); x dx <= P + len2: x <= floor((P + len2) / dx).
+        const int32_t alo = along.q + (along.r > 0 ? 1 : 0);
+        const int32_t ahi = along.q + l2Q + (along.r >= l2Edge ? 1 : 0);
+        const int dA = std::min(std::abs(y - ay), kCapRows - 1), dB = std::min(std::abs(y - by), kCapRows - 1);
+        for (int k = 0; k < used; ++k) {
+          const Pen& pen = pens[static_cast<size_t>(k)];
+          const int32_t clo = across.q - pen.cmQ + (across.r > pen.cmR ? 1 : 0);
+          const int32_t chi = across.q + pen.cmQ + (across.r >= dy32 - pen.cmR ? 1 : 0);
+          int32_t lo = std::max(alo, clo), hi = std::min(ahi, chi);
+          if constexpr (kCaps) {
+            const int32_t hA = pen.cap[dA], hB = pen.cap[dB];
+            const int32_t capLo = std::min(ax32 - hA, bx32 - hB), capHi = std::max(ax32 + hA, bx32 + hB);
+            if (lo <= hi) {
+              lo = std::min(lo, capLo), hi = std::max(hi, capHi);
+            } else {
+              lo = capLo, hi = capHi;
+            }
+          }
+          if (keep) *slot++ = {lo, hi};
+          out(pen, y, lo, hi);
+        }
+        along.Next();
+        across.Next();
+      }
+    };
+    // Rows y0 .. y1 walked, with the cap lookups left out on the rows no cap reaches.
+    auto walkRows = [&](int y0, int y1, bool keep) {
+      if (y0 > y1) return;
+      std::array<Step, 2> steps = stepsAt(y0);
+      const int bareFrom = ay + capReach + 1, bareTo = by - capReach - 1;
+      for (int y = y0; y <= y1;) {
+        if (y >= bareFrom && y <= bareTo) {
+          const int e = std::min(y1, bareTo);
+          rows.template operator()<false>(y, e, steps, keep);
+          y = e + 1;
         } else {
-          emit(pen.index, y, lo, hi);
+          const int e = y < bareFrom ? std::min(y1, bareFrom - 1) : y1;
+          rows.template operator()<true>(y, e, steps, keep);
+          y = e + 1;
         }
       }
-      along.Next();
-      across.Next();
+    };
+    walkRows(yTop, yMid, true);
+    // Below the middle: the rows mirrored from kept ones, then any walked.
+    const int yFrom = std::max(yMid + 1, yTop), yMirrored = std::min(yBottom, ySum - yTop);
+    for (int y = yFrom; y <= yMirrored; ++y) {
+      const std::array<int32_t, 2>* slot =
+          kept.data() + static_cast<size_t>(ySum - y - yTop) * static_cast<size_t>(used);
+      for (int k = 0; k < used; ++k, ++slot) out(pens[static_cast<size_t>(k)], y, xSum - (*slot)[1], xSum - (*slot)[0]);
     }
+    walkRows(std::max(yFrom, yMirrored + 1), yBottom, false);
   };
   if (mirror) {
     walk.template operator()<true>();
