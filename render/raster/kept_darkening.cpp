@@ -90,7 +90,8 @@ void DarkTilesLaidBack(Screen& screen) {
   // Tiles drawn on since that nothing drew on before the last box (they
   // were drawn on after it) are laid back darkened, to wait for it.
   const bool foreseen = memo.beforeBox.bands.size() == memo.drawn.bands.size();
-  const auto [x0, y0, x1, y1] = memo.darkBox;
+  // Plain names, not a structured binding: the lambdas below use them.
+  const int x0 = memo.darkBox[0], y0 = memo.darkBox[1], x1 = memo.darkBox[2], y1 = memo.darkBox[3];
   const uint64_t columns = TileBits(x0, x1);
   const Surface& picture = memo.picture;
   const Surface& screenBack = screen.back;
