@@ -43,8 +43,6 @@ const int32_t* CapHalfRows(int width) {
   return table.data() + static_cast<size_t>(width) * kCapRows;
 }
 
-namespace {}  // namespace
-
 void PaintThickSegments(Surface& s, const ThickSegment* segments, size_t count, DrawnTiles* drawn) {
   // The segments on the same two ends (a trail drawn in several passes) have
   // their rows worked out together, kept here, then painted in order.
