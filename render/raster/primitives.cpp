@@ -1154,13 +1154,12 @@ void MaskBlitScaledProc(World& world, Single widthPx, Single heightPx, const Rgb
         for (int i = from - left; i < to - left; ++i) row[left + i] = p[col[i]] & 0xFFFFFFu;
       };
       auto copyAbove = [&](int from, int to) { std::copy(lastRow + from, lastRow + to, row + from); };
-      if (span->kind != PairRuns::kCopy) {
+      if (span->kind != PairRuns::kCopy && doubled) {
+        MaskDoubledRow(row + left + a, m, p, a, b - a);
+      } else if (span->kind != PairRuns::kCopy) {
         // The span's mask and picture pixels are picked once for the rows
         // that repeat its picture row, then taken over them side by side.
-        if (!repeat && doubled) {
-          WriteDoubledRow(maskedAnd.data() + a, m, a, b - a);
-          WriteDoubledRow(maskedXor.data() + a, p, a, b - a);
-        } else if (!repeat) {
+        if (!repeat) {
           for (int i = a; i < b; ++i) {
             maskedAnd[static_cast<size_t>(i)] = m[col[i]] & 0xFFFFFFu;
             maskedXor[static_cast<size_t>(i)] = p[col[i]] & 0xFFFFFFu;
