@@ -24,7 +24,8 @@ TEST(DarkenRun, MatchesPixelByPixelAtEveryStartAndLength) {
       DarkenRun(buffer + start, n, kColour);
       for (size_t i = 0; i < std::size(buffer); ++i) {
         const bool inside = i >= start && i < start + n;
-        ASSERT_EQ(buffer[i], inside ? (Ground(i) & kColour) : Ground(i)) << "n " << n << " start " << start << " at " << i;
+        ASSERT_EQ(buffer[i], inside ? (Ground(i) & kColour) : Ground(i))
+            << "n " << n << " start " << start << " at " << i;
       }
     }
   }
@@ -41,8 +42,8 @@ TEST(DarkenRun, FullWidthBoxesMatchThePlainDarkening) {
   // Boxes as wide as the screen and over it, cut at the top, the bottom or
   // both, given either way round, one row high; one a pixel short of the
   // right edge goes the row by row way and must agree too.
-  const Box boxes[] = {{0, 0, 7770, 6645},  {-300, -300, 9000, 9000}, {0, 3000, 7770, 9000}, {7770, 2000, 0, 450},
-                       {0, 1500, 7770, 1500}, {-15, 45, 7770, 6600},  {0, 0, 7755, 6645}};
+  const Box boxes[] = {{0, 0, 7770, 6645},    {-300, -300, 9000, 9000}, {0, 3000, 7770, 9000}, {7770, 2000, 0, 450},
+                       {0, 1500, 7770, 1500}, {-15, 45, 7770, 6600},    {0, 0, 7755, 6645}};
   constexpr uint32_t kColour = 0x4F4F4Fu;
   for (const Box& box : boxes) {
     for (size_t i = 0; i < back.pixels.size(); ++i) back.pixels[i] = Ground(i) & 0xFFFFFFu;
@@ -51,8 +52,10 @@ TEST(DarkenRun, FullWidthBoxesMatchThePlainDarkening) {
     ResetPenProc(w);
     EndBackdropProc(w);
     auto px = [](Single u) { return static_cast<int>(std::lround(u / 15.0f)); };
-    const int x0 = std::max(0, std::min(px(box.x1), px(box.x2))), x1 = std::min(width - 1, std::max(px(box.x1), px(box.x2)));
-    const int y0 = std::max(0, std::min(px(box.y1), px(box.y2))), y1 = std::min(height - 1, std::max(px(box.y1), px(box.y2)));
+    const int x0 = std::max(0, std::min(px(box.x1), px(box.x2))),
+              x1 = std::min(width - 1, std::max(px(box.x1), px(box.x2)));
+    const int y0 = std::max(0, std::min(px(box.y1), px(box.y2))),
+              y1 = std::min(height - 1, std::max(px(box.y1), px(box.y2)));
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {
         const size_t i = static_cast<size_t>(y) * width + x;
