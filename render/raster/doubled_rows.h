@@ -7,3 +7,8 @@
 // out[k] = source[(first + k) / 2] & 0xFFFFFF for k in [0, count): the row's
 // pixels from the picture's column (first / 2) on, colour bits only.
 void WriteDoubledRow(uint32_t* out, const uint32_t* source, int first, int count);
+
+// out[k] = (out[k] & m) ^ v for k in [0, count), where m and v are mask[i]
+// and picture[i] with i = (first + k) / 2, colour bits only: a masked span
+// of the picture enlarged twice, laid straight over the screen's row.
+void MaskDoubledRow(uint32_t* out, const uint32_t* mask, const uint32_t* picture, int first, int count);

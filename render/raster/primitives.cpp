@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "render/raster/cleared_copy.h"
 #include "render/raster/cover.h"
+#include "render/raster/dark_box.h"
 #include "render/raster/doubled_rows.h"
 #include "render/raster/fill_run.h"
 #include "render/raster/kept_darkening.h"
@@ -1153,13 +1154,12 @@ void MaskBlitScaledProc(World& world, Single widthPx, Single heightPx, const Rgb
         for (int i = from - left; i < to - left; ++i) row[left + i] = p[col[i]] & 0xFFFFFFu;
       };
       auto copyAbove = [&](int from, int to) { std::copy(lastRow + from, lastRow + to, row + from); };
-      if (span->kind != PairRuns::kCopy) {
+      if (span->kind != PairRuns::kCopy && doubled) {
+        MaskDoubledRow(row + left + a, m, p, a, b - a);
+      } else if (span->kind != PairRuns::kCopy) {
         // The span's mask and picture pixels are picked once for the rows
         // that repeat its picture row, then taken over them side by side.
-        if (!repeat && doubled) {
-          WriteDoubledRow(maskedAnd.data() + a, m, a, b - a);
-          WriteDoubledRow(maskedXor.data() + a, p, a, b - a);
-        } else if (!repeat) {
+        if (!repeat) {
           for (int i = a; i < b; ++i) {
             maskedAnd[static_cast<size_t>(i)] = m[col[i]] & 0xFFFFFFu;
             maskedXor[static_cast<size_t>(i)] = p[col[i]] & 0xFFFFFFu;
@@ -1370,6 +1370,11 @@ void FillBoxProc(World& world, Single x1, Single y1, Single x2, Single y2, uint3
   FlushFills(screen);
   if (screen.drawMode == DrawMode::MaskPen && DarkenOverKeptBackdrop(screen, ax, ay, bx, by, colour)) return;
   MarkDrawn(screen, ax, ay, bx, by);
+  if (screen.drawMode == DrawMode::MaskPen && ax == 0 && bx == s.width - 1) {
+    // Rows as wide as the screen lie end to end: one run.
+    DarkenRun(&s.pixels[static_cast<size_t>(ay) * s.width], static_cast<size_t>(by - ay + 1) * s.width, colour);
+    return;
+  }
   for (int y = ay; y <= by; ++y)
     FillSpan(&s.pixels[static_cast<size_t>(y) * s.width], ax, bx, world.screen.drawMode, colour);
 }
