@@ -809,6 +809,34 @@ TEST(Primitives, TheFourDrawingModes) {
   }
 }
 
+// A darkening box ANDs its pen into exactly the pixels of its box, clipped
+// to the buffer, whatever its width (its rows are darkened many pixels a
+// step, with what is left over done one by one) and its place.
+TEST(Primitives, ADarkeningBoxAndsExactlyThePixelsOfItsBox) {
+  const struct {
+    int x0, y0, x1, y1;  // pixels, inclusive
+  } boxes[] = {{0, 0, 517, 442}, {0, 0, 513, 420}, {3, 5, 3, 5},         {1, 2, 7, 9},
+               {9, 40, 26, 41},  {-20, -9, 30, 4}, {500, 430, 600, 500}, {17, 100, 450, 101}};
+  for (const auto& b : boxes) {
+    TestWorld t;
+    Surface& back = t->screen.back;
+    for (size_t i = 0; i < back.pixels.size(); ++i) back.pixels[i] = static_cast<uint32_t>(i * 0x9E3779B1u) & 0xFFFFFFu;
+    const std::vector<uint32_t> before = back.pixels;
+    const uint32_t pen = Rgb(240, 120, 96);
+    SetDrawModeProc(*t, DrawMode::MaskPen);
+    FillBoxProc(*t, static_cast<Single>(15 * b.x0), static_cast<Single>(15 * b.y0), static_cast<Single>(15 * b.x1),
+                static_cast<Single>(15 * b.y1), pen);
+    for (int y = 0; y < back.height; ++y) {
+      for (int x = 0; x < back.width; ++x) {
+        const size_t at = static_cast<size_t>(y) * back.width + x;
+        const bool in = x >= b.x0 && x <= b.x1 && y >= b.y0 && y <= b.y1;
+        ASSERT_EQ(back.pixels[at], in ? before[at] & pen : before[at])
+            << x << "," << y << " box " << b.x0 << "," << b.y0;
+      }
+    }
+  }
+}
+
 TEST(Primitives, ThickLineFromAPointToItselfIsARoundDot) {
   TestWorld t;
   SetBackColourProc(*t, 0);

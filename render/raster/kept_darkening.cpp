@@ -7,6 +7,26 @@
 
 #include "render/raster/thin_line.h"
 
+// On x86-64 each pass is built twice, for the baseline and for AVX2 (twice
+// the pixels per step), and the loader picks the one the processor runs.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define ZK_WIDE_PASS __attribute__((target_clones("avx2", "default")))
+#else
+#define ZK_WIDE_PASS
+#endif
+
+ZK_WIDE_PASS void DarkenRows(Surface& surface, int x0, int y0, int x1, int y1, uint32_t pen) {
+  const int n = x1 - x0 + 1;
+  for (int y = y0; y <= y1; ++y) {
+    uint32_t* const row = surface.pixels.data() + static_cast<size_t>(y) * surface.width + x0;
+    for (int i = 0; i < n; ++i) row[i] &= pen;
+  }
+}
+
+ZK_WIDE_PASS void DarkenCopy(const uint32_t* from, uint32_t* to, int n, uint32_t pen) {
+  for (int i = 0; i < n; ++i) to[i] = from[i] & pen;
+}
+
 namespace {
 
 using Memo = Screen::BackdropMemo;
@@ -115,7 +135,7 @@ void DarkTilesLaidBack(Screen& screen) {
         // Beyond the box's edge a tile holds the picture itself.
         const int d0 = rowInBox ? std::max(a, x0) : e, d1 = rowInBox ? std::min(e, x1 + 1) : e;
         std::copy(from + a, from + d0, to + a);
-        for (int x = d0; x < d1; ++x) to[x] = from[x] & pen;
+        DarkenCopy(from + d0, to + d0, d1 - d0, pen);
         if (d1 < e) std::copy(from + std::max(d1, d0), from + e, to + std::max(d1, d0));
       }
     });
@@ -171,13 +191,7 @@ bool DarkenOverKeptBackdrop(Screen& screen, int x0, int y0, int x1, int y1, uint
   const std::array<int, 4> box{x0, y0, x1, y1};
   const uint64_t columns = TileBits(x0, x1);
   const int b0 = y0 / DrawnTiles::kTileHeight, b1 = y1 / DrawnTiles::kTileHeight;
-  auto darken = [&](int from, int to, int ya, int yb) {  // pixels [from, to] x [ya, yb]
-    for (int y = ya; y <= yb; ++y) {
-      uint32_t* const row = &back.pixels[static_cast<size_t>(y) * back.width + from];
-      const int n = to - from + 1;
-      for (int i = 0; i < n; ++i) row[i] &= colour;
-    }
-  };
+  auto darken = [&](int from, int to, int ya, int yb) { DarkenRows(back, from, ya, to, yb, colour); };
   if (memo.darkWaiting) {
     if (box != memo.darkBox || colour != memo.darkPen) {
       SettleDarkTiles(screen);

@@ -8,6 +8,14 @@
 #include "base/screen.h"
 #include "render/raster/thin_line.h"
 
+// The pixels [x0, x1] of rows [y0, y1] of the surface ANDed with pen: a
+// darkening box's pass, wider than the build's baseline where the processor
+// allows it.
+void DarkenRows(Surface& surface, int x0, int y0, int x1, int y1, uint32_t pen);
+
+// to[i] = from[i] AND pen for n pixels.
+void DarkenCopy(const uint32_t* from, uint32_t* to, int n, uint32_t pen);
+
 // Before drawing on the pixels [x0, x1] x [y0, y1] of the back buffer: the
 // tiles there that wait for the darkening get the kept picture back.
 void UndarkenTiles(Screen& screen, int x0, int y0, int x1, int y1);

@@ -1375,6 +1375,10 @@ void FillBoxProc(World& world, Single x1, Single y1, Single x2, Single y2, uint3
     DarkenRun(&s.pixels[static_cast<size_t>(ay) * s.width], static_cast<size_t>(by - ay + 1) * s.width, colour);
     return;
   }
+  if (screen.drawMode == DrawMode::MaskPen) {
+    DarkenRows(s, ax, ay, bx, by, colour);
+    return;
+  }
   for (int y = ay; y <= by; ++y)
     FillSpan(&s.pixels[static_cast<size_t>(y) * s.width], ax, bx, world.screen.drawMode, colour);
 }
