@@ -1,5 +1,5 @@
-// Darkening boxes (screen AND colour) as wide as the screen: their rows lie
-// end to end, so the box is darkened as one run of pixels.
+// A darkening pass (screen AND colour) over one run of pixels, at a speed
+// that does not hang on where the run starts.
 #pragma once
 
 #include <cstddef>

@@ -5,10 +5,11 @@
 #include <bit>
 #include <cstdlib>
 
+#include "render/raster/dark_box.h"
 #include "render/raster/thin_line.h"
 
-// On x86-64 each pass is built twice, for the baseline and for AVX2 (twice
-// the pixels per step), and the loader picks the one the processor runs.
+// On x86-64 the passes over rows are built twice, for the baseline and for
+// AVX2, and the loader picks the one the processor runs.
 #if defined(__x86_64__) && defined(__GNUC__)
 #define ZK_WIDE_PASS __attribute__((target_clones("avx2", "default")))
 #else
@@ -16,10 +17,16 @@
 #endif
 
 ZK_WIDE_PASS void DarkenRows(Surface& surface, int x0, int y0, int x1, int y1, uint32_t pen) {
-  const int n = x1 - x0 + 1;
+  const size_t width = static_cast<size_t>(surface.width), n = static_cast<size_t>(x1 - x0 + 1);
+  uint32_t* const first = surface.pixels.data() + static_cast<size_t>(y0) * width + static_cast<size_t>(x0);
+  // Rows as wide as the surface lie end to end: one run.
+  if (n == width) {
+    DarkenRun(first, n * static_cast<size_t>(y1 - y0 + 1), pen);
+    return;
+  }
   for (int y = y0; y <= y1; ++y) {
-    uint32_t* const row = surface.pixels.data() + static_cast<size_t>(y) * surface.width + x0;
-    for (int i = 0; i < n; ++i) row[i] &= pen;
+    uint32_t* const row = first + static_cast<size_t>(y - y0) * width;
+    for (size_t i = 0; i < n; ++i) row[i] &= pen;
   }
 }
 

@@ -9,8 +9,7 @@
 #include "render/raster/thin_line.h"
 
 // The pixels [x0, x1] of rows [y0, y1] of the surface ANDed with pen: a
-// darkening box's pass, wider than the build's baseline where the processor
-// allows it.
+// darkening box's pass (rows as wide as the surface taken as one run).
 void DarkenRows(Surface& surface, int x0, int y0, int x1, int y1, uint32_t pen);
 
 // to[i] = from[i] AND pen for n pixels.

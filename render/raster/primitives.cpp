@@ -12,7 +12,6 @@
 #include "platform/platform.h"
 #include "render/raster/cleared_copy.h"
 #include "render/raster/cover.h"
-#include "render/raster/dark_box.h"
 #include "render/raster/doubled_rows.h"
 #include "render/raster/fill_run.h"
 #include "render/raster/kept_darkening.h"
@@ -1370,11 +1369,6 @@ void FillBoxProc(World& world, Single x1, Single y1, Single x2, Single y2, uint3
   FlushFills(screen);
   if (screen.drawMode == DrawMode::MaskPen && DarkenOverKeptBackdrop(screen, ax, ay, bx, by, colour)) return;
   MarkDrawn(screen, ax, ay, bx, by);
-  if (screen.drawMode == DrawMode::MaskPen && ax == 0 && bx == s.width - 1) {
-    // Rows as wide as the screen lie end to end: one run.
-    DarkenRun(&s.pixels[static_cast<size_t>(ay) * s.width], static_cast<size_t>(by - ay + 1) * s.width, colour);
-    return;
-  }
   if (screen.drawMode == DrawMode::MaskPen) {
     DarkenRows(s, ax, ay, bx, by, colour);
     return;
