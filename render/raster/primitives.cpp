@@ -1147,8 +1147,7 @@ void MaskBlitScaledProc(World& world, Single widthPx, Single heightPx, const Rgb
     }
     // Two rows showing one picture row are laid together, each pixel once.
     uint32_t* const below = row + back.width;
-    if (doubled && cover == nullptr && !backdrop && y + 1 < rowsEnd && j + 1 < j1 &&
-        rows[static_cast<size_t>(j) + 1] == sy) {
+    if (doubled && cover == nullptr && !backdrop && j + 1 < j1 && rows[static_cast<size_t>(j) + 1] == sy) {
       for (const PairRuns::Span* span = spansBegin; span != spansEnd; ++span) {
         const auto [a, b] = screenSpan(*span);
         if (a >= b) continue;
