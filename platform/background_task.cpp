@@ -2,6 +2,9 @@
 // are read.
 #include "platform/background_task.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -45,7 +48,7 @@ class Workers {
  public:
   // False when no thread runs work (none could be started).
   bool Add(std::shared_ptr<BackgroundTask::State> state) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_);
     if (queue_.size() >= idle_ && threads_.size() < BackgroundTask::kThreads) {
       try {
         threads_.emplace_back([this] { Serve(); });
@@ -55,12 +58,18 @@ class Workers {
     }
     if (threads_.empty()) return false;
     queue_.push_back(std::move(state));
+    // Woken once the lock is let go: the thread then need not wait for it.
+    lock.unlock();
     wake_.notify_one();
     return true;
   }
 
  private:
   void Serve() {
+    // Work woken here waits for the time slice of what runs (a frame being
+    // drawn) instead of taking its processor over at once.
+    sched_param none{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &none);
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
       wake_.wait(lock, [this] { return !queue_.empty(); });

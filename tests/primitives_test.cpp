@@ -515,6 +515,43 @@ TEST(Primitives, ScaledMaskedCopyMatchesAFilledPairCopied) {
   }
 }
 
+// A picture enlarged exactly twice over a screen already drawn (nothing held
+// back): the two rows of each picture row laid together show what the pair
+// copied shows, wherever the pairs start and wherever the screen cuts them.
+TEST(Primitives, DoubledPictureOverADrawnScreenMatchesAFilledPairCopied) {
+  RgbaImage image = Solid(10, 7, 0xFF000000u), mask = Solid(10, 7, 0xFF000000u);
+  for (int i = 0; i < 70; ++i) {
+    mask.pixels[i] = (i % 3 == 0) ? 0xFFFFFFFFu : (i % 5 == 0 ? 0xFF7F7F7Fu : 0xFF000000u);
+    image.pixels[i] = mask.pixels[i] == 0xFFFFFFFFu ? 0xFF000000u : 0xFF000000u | (i * 0x0A0B0Cu);
+  }
+  const struct {
+    Single h, x, y;
+    bool flipY;
+  } cases[] = {
+      {7, 30, 45, false},      // whole, pairs from an odd screen row
+      {7, 45, 60, false},      // an odd column at the left, pairs from an even row
+      {7, -15, -15, false},    // cut on an odd column and row: the top row is a pair's second
+      {7, -30, -30, false},    // cut on an even column and row
+      {7, 7545, 6465, false},  // cut at the right and at the bottom, inside a pair
+      {7, 7530, 6450, false},  // cut at the right and bottom between pairs
+      {7, 30, 45, true},       // upside down
+      {9, 30, 45, false},      // taller: picture rows shown twice and three times
+      {9, -15, 6435, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.h << " at " << c.x << ", " << c.y << (c.flipY ? " flipped" : ""));
+    TestWorld viaPair, direct;
+    for (World* w : {&*viaPair, &*direct}) {
+      std::vector<uint32_t>& pixels = w->screen.back.pixels;
+      for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = (static_cast<uint32_t>(i) * 0x9E3779B1u) & 0xFFFFFFu;
+    }
+    BuildMaskPairProc(*viaPair, 10, c.h, image, mask, false, c.flipY, 0);
+    MaskBlitProc(*viaPair, c.x, c.y, 0, 0, 10, c.h, 0, 0, 0);
+    MaskBlitScaledProc(*direct, 10, c.h, image, mask, false, c.flipY, c.x, c.y);
+    EXPECT_TRUE(viaPair->screen.back.pixels == direct->screen.back.pixels);
+  }
+}
+
 TEST(Primitives, FlippedFillIsTheMirrorImageOnePixelWider) {
   TestWorld t;
   RgbaImage image = Solid(4, 1, 0xFF000000u);

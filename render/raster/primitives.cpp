@@ -1144,6 +1144,23 @@ void MaskBlitScaledProc(World& world, Single widthPx, Single heightPx, const Rgb
       if (mirrored) std::reverse(covered.begin(), covered.end());
       FlushFillsOnRow(screen, y, covered);
     }
+    // Two rows showing one picture row are laid together, each pixel once.
+    uint32_t* const below = row + back.width;
+    if (doubled && cover == nullptr && !backdrop && j + 1 < j1 && rows[static_cast<size_t>(j) + 1] == sy) {
+      for (const PairRuns::Span* span = spansBegin; span != spansEnd; ++span) {
+        const auto [a, b] = screenSpan(*span);
+        if (a >= b) continue;
+        if (span->kind != PairRuns::kCopy) {
+          MaskDoubledRowPair(row + left + a, below + left + a, m, p, a, b - a);
+        } else {
+          WriteDoubledRowPair(row + left + a, below + left + a, p, a, b - a);
+        }
+      }
+      lastSy = sy;
+      lastRow = below;
+      lastY = ++y;
+      continue;
+    }
     const bool repeat = sy == lastSy;
     for (const PairRuns::Span* span = spansBegin; span != spansEnd; ++span) {
       const auto [a, b] = screenSpan(*span);
