@@ -6,14 +6,6 @@
 
 namespace {
 
-inline void FillPixels(uint32_t* to, int n, uint32_t colour) {
-  if (n <= 8) {
-    for (int i = 0; i < n; ++i) to[i] = colour;
-  } else {
-    std::fill(to, to + n, colour);
-  }
-}
-
 // Rows of more spans than this are copied pixel by pixel.
 constexpr ptrdiff_t kDenseRow = 12;
 
@@ -36,7 +28,7 @@ void MaskedCopyOverClear(Surface& back, const Screen::PendingFill& clear, const 
     const bool cleared = y >= clear.y0 && y <= clear.y1;
     const int sy = y - at.shiftY;
     if (sy < at.r0 || sy >= at.r1) {
-      if (cleared) std::fill(row, row + back.width, colour);
+      if (cleared) FillPixels(row, back.width, colour);
       continue;
     }
     const uint32_t* const m = &mask.pixels[static_cast<size_t>(sy) * mask.width];

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
+#include <cwchar>
 
 #include "base/screen.h"
 
@@ -13,6 +15,19 @@ inline void CopyPixels(const uint32_t* from, int n, uint32_t* to) {
     for (int i = 0; i < n; ++i) to[i] = from[i];
   } else {
     std::copy(from, from + n, to);
+  }
+}
+
+static_assert(sizeof(wchar_t) == sizeof(uint32_t));
+
+// Fills of a few pixels go faster as plain loops; longer ones go to the C
+// library's fill of four-byte words, which takes the widest stores the
+// processor has (the compiled loop is held to the oldest ones).
+inline void FillPixels(uint32_t* to, int n, uint32_t colour) {
+  if (n <= 8) {
+    for (int i = 0; i < n; ++i) to[i] = colour;
+  } else {
+    std::wmemset(reinterpret_cast<wchar_t*>(to), static_cast<wchar_t>(colour), static_cast<size_t>(n));
   }
 }
 

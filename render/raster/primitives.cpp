@@ -288,9 +288,9 @@ void FlushFills(Screen& screen) {
     for (int y = f.y0; y <= f.y1; ++y) {
       uint32_t* const row = &s.pixels[static_cast<size_t>(y) * s.width];
       if (cover == nullptr) {
-        std::fill(row + f.x0, row + f.x1 + 1, f.colour);
+        FillPixels(row + f.x0, f.x1 + 1 - f.x0, f.colour);
       } else {
-        AroundCover(*cover, y, f.x0, f.x1 + 1, [&](int a, int b) { std::fill(row + a, row + b, f.colour); });
+        AroundCover(*cover, y, f.x0, f.x1 + 1, [&](int a, int b) { FillPixels(row + a, b - a, f.colour); });
       }
     }
   }
@@ -338,9 +338,9 @@ void FlushFillsOnRow(Screen& screen, int y, const std::vector<std::pair<int, int
   const Cover* cover = ActiveCover(screen);
   auto paint = [&](int a, int b, uint32_t colour) {
     if (cover == nullptr) {
-      std::fill(row + a, row + b, colour);
+      FillPixels(row + a, b - a, colour);
     } else {
-      AroundCover(*cover, y, a, b, [&](int from, int to) { std::fill(row + from, row + to, colour); });
+      AroundCover(*cover, y, a, b, [&](int from, int to) { FillPixels(row + from, to - from, colour); });
     }
   };
   auto c = covered.begin();
