@@ -36,10 +36,16 @@ struct Scratch {
 uint32_t BlendSingle(const TextPicture::SingleBlend& b, uint32_t d) {
   return GlyphLanesColour(b.ink + GlyphLanes(d) * b.keep);
 }
+// Each layer's blend stays in lanes for the next one: the lanes of a colour
+// are its GlyphLanes, so only the last is packed into a colour.
 uint32_t BlendLayers(const TextPicture& picture, const TextPicture::MultiBlend& m, uint32_t d) {
-  for (uint32_t k = m.layersFrom; k < m.layersTo; ++k)
-    d = GlyphLanesColour(picture.layers[k].ink + GlyphLanes(d) * picture.layers[k].keep);
-  return d;
+  constexpr uint64_t kLow = 0x00FF00FF00FFull;
+  uint64_t lanes = GlyphLanes(d);
+  for (uint32_t k = m.layersFrom; k < m.layersTo; ++k) {
+    const uint64_t v = picture.layers[k].ink + lanes * picture.layers[k].keep;
+    lanes = ((v + 0x000100010001ull + ((v >> 8) & kLow)) >> 8) & kLow;
+  }
+  return static_cast<uint32_t>(((lanes >> 16) & 0xFF0000u) | ((lanes >> 8) & 0xFF00u) | (lanes & 0xFFu));
 }
 
 // Each blended pixel's value over a black screen pixel, to start from.
