@@ -144,10 +144,11 @@ struct TextPicture {
   std::vector<Segment> segments;
   std::vector<uint32_t> value;
   // Pixels under one partial layer, at slot in value: the layer's colour
-  // times its coverage, in lanes, and what is left of the screen pixel.
+  // times its coverage, in lanes, and what is left of the screen pixel in
+  // each colour's lane (none in the fourth).
   struct SingleBlend {
-    uint64_t ink;
-    uint32_t at, slot, keep;
+    uint64_t ink, keeps;
+    uint32_t at, slot;
   };
   std::vector<SingleBlend> singleBlends;
   // Pixels under several partial layers, each a layer as above.

@@ -10,6 +10,10 @@
 #include <optional>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/platform.h"
 
 namespace {
@@ -34,7 +38,7 @@ struct Scratch {
 
 // A blended pixel over the screen pixel d.
 uint32_t BlendSingle(const TextPicture::SingleBlend& b, uint32_t d) {
-  return GlyphLanesColour(b.ink + GlyphLanes(d) * b.keep);
+  return GlyphLanesColour(b.ink + GlyphLanes(d) * (b.keeps & 0xFFFFu));
 }
 // Each layer's blend stays in lanes for the next one: the lanes of a colour
 // are its GlyphLanes, so only the last is packed into a colour.
@@ -153,7 +157,8 @@ int ComposeTextPicture(Platform& platform, const Surface& target, std::string_vi
         picture.value.push_back(0);
         if (s.nodes[static_cast<size_t>(head)].next < 0) {
           const Node& only = s.nodes[static_cast<size_t>(head)];
-          picture.singleBlends.push_back({GlyphLanes(only.colour) * only.alpha, at, slot, 255u - only.alpha});
+          picture.singleBlends.push_back(
+              {GlyphLanes(only.colour) * only.alpha, GlyphLanes(0xFFFFFFu) / 255u * (255u - only.alpha), at, slot});
         } else {
           const uint32_t from = static_cast<uint32_t>(picture.layers.size());
           for (int32_t n = head; n >= 0; n = s.nodes[static_cast<size_t>(n)].next) {
@@ -184,11 +189,39 @@ void LayTextPicture(Surface& target, TextPicture& picture, uint32_t shift) {
   // A blended pixel over the same screen pixel as last time keeps its value;
   // all are read before any pixel is laid.
   const size_t singles = picture.singleBlends.size();
-  for (size_t i = 0; i < singles; ++i) {
-    const TextPicture::SingleBlend& b = picture.singleBlends[i];
+  size_t j = 0;
+#if defined(__SSE2__)
+  // Four single blends at a time: where any of the four screen pixels
+  // changed, all four are blended again, each channel in a 16-bit lane as
+  // BlendSingle works it (an unchanged one gets the value it has).
+  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+  const TextPicture::SingleBlend* const blends = picture.singleBlends.data();
+  for (; j + 4 <= singles; j += 4) {
+    const TextPicture::SingleBlend* const b = blends + j;
+    const auto at = [&](size_t k) { return kMoved ? static_cast<uint32_t>(b[k].at + shift) : b[k].at; };
+    const __m128i d = _mm_set_epi32(static_cast<int>(pixels[at(3)]), static_cast<int>(pixels[at(2)]),
+                                    static_cast<int>(pixels[at(1)]), static_cast<int>(pixels[at(0)]));
+    __m128i* const was = reinterpret_cast<__m128i*>(under + j);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(d, _mm_loadu_si128(was))) == 0xFFFF) continue;
+    _mm_storeu_si128(was, d);
+    const auto blend = [&](__m128i lanes, const TextPicture::SingleBlend* pair) {
+      const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&pair[0].ink));
+      const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&pair[1].ink));
+      const __m128i v =
+          _mm_add_epi16(_mm_mullo_epi16(lanes, _mm_unpackhi_epi64(first, second)), _mm_unpacklo_epi64(first, second));
+      return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+    };
+    alignas(16) uint32_t out[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(out),
+                    _mm_packus_epi16(blend(_mm_unpacklo_epi8(d, zero), b), blend(_mm_unpackhi_epi8(d, zero), b + 2)));
+    for (size_t k = 0; k < 4; ++k) value[b[k].slot] = out[k];
+  }
+#endif
+  for (; j < singles; ++j) {
+    const TextPicture::SingleBlend& b = picture.singleBlends[j];
     const uint32_t d = pixels[kMoved ? static_cast<uint32_t>(b.at + shift) : b.at];
-    if (d != under[i]) {
-      under[i] = d;
+    if (d != under[j]) {
+      under[j] = d;
       value[b.slot] = BlendSingle(b, d);
     }
   }
