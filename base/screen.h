@@ -151,7 +151,13 @@ struct TextPicture {
     uint32_t at, slot;
   };
   std::vector<SingleBlend> singleBlends;
-  // Pixels under several partial layers, each a layer as above.
+  // Pixels under two partial layers: the first as above, then the one over it.
+  struct DoubleBlend {
+    uint64_t ink, keeps, overInk, overKeeps;
+    uint32_t at, slot;
+  };
+  std::vector<DoubleBlend> doubleBlends;
+  // Pixels under more partial layers, each a layer as above.
   struct MultiBlend {
     uint32_t at, slot, layersFrom, layersTo;
   };
@@ -161,8 +167,8 @@ struct TextPicture {
     uint32_t keep;
   };
   std::vector<Layer> layers;
-  // Every blended pixel (the single ones, then the others): the screen pixel
-  // it was last laid over.
+  // Every blended pixel (the single ones, the double ones, then the others):
+  // the screen pixel it was last laid over.
   std::vector<uint32_t> under;
   // The pixels it touches lie in [x0, x1] x [y0, y1] (none when x1 < x0).
   int x0 = 0, y0 = 0, x1 = -1, y1 = -1;
