@@ -210,7 +210,8 @@ void LayTextPicture(Surface& target, TextPicture& picture, uint32_t shift) {
   // pixels changed, all four are blended again, each channel in a 16-bit
   // lane as BlendSingle works it (an unchanged one gets the value it has).
   const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
-  // The next four screen pixels, or none where they are the same as before.
+  // Reads the four blends' screen pixels into d: false where all four are as
+  // they were, else they are noted as the ones laid over.
   const auto changed = [&](const auto* b, uint32_t* was, __m128i& d) {
     d = _mm_set_epi32(static_cast<int>(screenAt(b[3].at)), static_cast<int>(screenAt(b[2].at)),
                       static_cast<int>(screenAt(b[1].at)), static_cast<int>(screenAt(b[0].at)));
@@ -219,7 +220,8 @@ void LayTextPicture(Surface& target, TextPicture& picture, uint32_t shift) {
     _mm_storeu_si128(at, d);
     return true;
   };
-  // Two pixels' lanes under a layer each, its ink and keeps at first and second.
+  // Two pixels' lanes blended under a layer each, whose ink and keeps lie at
+  // first and second.
   const auto layer = [&](__m128i lanes, const uint64_t* first, const uint64_t* second) {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(second));
