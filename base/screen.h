@@ -144,13 +144,20 @@ struct TextPicture {
   std::vector<Segment> segments;
   std::vector<uint32_t> value;
   // Pixels under one partial layer, at slot in value: the layer's colour
-  // times its coverage, in lanes, and what is left of the screen pixel.
+  // times its coverage, in lanes, and what is left of the screen pixel in
+  // each colour's lane (none in the fourth).
   struct SingleBlend {
-    uint64_t ink;
-    uint32_t at, slot, keep;
+    uint64_t ink, keeps;
+    uint32_t at, slot;
   };
   std::vector<SingleBlend> singleBlends;
-  // Pixels under several partial layers, each a layer as above.
+  // Pixels under two partial layers: the first as above, then the one over it.
+  struct DoubleBlend {
+    uint64_t ink, keeps, overInk, overKeeps;
+    uint32_t at, slot;
+  };
+  std::vector<DoubleBlend> doubleBlends;
+  // Pixels under more partial layers, each a layer as above.
   struct MultiBlend {
     uint32_t at, slot, layersFrom, layersTo;
   };
@@ -160,8 +167,8 @@ struct TextPicture {
     uint32_t keep;
   };
   std::vector<Layer> layers;
-  // Every blended pixel (the single ones, then the others): the screen pixel
-  // it was last laid over.
+  // Every blended pixel (the single ones, the double ones, then the others):
+  // the screen pixel it was last laid over.
   std::vector<uint32_t> under;
   // The pixels it touches lie in [x0, x1] x [y0, y1] (none when x1 < x0).
   int x0 = 0, y0 = 0, x1 = -1, y1 = -1;

@@ -683,6 +683,48 @@ TEST(Primitives, OutlinedTextFromItsCachedPictureMatchesThreeDirectPasses) {
   }
 }
 
+// A text laid again where one screen pixel under it changed, for each pixel
+// of its box in turn: the blended pixel over it is blended again wherever it
+// lies among the blends worked together (and among the few left over), and
+// the text shows what drawing it directly shows.
+TEST(Primitives, ATextLaidOverOneChangedPixelShowsWhatDrawingItDirectlyShows) {
+  TestWorld t;
+  Surface& back = t->screen.back;
+  for (size_t i = 0; i < back.pixels.size(); ++i) back.pixels[i] = static_cast<uint32_t>((i * 2654435761u) & 0xFFFFFFu);
+  const std::vector<uint32_t> screen = back.pixels;
+  Surface direct = back;
+  const uint32_t colour = Rgb(255, 255, 0), shadow = Rgb(0, 0, 255);
+  for (const char* text : {"1UP ", "x 3", "HI SCORE "}) {
+    SCOPED_TRACE(text);
+    const Single left = 40, top = 200;
+    const std::array<int, 4> box = TextInkBoxProc(*t, text, colour, shadow, left, top);
+    const int n = AnsiLength(text);
+    const std::pair<uint32_t, double> passes[3] = {{shadow, 2.0}, {Rgb(0, 255, 255), -1.0}, {colour, 0.0}};
+    DrawTextProc(*t, text, colour, shadow, left, top);
+    // Only the text's rows change: they alone are set back and compared.
+    const auto from = static_cast<std::ptrdiff_t>(box[1]) * back.width;
+    const auto to = static_cast<std::ptrdiff_t>(box[3] + 1) * back.width;
+    int wrong = 0;
+    for (int y = box[1]; y <= box[3]; ++y) {
+      for (int x = box[0]; x <= box[2] && wrong < 3; ++x) {
+        std::copy(screen.begin() + from, screen.begin() + to, back.pixels.begin() + from);
+        back.At(x, y) ^= 0x5A3C96u;
+        std::copy(back.pixels.begin() + from, back.pixels.begin() + to, direct.pixels.begin() + from);
+        for (const auto& [passColour, d] : passes) {
+          const int l = RoundHalfEven(left + d), u = RoundHalfEven(top + d);
+          t.platform->DrawGlyphs(direct, text, l, u, RoundHalfEven(l + n * 25.0 * 18.0 / 32.0),
+                                 RoundHalfEven(u + 18.0 / 32.0 * 50.0), passColour, TextFace::kPlay);
+        }
+        DrawTextProc(*t, text, colour, shadow, left, top);
+        if (!std::equal(back.pixels.begin() + from, back.pixels.begin() + to, direct.pixels.begin() + from)) {
+          ++wrong;
+          ADD_FAILURE() << "changed pixel " << x << ", " << y;
+        }
+      }
+    }
+  }
+}
+
 // A text of several words is laid from its words' own pictures where the
 // words lie apart, moved along the row from where each was first composed,
 // and composed whole where they would not: cut off by an edge, or a single

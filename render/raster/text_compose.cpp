@@ -10,6 +10,10 @@
 #include <optional>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/platform.h"
 
 namespace {
@@ -34,18 +38,31 @@ struct Scratch {
 
 // A blended pixel over the screen pixel d.
 uint32_t BlendSingle(const TextPicture::SingleBlend& b, uint32_t d) {
-  return GlyphLanesColour(b.ink + GlyphLanes(d) * b.keep);
+  return GlyphLanesColour(b.ink + GlyphLanes(d) * (b.keeps & 0xFFFFu));
 }
+uint32_t BlendDouble(const TextPicture::DoubleBlend& b, uint32_t d) {
+  constexpr uint64_t kLow = 0x00FF00FF00FFull;
+  const uint64_t v = b.ink + GlyphLanes(d) * (b.keeps & 0xFFFFu);
+  const uint64_t lanes = ((v + 0x000100010001ull + ((v >> 8) & kLow)) >> 8) & kLow;
+  return GlyphLanesColour(b.overInk + lanes * (b.overKeeps & 0xFFFFu));
+}
+// Each layer's blend stays in lanes for the next one: the lanes of a colour
+// are its GlyphLanes, so only the last is packed into a colour.
 uint32_t BlendLayers(const TextPicture& picture, const TextPicture::MultiBlend& m, uint32_t d) {
-  for (uint32_t k = m.layersFrom; k < m.layersTo; ++k)
-    d = GlyphLanesColour(picture.layers[k].ink + GlyphLanes(d) * picture.layers[k].keep);
-  return d;
+  constexpr uint64_t kLow = 0x00FF00FF00FFull;
+  uint64_t lanes = GlyphLanes(d);
+  for (uint32_t k = m.layersFrom; k < m.layersTo; ++k) {
+    const uint64_t v = picture.layers[k].ink + lanes * picture.layers[k].keep;
+    lanes = ((v + 0x000100010001ull + ((v >> 8) & kLow)) >> 8) & kLow;
+  }
+  return static_cast<uint32_t>(((lanes >> 16) & 0xFF0000u) | ((lanes >> 8) & 0xFF00u) | (lanes & 0xFFu));
 }
 
 // Each blended pixel's value over a black screen pixel, to start from.
 void StartBlends(TextPicture& picture) {
-  picture.under.assign(picture.singleBlends.size() + picture.multiBlends.size(), 0);
+  picture.under.assign(picture.singleBlends.size() + picture.doubleBlends.size() + picture.multiBlends.size(), 0);
   for (const TextPicture::SingleBlend& b : picture.singleBlends) picture.value[b.slot] = BlendSingle(b, 0);
+  for (const TextPicture::DoubleBlend& b : picture.doubleBlends) picture.value[b.slot] = BlendDouble(b, 0);
   for (const TextPicture::MultiBlend& m : picture.multiBlends) picture.value[m.slot] = BlendLayers(picture, m, 0);
 }
 
@@ -53,6 +70,7 @@ void ClearPicture(TextPicture& picture) {
   picture.segments.clear();
   picture.value.clear();
   picture.singleBlends.clear();
+  picture.doubleBlends.clear();
   picture.multiBlends.clear();
   picture.layers.clear();
   picture.x0 = picture.y0 = 0;
@@ -147,7 +165,14 @@ int ComposeTextPicture(Platform& platform, const Surface& target, std::string_vi
         picture.value.push_back(0);
         if (s.nodes[static_cast<size_t>(head)].next < 0) {
           const Node& only = s.nodes[static_cast<size_t>(head)];
-          picture.singleBlends.push_back({GlyphLanes(only.colour) * only.alpha, at, slot, 255u - only.alpha});
+          picture.singleBlends.push_back(
+              {GlyphLanes(only.colour) * only.alpha, GlyphLanes(0xFFFFFFu) / 255u * (255u - only.alpha), at, slot});
+        } else if (const Node& over = s.nodes[static_cast<size_t>(s.nodes[static_cast<size_t>(head)].next)];
+                   over.next < 0) {
+          const Node& first = s.nodes[static_cast<size_t>(head)];
+          const uint64_t keeps = GlyphLanes(0xFFFFFFu) / 255u;
+          picture.doubleBlends.push_back({GlyphLanes(first.colour) * first.alpha, keeps * (255u - first.alpha),
+                                          GlyphLanes(over.colour) * over.alpha, keeps * (255u - over.alpha), at, slot});
         } else {
           const uint32_t from = static_cast<uint32_t>(picture.layers.size());
           for (int32_t n = head; n >= 0; n = s.nodes[static_cast<size_t>(n)].next) {
@@ -177,20 +202,72 @@ void LayTextPicture(Surface& target, TextPicture& picture, uint32_t shift) {
   uint32_t* const under = picture.under.data();
   // A blended pixel over the same screen pixel as last time keeps its value;
   // all are read before any pixel is laid.
-  const size_t singles = picture.singleBlends.size();
-  for (size_t i = 0; i < singles; ++i) {
-    const TextPicture::SingleBlend& b = picture.singleBlends[i];
-    const uint32_t d = pixels[kMoved ? static_cast<uint32_t>(b.at + shift) : b.at];
-    if (d != under[i]) {
-      under[i] = d;
+  const size_t singles = picture.singleBlends.size(), doubles = picture.doubleBlends.size();
+  const auto screenAt = [&](uint32_t at) { return pixels[kMoved ? static_cast<uint32_t>(at + shift) : at]; };
+  size_t j = 0, k = 0;
+#if defined(__SSE2__)
+  // Four single (or double) blends at a time: where any of the four screen
+  // pixels changed, all four are blended again, each channel in a 16-bit
+  // lane as BlendSingle works it (an unchanged one gets the value it has).
+  const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+  // Reads the four blends' screen pixels into d: false where all four are as
+  // they were, else they are noted as the ones laid over.
+  const auto changed = [&](const auto* b, uint32_t* was, __m128i& d) {
+    d = _mm_set_epi32(static_cast<int>(screenAt(b[3].at)), static_cast<int>(screenAt(b[2].at)),
+                      static_cast<int>(screenAt(b[1].at)), static_cast<int>(screenAt(b[0].at)));
+    __m128i* const at = reinterpret_cast<__m128i*>(was);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(d, _mm_loadu_si128(at))) == 0xFFFF) return false;
+    _mm_storeu_si128(at, d);
+    return true;
+  };
+  // Two pixels' lanes blended under a layer each, whose ink and keeps lie at
+  // first and second.
+  const auto layer = [&](__m128i lanes, const uint64_t* first, const uint64_t* second) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(second));
+    const __m128i v = _mm_add_epi16(_mm_mullo_epi16(lanes, _mm_unpackhi_epi64(a, b)), _mm_unpacklo_epi64(a, b));
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+  };
+  const auto lay = [&](const auto* b, __m128i low, __m128i high) {
+    alignas(16) uint32_t out[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(low, high));
+    for (size_t n = 0; n < 4; ++n) value[b[n].slot] = out[n];
+  };
+  for (__m128i d; j + 4 <= singles; j += 4) {
+    const TextPicture::SingleBlend* const b = picture.singleBlends.data() + j;
+    if (!changed(b, under + j, d)) continue;
+    lay(b, layer(_mm_unpacklo_epi8(d, zero), &b[0].ink, &b[1].ink),
+        layer(_mm_unpackhi_epi8(d, zero), &b[2].ink, &b[3].ink));
+  }
+  for (__m128i d; k + 4 <= doubles; k += 4) {
+    const TextPicture::DoubleBlend* const b = picture.doubleBlends.data() + k;
+    if (!changed(b, under + singles + k, d)) continue;
+    lay(b, layer(layer(_mm_unpacklo_epi8(d, zero), &b[0].ink, &b[1].ink), &b[0].overInk, &b[1].overInk),
+        layer(layer(_mm_unpackhi_epi8(d, zero), &b[2].ink, &b[3].ink), &b[2].overInk, &b[3].overInk));
+  }
+#endif
+  for (; j < singles; ++j) {
+    const TextPicture::SingleBlend& b = picture.singleBlends[j];
+    const uint32_t d = screenAt(b.at);
+    if (d != under[j]) {
+      under[j] = d;
       value[b.slot] = BlendSingle(b, d);
     }
   }
+  for (; k < doubles; ++k) {
+    const TextPicture::DoubleBlend& b = picture.doubleBlends[k];
+    const uint32_t d = screenAt(b.at);
+    if (d != under[singles + k]) {
+      under[singles + k] = d;
+      value[b.slot] = BlendDouble(b, d);
+    }
+  }
+  uint32_t* const multiUnder = under + singles + doubles;
   for (size_t i = 0; i < picture.multiBlends.size(); ++i) {
     const TextPicture::MultiBlend& m = picture.multiBlends[i];
-    const uint32_t d = pixels[kMoved ? static_cast<uint32_t>(m.at + shift) : m.at];
-    if (d != under[singles + i]) {
-      under[singles + i] = d;
+    const uint32_t d = screenAt(m.at);
+    if (d != multiUnder[i]) {
+      multiUnder[i] = d;
       value[m.slot] = BlendLayers(picture, m, d);
     }
   }
