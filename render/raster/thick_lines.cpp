@@ -68,7 +68,7 @@ void PaintThickSegments(Surface& s, const ThickSegment* segments, size_t count, 
     first[i] = static_cast<uint32_t>(total);
     total += static_cast<size_t>(std::max(rows, 0));
   }
-  spans.resize(total);
+  if (spans.size() < total) spans.resize(total);  // grown only: what is kept is written first
   // next[i]: the next segment on the same ends as segment i, found through a
   // table of the latest segment seen on each ends, walked from the last.
   size_t slots = 16;
