@@ -146,7 +146,8 @@ TEST(ThickLines, LinesDrawnTogetherMatchTheLinesDrawnOneByOne) {
     const char* name;
     int count, minWidth, maxWidth, reach;  // reach: how far past the buffer ends go, in pixels
     DrawMode mode;
-    int passes = 0;  // a trail of count segments drawn in that many passes
+    int passes = 0;    // a trail of count segments drawn in that many passes
+    bool fan = false;  // segments from one point, their far ends sharing a row or a column
   } cases[] = {
       {"fire-like runs", 84, 4, 23, 40, DrawMode::Copy},
       {"wide pens", 30, 24, 90, 60, DrawMode::Copy},
@@ -157,6 +158,7 @@ TEST(ThickLines, LinesDrawnTogetherMatchTheLinesDrawnOneByOne) {
       {"a trail in passes", 28, 0, 23, 60, DrawMode::Copy, 3},
       {"a trail in passes, off the edges", 28, 0, 23, 400, DrawMode::Copy, 3},
       {"a trail in many passes", 10, 0, 60, 40, DrawMode::Copy, 11},
+      {"fans from one point, ends alike but one", 24, 2, 30, 40, DrawMode::Copy, 0, true},
   };
   const uint32_t colours[] = {Rgb(255, 255, 255), Rgb(255, 255, 0), Rgb(255, 0, 0), Rgb(255, 120, 59)};
   for (const auto& c : cases) {
@@ -182,7 +184,21 @@ TEST(ThickLines, LinesDrawnTogetherMatchTheLinesDrawnOneByOne) {
           }
         }
       }
-      for (int i = 0; c.passes == 0 && i < c.count; ++i) {
+      if (c.fan) {
+        // From one point to points on one column or on one row, so that many
+        // segments' ends differ in one number only; each drawn twice, the
+        // second time narrower, in colours that change from line to line.
+        const int ax = random.Below(w), ay = random.Below(h), bx = random.Below(w), by = random.Below(h);
+        for (int pass = 0; pass < 2; ++pass) {
+          for (int i = 0; i < c.count; ++i) {
+            const int far = i / 2 * 7 - c.count * 3;
+            const int ex = i % 2 == 0 ? bx : bx + far, ey = i % 2 == 0 ? by + far : by;
+            lines.push_back({ax * 15.0f, ay * 15.0f, ex * 15.0f, ey * 15.0f, c.maxWidth - 9 * pass - i % 5,
+                             colours[(pass + i) % 4]});
+          }
+        }
+      }
+      for (int i = 0; c.passes == 0 && !c.fan && i < c.count; ++i) {
         // Short segments chained like a trail, with now and then a dot or a far jump.
         const int ax = random.Below(w + 2 * c.reach) - c.reach, ay = random.Below(h + 2 * c.reach) - c.reach;
         const int kind = random.Below(4);

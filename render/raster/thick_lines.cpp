@@ -45,17 +45,20 @@ const int32_t* CapHalfRows(int width) {
 
 void PaintThickSegments(Surface& s, const ThickSegment* segments, size_t count, DrawnTiles* drawn) {
   // The segments on the same two ends (a trail drawn in several passes) have
-  // their rows worked out together, kept here, then painted in order.
+  // their rows worked out together when the first of them comes, and kept
+  // here for their turns.
   struct Span {
     int y, x0, x1;
   };
   static thread_local std::vector<Span> spans;
-  static thread_local std::vector<uint32_t> first, filled, order;
-  static thread_local std::vector<uint8_t> real;
-  first.assign(count, 0);
-  filled.assign(count, 0);
-  real.assign(count, 0);
-  order.resize(count);
+  static thread_local std::vector<uint32_t> first, filled, next, table;
+  static thread_local std::vector<uint8_t> state;  // kNew, or the kept rows' kind
+  constexpr uint8_t kNew = 0, kKept = 1, kKeptReal = 2;
+  constexpr uint32_t kNone = UINT32_MAX;
+  first.resize(count);
+  filled.resize(count);
+  next.resize(count);
+  state.assign(count, kNew);
   size_t total = 0;
   for (size_t i = 0; i < count; ++i) {
     const ThickSegment& g = segments[i];
@@ -64,47 +67,30 @@ void PaintThickSegments(Surface& s, const ThickSegment* segments, size_t count, 
         std::min(std::max(g.ay, g.by) + reach, s.height - 1) - std::max(std::min(g.ay, g.by) - reach, 0) + 1;
     first[i] = static_cast<uint32_t>(total);
     total += static_cast<size_t>(std::max(rows, 0));
-    order[i] = static_cast<uint32_t>(i);
   }
-  spans.resize(total);
-  auto ends = [&](uint32_t i) {
-    const ThickSegment& g = segments[i];
-    return std::array<int, 4>{g.ax, g.ay, g.bx, g.by};
+  if (spans.size() < total) spans.resize(total);  // grown only: what is kept is written first
+  // next[i]: the next segment on the same ends as segment i, found through a
+  // table of the latest segment seen on each ends, walked from the last.
+  size_t slots = 16;
+  while (slots < 2 * count) slots *= 2;
+  table.assign(slots, kNone);
+  auto same = [&](uint32_t a, uint32_t b) {
+    const ThickSegment &p = segments[a], &q = segments[b];
+    return p.ax == q.ax && p.ay == q.ay && p.bx == q.bx && p.by == q.by;
   };
-  std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return ends(a) < ends(b); });
-  for (size_t k = 0; k < count;) {
-    // A group of at most kMaxSharedPens segments on the same ends.
-    size_t end = k + 1;
-    while (end < count && end - k < kMaxSharedPens && ends(order[end]) == ends(order[k])) ++end;
-    const ThickSegment& g = segments[order[k]];
-    const int n = static_cast<int>(end - k);
-    std::array<int, kMaxSharedPens> widths;
-    std::array<bool, kMaxSharedPens> isReal;
-    std::array<Span*, kMaxSharedPens> out;
-    for (int j = 0; j < n; ++j) {
-      widths[j] = segments[order[k + j]].width;
-      out[j] = spans.data() + first[order[k + j]];
-    }
-    CapsuleRowsShared(s.width, s.height, g.ax, g.ay, g.bx, g.by, widths.data(), n, isReal.data(),
-                      [&](int pen, int y, int x0, int x1) {
-                        *out[pen]++ = {y, x0, x1};
-                      });
-    for (int j = 0; j < n; ++j) {
-      real[order[k + j]] = isReal[j];
-      filled[order[k + j]] = static_cast<uint32_t>(out[j] - spans.data());
-    }
-    k = end;
+  for (size_t i = count; i-- > 0;) {
+    const ThickSegment& g = segments[i];
+    uint32_t h = static_cast<uint32_t>(g.ax) * 0x9E3779B1u ^ static_cast<uint32_t>(g.ay) * 0x85EBCA77u ^
+                 static_cast<uint32_t>(g.bx) * 0xC2B2AE3Du ^ static_cast<uint32_t>(g.by) * 0x27D4EB2Fu;
+    h ^= h >> 15;
+    size_t slot = h & (slots - 1);
+    while (table[slot] != kNone && !same(table[slot], static_cast<uint32_t>(i))) slot = (slot + 1) & (slots - 1);
+    next[i] = table[slot];
+    table[slot] = static_cast<uint32_t>(i);
   }
+  uint32_t* const pixels = s.pixels.data();
   for (size_t i = 0; i < count; ++i) {
     const ThickSegment& g = segments[i];
-    uint32_t* const pixels = s.pixels.data();
-    const Span* span = spans.data() + first[i];
-    const Span* const spansEnd = spans.data() + filled[i];
-    if (drawn == nullptr && !real[i]) {
-      for (; span != spansEnd; ++span)
-        FillRun(pixels + span->y * s.width + span->x0, static_cast<uint32_t>(span->x1 - span->x0 + 1), g.colour);
-      continue;
-    }
     // The columns painted in the current band of tile rows, marked when the band is left.
     int band = -1, left = 0, right = -1;
     auto mark = [&] {
@@ -121,10 +107,38 @@ void PaintThickSegments(Surface& s, const ThickSegment* segments, size_t count, 
         left = std::min(left, x0), right = std::max(right, x1);
       }
     };
-    if (real[i]) {
+    if (state[i] == kNew) {
+      // This segment and up to kMaxSharedPens - 1 later ones on its ends.
+      std::array<uint32_t, kMaxSharedPens> members;
+      std::array<int, kMaxSharedPens> widths;
+      std::array<bool, kMaxSharedPens> isReal;
+      std::array<Span*, kMaxSharedPens> out;
+      int n = 0;
+      for (uint32_t m = static_cast<uint32_t>(i); m != kNone && n < kMaxSharedPens; m = next[m], ++n) {
+        members[static_cast<size_t>(n)] = m;
+        widths[static_cast<size_t>(n)] = segments[m].width;
+        out[static_cast<size_t>(n)] = spans.data() + first[m];
+      }
+      CapsuleRowsShared(s.width, s.height, g.ax, g.ay, g.bx, g.by, widths.data(), n, isReal.data(),
+                        [&](int pen, int y, int x0, int x1) {
+                          *out[static_cast<size_t>(pen)]++ = {y, x0, x1};
+                        });
+      for (int j = 0; j < n; ++j) {
+        const uint32_t m = members[static_cast<size_t>(j)];
+        state[m] = isReal[static_cast<size_t>(j)] ? kKeptReal : kKept;
+        filled[m] = static_cast<uint32_t>(out[static_cast<size_t>(j)] - spans.data());
+      }
+    }
+    const Span* const spansEnd = spans.data() + filled[i];
+    if (drawn == nullptr && state[i] == kKept) {
+      for (const Span* span = spans.data() + first[i]; span != spansEnd; ++span)
+        FillRun(pixels + span->y * s.width + span->x0, static_cast<uint32_t>(span->x1 - span->x0 + 1), g.colour);
+      continue;
+    }
+    if (state[i] == kKeptReal) {
       CapsuleRealRows(s.width, s.height, g.ax, g.ay, g.bx, g.by, g.width, paint);
     } else {
-      for (; span != spansEnd; ++span) paint(span->y, span->x0, span->x1);
+      for (const Span* span = spans.data() + first[i]; span != spansEnd; ++span) paint(span->y, span->x0, span->x1);
     }
     if (drawn != nullptr) mark();
   }

@@ -318,7 +318,9 @@ void CapsuleRowsShared(int w, int h, int ax, int ay, int bx, int by, const int* 
   // Only rows within capReach of an end's row can hold a cap's pixels.
   const int capReach = maxWidth / 2;
   static thread_local std::vector<std::array<int32_t, 2>> kept;
-  kept.resize(static_cast<size_t>(std::max(yMid - yTop + 1, 0)) * static_cast<size_t>(used));
+  // Only grown: a shrunk vector would clear what it grows back into.
+  const size_t keptSize = static_cast<size_t>(std::max(yMid - yTop + 1, 0)) * static_cast<size_t>(used);
+  if (kept.size() < keptSize) kept.resize(keptSize);
   auto walk = [=, &pens, &emit]<bool kMirror>() {
     auto out = [&](const Pen& pen, int y, int32_t lo, int32_t hi) {
       lo = std::max(lo, clipLo);
