@@ -8,15 +8,7 @@
 #include "render/raster/dark_box.h"
 #include "render/raster/thin_line.h"
 
-// On x86-64 the passes over rows are built twice, for the baseline and for
-// AVX2, and the loader picks the one the processor runs.
-#if defined(__x86_64__) && defined(__GNUC__)
-#define ZK_WIDE_PASS __attribute__((target_clones("avx2", "default")))
-#else
-#define ZK_WIDE_PASS
-#endif
-
-ZK_WIDE_PASS void DarkenRows(Surface& surface, int x0, int y0, int x1, int y1, uint32_t pen) {
+void DarkenRows(Surface& surface, int x0, int y0, int x1, int y1, uint32_t pen) {
   const size_t width = static_cast<size_t>(surface.width), n = static_cast<size_t>(x1 - x0 + 1);
   uint32_t* const first = surface.pixels.data() + static_cast<size_t>(y0) * width + static_cast<size_t>(x0);
   // Rows as wide as the surface lie end to end: one run.
@@ -24,13 +16,10 @@ ZK_WIDE_PASS void DarkenRows(Surface& surface, int x0, int y0, int x1, int y1, u
     DarkenRun(first, n * static_cast<size_t>(y1 - y0 + 1), pen);
     return;
   }
-  for (int y = y0; y <= y1; ++y) {
-    uint32_t* const row = first + static_cast<size_t>(y - y0) * width;
-    for (size_t i = 0; i < n; ++i) row[i] &= pen;
-  }
+  for (int y = y0; y <= y1; ++y) DarkenRun(first + static_cast<size_t>(y - y0) * width, n, pen);
 }
 
-ZK_WIDE_PASS void DarkenCopy(const uint32_t* from, uint32_t* to, int n, uint32_t pen) {
+void DarkenCopy(const uint32_t* from, uint32_t* to, int n, uint32_t pen) {
   for (int i = 0; i < n; ++i) to[i] = from[i] & pen;
 }
 
