@@ -351,8 +351,8 @@ TEST(Primitives, AKeptChainOfBackdropStepsLaidBackGivesTheWholePaintedFrame) {
 // and large steps both ways, when the backdrop's steps change and when another
 // backdrop is painted over it; and when the sky flashes and back again, kept
 // in turns with the other sky (with and without the box before the flash, a
-// pen changed with it, while the camera moves, and after the near picture
-// was filled anew with others).
+// pen changed with it, while the camera moves, after the near picture was
+// filled anew with others, and when a third sky comes).
 TEST(Primitives, AKeptDarkeningOverAKeptBackdropGivesTheWholeDarkenedFrame) {
   RgbaImage farImage, farMask, nearImage, nearMask, otherImage, otherMask, thirdImage, thirdMask;
   StripedPicture(300, 240, 0, farImage, farMask);
@@ -373,7 +373,8 @@ TEST(Primitives, AKeptDarkeningOverAKeptBackdropGivesTheWholeDarkenedFrame) {
     kSkyNoBox,
     kSkyOtherPen,
     kSkyOtherNear,
-    kSkyThirdNear,
+    kThirdNear,
+    kThirdSky,
   };
   const struct {
     int camera;
@@ -447,29 +448,40 @@ TEST(Primitives, AKeptDarkeningOverAKeptBackdropGivesTheWholeDarkenedFrame) {
       {7, kSky},
       {7, kSame},
       {7, kSkyOtherNear},
-      {7, kSkyThirdNear},
+      {7, kThirdNear},
       {7, kSame},
       {7, kSky},
       {7, kSame},
       {7, kSame},
       {7, kSame},
       {7, kSky},
+      {7, kSame},
+      {7, kSame},
+      {7, kSky},
+      {7, kSky},
+      {7, kSkyOtherNear},
+      {7, kThirdNear},
+      {7, kSame},
+      {7, kSame},
+      {7, kSky},
+      {7, kSky},
+      {7, kThirdSky},
+      {7, kSame},
       {7, kSame},
   };
   auto frame = [&](World& w, int k) {
     const auto& f = frames[k];
-    const bool sky = f.change == kSky || f.change == kSkyNoBox || f.change == kSkyOtherPen ||
-                     f.change == kSkyOtherNear || f.change == kSkyThirdNear;
+    const bool sky = f.change == kSky || f.change == kSkyNoBox || f.change == kSkyOtherPen || f.change == kSkyOtherNear;
     BuildMaskPairProc(w, 300, 240, farImage, farMask, false, false, 2);
     if (f.change == kSkyOtherNear) {
       BuildMaskPairProc(w, 280, 230, otherImage, otherMask, false, false, 0);
-    } else if (f.change == kSkyThirdNear) {
+    } else if (f.change == kThirdNear) {
       BuildMaskPairProc(w, 280, 230, thirdImage, thirdMask, false, false, 0);
     } else {
       BuildMaskPairProc(w, 280, 230, nearImage, nearMask, false, false, 0);
     }
     BeginBackdropProc(w);
-    SetBackColourProc(w, sky ? Rgb(127, 159, 255) : Rgb(240, 60, 60));
+    SetBackColourProc(w, f.change == kThirdSky ? Rgb(0, 0, 96) : sky ? Rgb(127, 159, 255) : Rgb(240, 60, 60));
     const Single cx = static_cast<Single>(-400 * f.camera), cy = static_cast<Single>(150 * f.camera);
     MaskBlitProc(w, -300 + cx * 3 / 4, -200 + cy / 2, 0, 0, 300, 240, 0, 0, 2);
     SetPenWidthProc(w, 30);
