@@ -390,6 +390,7 @@ struct Screen {
     std::array<int, 4> darkBox{};  // x0, y0, x1, y1: the box's pixels [x0, x1] x [y0, y1]
     uint32_t darkPen = 0;
     bool darkWaiting = false;
+    bool darkened = false;  // set aside as the spare after a darkening box came over it
     // Pixels of the darkened tiles that thin lines drew on after the box,
     // with what they held before: the lay-back puts that back on them, last
     // first, so that their tiles stay dark. (A stain on a tile drawn on since
@@ -400,6 +401,10 @@ struct Screen {
     };
     std::vector<Stain> stains;
   } backdrop;
+  // The kept backdrop before the last one, when it was kept over boxes
+  // covering the buffer: a backdrop taking turns with it (a sky that flashes)
+  // is laid back whole from it.
+  BackdropMemo spareBackdrop;
   std::vector<TextPicture> textPictures;  // the most recently drawn outlined texts
   std::vector<KeptSky> skies;             // the most recently painted
   uint64_t skyUses = 0;

@@ -349,39 +349,139 @@ TEST(Primitives, AKeptChainOfBackdropStepsLaidBackGivesTheWholePaintedFrame) {
 // gives: when the box comes again, stops coming, changes its colour or its
 // place, comes twice, when the sky changes, when the camera moves by small
 // and large steps both ways, when the backdrop's steps change and when another
-// backdrop is painted over it.
+// backdrop is painted over it; and when the sky flashes and back again, kept
+// in turns with the other sky (with and without the box before the flash, a
+// pen changed with it, while the camera moves, after the near picture was
+// filled anew with others, and when a third sky comes).
 TEST(Primitives, AKeptDarkeningOverAKeptBackdropGivesTheWholeDarkenedFrame) {
-  RgbaImage farImage, farMask, nearImage, nearMask;
+  RgbaImage farImage, farMask, nearImage, nearMask, otherImage, otherMask, thirdImage, thirdMask;
   StripedPicture(300, 240, 0, farImage, farMask);
   StripedPicture(280, 230, 2, nearImage, nearMask);
+  StripedPicture(280, 230, 5, otherImage, otherMask);
+  StripedPicture(280, 230, 7, thirdImage, thirdMask);
   const RgbaImage sprite = Solid(16, 16, 0xFF00FFFFu), glow = Solid(16, 16, 0xFFFFFF00u);
-  enum Change { kSame, kNoBox, kOtherPen, kOtherBox, kTwoBoxes, kSky, kDotColour, kSpriteOverStain, kSecondBackdrop };
+  enum Change {
+    kSame,
+    kNoBox,
+    kOtherPen,
+    kOtherBox,
+    kTwoBoxes,
+    kSky,
+    kDotColour,
+    kSpriteOverStain,
+    kSecondBackdrop,
+    kSkyNoBox,
+    kSkyOtherPen,
+    kSkyOtherNear,
+    kThirdNear,
+    kThirdSky,
+  };
   const struct {
     int camera;
     Change change;
   } frames[] = {
-      {0, kSame},     {0, kSame},           {0, kSame},
-      {0, kSame},     {0, kNoBox},          {0, kSame},
-      {0, kSame},     {0, kSame},           {0, kOtherPen},
-      {0, kSame},     {0, kSame},           {0, kOtherBox},
-      {0, kSame},     {0, kSame},           {0, kSame},
-      {0, kTwoBoxes}, {0, kSame},           {0, kSame},
-      {0, kSky},      {0, kSame},           {0, kSame},
-      {0, kSame},     {0, kDotColour},      {0, kSame},
-      {0, kSame},     {0, kSame},           {0, kSpriteOverStain},
-      {0, kSame},     {0, kSecondBackdrop}, {0, kSame},
-      {0, kSame},     {0, kSame},           {1, kSame},
-      {2, kSame},     {-6, kSame},          {-6, kSame},
-      {-6, kSame},    {-5, kSame},          {-5, kSame},
-      {-5, kSame},    {9, kSame},           {9, kSame},
-      {9, kSame},     {9, kNoBox},          {9, kSame},
+      {0, kSame},
+      {0, kSame},
+      {0, kSame},
+      {0, kSame},
+      {0, kNoBox},
+      {0, kSame},
+      {0, kSame},
+      {0, kSame},
+      {0, kOtherPen},
+      {0, kSame},
+      {0, kSame},
+      {0, kOtherBox},
+      {0, kSame},
+      {0, kSame},
+      {0, kSame},
+      {0, kTwoBoxes},
+      {0, kSame},
+      {0, kSame},
+      {0, kSky},
+      {0, kSame},
+      {0, kSame},
+      {0, kSame},
+      {0, kDotColour},
+      {0, kSame},
+      {0, kSame},
+      {0, kSame},
+      {0, kSpriteOverStain},
+      {0, kSame},
+      {0, kSecondBackdrop},
+      {0, kSame},
+      {0, kSame},
+      {0, kSame},
+      {1, kSame},
+      {2, kSame},
+      {-6, kSame},
+      {-6, kSame},
+      {-6, kSame},
+      {-5, kSame},
+      {-5, kSame},
+      {-5, kSame},
+      {9, kSame},
+      {9, kSame},
+      {9, kSame},
+      {9, kNoBox},
+      {9, kSame},
+      {9, kSky},
+      {9, kSky},
+      {9, kSky},
+      {9, kSame},
+      {9, kSky},
+      {9, kSame},
+      {9, kSame},
+      {9, kSkyNoBox},
+      {9, kSame},
+      {9, kNoBox},
+      {9, kSky},
+      {9, kSame},
+      {9, kSkyOtherPen},
+      {9, kSame},
+      {9, kSky},
+      {8, kSame},
+      {7, kSky},
+      {7, kSame},
+      {7, kSame},
+      {7, kSky},
+      {7, kSky},
+      {7, kSame},
+      {7, kSkyOtherNear},
+      {7, kThirdNear},
+      {7, kSame},
+      {7, kSky},
+      {7, kSame},
+      {7, kSame},
+      {7, kSame},
+      {7, kSky},
+      {7, kSame},
+      {7, kSame},
+      {7, kSky},
+      {7, kSky},
+      {7, kSkyOtherNear},
+      {7, kThirdNear},
+      {7, kSame},
+      {7, kSame},
+      {7, kSky},
+      {7, kSky},
+      {7, kThirdSky},
+      {7, kSame},
+      {7, kSame},
   };
   auto frame = [&](World& w, int k) {
     const auto& f = frames[k];
+    const bool sky = f.change == kSky || f.change == kSkyNoBox || f.change == kSkyOtherPen || f.change == kSkyOtherNear;
     BuildMaskPairProc(w, 300, 240, farImage, farMask, false, false, 2);
-    BuildMaskPairProc(w, 280, 230, nearImage, nearMask, false, false, 0);
+    if (f.change == kSkyOtherNear) {
+      BuildMaskPairProc(w, 280, 230, otherImage, otherMask, false, false, 0);
+    } else if (f.change == kThirdNear) {
+      BuildMaskPairProc(w, 280, 230, thirdImage, thirdMask, false, false, 0);
+    } else {
+      BuildMaskPairProc(w, 280, 230, nearImage, nearMask, false, false, 0);
+    }
     BeginBackdropProc(w);
-    SetBackColourProc(w, f.change == kSky ? Rgb(127, 159, 255) : Rgb(240, 60, 60));
+    SetBackColourProc(w, f.change == kThirdSky ? Rgb(0, 0, 96) : sky ? Rgb(127, 159, 255) : Rgb(240, 60, 60));
     const Single cx = static_cast<Single>(-400 * f.camera), cy = static_cast<Single>(150 * f.camera);
     MaskBlitProc(w, -300 + cx * 3 / 4, -200 + cy / 2, 0, 0, 300, 240, 0, 0, 2);
     SetPenWidthProc(w, 30);
@@ -402,9 +502,10 @@ TEST(Primitives, AKeptDarkeningOverAKeptBackdropGivesTheWholeDarkenedFrame) {
     DrawPicProc(w, sprite, static_cast<Single>(3000 + 100 * (k % 5)), 2000, true);
     if (k % 3 == 1) DrawTextProc(w, "SCENE " + std::to_string(k), Rgb(255, 255, 255), Rgb(0, 0, 0), 10 * k, 200);
     SetDrawModeProc(w, DrawMode::MaskPen);
-    if (f.change != kNoBox) {
+    if (f.change != kNoBox && f.change != kSkyNoBox) {
       const Single right = f.change == kOtherBox ? 6000 : 7700;
-      FillBoxProc(w, 0, 0, right, 6300, f.change == kOtherPen ? Rgb(120, 240, 120) : Rgb(240, 120, 120));
+      const bool otherPen = f.change == kOtherPen || f.change == kSkyOtherPen;
+      FillBoxProc(w, 0, 0, right, 6300, otherPen ? Rgb(120, 240, 120) : Rgb(240, 120, 120));
     }
     if (f.change == kTwoBoxes) FillBoxProc(w, 1000, 1000, 3000, 3000, Rgb(200, 200, 200));
     // Thin streaks after it, some crossing the screen, and a thick one.
@@ -424,12 +525,16 @@ TEST(Primitives, AKeptDarkeningOverAKeptBackdropGivesTheWholeDarkenedFrame) {
     SettleBackdropProc(w);  // as the frame is shown
   };
   TestWorld kept, whole;
+  int spareKept = 0;  // frames that set a kept sky aside
   for (int k = 0; k < static_cast<int>(std::size(frames)); ++k) {
     frame(*kept, k);
     whole->screen.backdrop = {};  // painted and darkened whole every time
+    whole->screen.spareBackdrop = {};
     frame(*whole, k);
     ASSERT_TRUE(kept->screen.back.pixels == whole->screen.back.pixels) << "frame " << k;
+    spareKept += kept->screen.spareBackdrop.kept ? 1 : 0;
   }
+  EXPECT_GT(spareKept, 10);
   // The frames were darkened over a kept backdrop, not all painted whole.
   EXPECT_TRUE(kept->screen.backdrop.kept);
   EXPECT_FALSE(kept->screen.backdrop.dark.bands.empty());

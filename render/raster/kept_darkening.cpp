@@ -77,6 +77,31 @@ bool Dark(const Memo& memo, int x, int y) {
 
 int LastBand(const Screen& screen) { return static_cast<int>(screen.backdrop.dark.bands.size()) - 1; }
 
+// The kept picture laid on the tiles `bits` of a band as the darkening box
+// leaves it: darkened inside the box, as it is beyond its edges.
+void LayDarkened(Screen& screen, int band, uint64_t bits) {
+  const Memo& memo = screen.backdrop;
+  // Plain names, not a structured binding: the lambda below uses them.
+  const int x0 = memo.darkBox[0], y0 = memo.darkBox[1], x1 = memo.darkBox[2], y1 = memo.darkBox[3];
+  const Surface& picture = memo.picture;
+  Surface& back = screen.back;
+  const uint32_t pen = memo.darkPen;
+  const int ya = band * DrawnTiles::kTileHeight, yb = std::min(ya + DrawnTiles::kTileHeight, back.height);
+  ForRuns(bits, back.width, [&](int a, int e) {
+    for (int y = ya; y < yb; ++y) {
+      const size_t at = static_cast<size_t>(y) * back.width;
+      const uint32_t* const from = picture.pixels.data() + at;
+      uint32_t* const to = back.pixels.data() + at;
+      const bool rowInBox = y >= y0 && y <= y1;
+      // Beyond the box's edge a tile holds the picture itself.
+      const int d0 = rowInBox ? std::max(a, x0) : e, d1 = rowInBox ? std::min(e, x1 + 1) : e;
+      std::copy(from + a, from + d0, to + a);
+      DarkenCopy(from + d0, to + d0, d1 - d0, pen);
+      if (d1 < e) std::copy(from + std::max(d1, d0), from + e, to + std::max(d1, d0));
+    }
+  });
+}
+
 }  // namespace
 
 void UndarkenTiles(Screen& screen, int x0, int y0, int x1, int y1) {
@@ -106,12 +131,8 @@ void DarkTilesLaidBack(Screen& screen) {
   // Tiles drawn on since that nothing drew on before the last box (they
   // were drawn on after it) are laid back darkened, to wait for it.
   const bool foreseen = memo.beforeBox.bands.size() == memo.drawn.bands.size();
-  // Plain names, not a structured binding: the lambdas below use them.
-  const int x0 = memo.darkBox[0], y0 = memo.darkBox[1], x1 = memo.darkBox[2], y1 = memo.darkBox[3];
-  const uint64_t columns = TileBits(x0, x1);
-  const Surface& picture = memo.picture;
-  const Surface& screenBack = screen.back;
-  const uint32_t pen = memo.darkPen;
+  const int y0 = memo.darkBox[1], y1 = memo.darkBox[3];
+  const uint64_t columns = TileBits(memo.darkBox[0], memo.darkBox[2]);
   for (size_t band = 0; band < memo.dark.bands.size(); ++band) {
     const uint64_t drawn = memo.drawn.bands[band];
     const int b = static_cast<int>(band);
@@ -120,21 +141,24 @@ void DarkTilesLaidBack(Screen& screen) {
     memo.dark.bands[band] = (memo.dark.bands[band] & ~drawn) | again;
     memo.drawn.bands[band] = drawn & ~again;
     memo.darkWaiting = memo.darkWaiting || memo.dark.bands[band] != 0;
-    if (again == 0) continue;
-    const int ya = b * DrawnTiles::kTileHeight, yb = std::min(ya + DrawnTiles::kTileHeight, screenBack.height);
-    ForRuns(again, screenBack.width, [&](int a, int e) {
-      for (int y = ya; y < yb; ++y) {
-        const size_t at = static_cast<size_t>(y) * screenBack.width;
-        const uint32_t* const from = picture.pixels.data() + at;
-        uint32_t* const to = back + at;
-        const bool rowInBox = y >= y0 && y <= y1;
-        // Beyond the box's edge a tile holds the picture itself.
-        const int d0 = rowInBox ? std::max(a, x0) : e, d1 = rowInBox ? std::min(e, x1 + 1) : e;
-        std::copy(from + a, from + d0, to + a);
-        DarkenCopy(from + d0, to + d0, d1 - d0, pen);
-        if (d1 < e) std::copy(from + std::max(d1, d0), from + e, to + std::max(d1, d0));
-      }
-    });
+    if (again != 0) LayDarkened(screen, b, again);
+  }
+}
+
+void LayBackDarkened(Screen& screen) {
+  Memo& memo = screen.backdrop;
+  const Surface& back = screen.back;
+  memo.stains.clear();
+  memo.dark.Reset(back.height);
+  const int x0 = memo.darkBox[0], y0 = memo.darkBox[1], x1 = memo.darkBox[2], y1 = memo.darkBox[3];
+  const uint64_t columns = TileBits(x0, x1);
+  for (int band = 0; band < static_cast<int>(memo.dark.bands.size()); ++band) {
+    const int ya = band * DrawnTiles::kTileHeight, yb = std::min(ya + DrawnTiles::kTileHeight, back.height);
+    const uint64_t inBox = band >= y0 / DrawnTiles::kTileHeight && band <= y1 / DrawnTiles::kTileHeight ? columns : 0;
+    ForRuns(~inBox, back.width, [&](int a, int e) { LayPicture(screen, a, e, ya, yb); });
+    if (inBox != 0) LayDarkened(screen, band, inBox);
+    memo.dark.bands[static_cast<size_t>(band)] = inBox;
+    memo.darkWaiting = memo.darkWaiting || inBox != 0;
   }
 }
 

@@ -24,6 +24,10 @@ void UndarkenTiles(Screen& screen, int x0, int y0, int x1, int y1);
 // Called before the drawn tiles are taken.
 void DarkTilesLaidBack(Screen& screen);
 
+// The kept picture laid back on the whole back buffer, darkened on the tiles
+// of the darkening box that came over it last time, which wait for it.
+void LayBackDarkened(Screen& screen);
+
 // The waiting tiles get the kept picture back: the darkening did not come.
 void SettleDarkTiles(Screen& screen);
 

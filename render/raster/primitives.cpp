@@ -61,6 +61,7 @@ void ForgetBackdrop(Screen& screen) {
   DropDarkTiles(screen);
   screen.backdrop.chain = Screen::BackdropMemo::Chain::kClosed;
   screen.backdrop.known = screen.backdrop.kept = false;
+  screen.spareBackdrop.known = screen.spareBackdrop.kept = false;
 }
 
 // Draws img scaled into the clip's box of the back buffer, mirrored when
@@ -497,8 +498,10 @@ void BuildMaskPair(Screen& screen, Single widthPx, Single heightPx, const RgbaIm
   PairSource& last = screen.pairSource[slot];
   const PairSource now{&image, &mask, wPx, hPx, ToPx(ox), ToPx(dw), ToPx(oy), ToPx(dh)};
   if (last == now && maskBuffer.width == wPx && maskBuffer.height == hPx) return;
-  // A backdrop copied from the other pair stays as it was.
+  // A backdrop copied from the other pair stays as it was; the spare one
+  // was noted longer ago than the pairs' fills are told apart.
   if (screen.backdrop.place[6] / 2 == slot) ForgetBackdrop(screen);
+  screen.spareBackdrop.known = screen.spareBackdrop.kept = false;
   std::swap(maskBuffer, screen.spareMask[slot]);
   std::swap(imageBuffer, screen.spareImage[slot]);
   std::swap(last, screen.spareSource[slot]);
@@ -836,6 +839,38 @@ bool ChainStep(Screen& screen, const Screen::BackdropMemo::Step& step) {
   return false;
 }
 
+// A backdrop over boxes that is not the last one: the last one, when kept
+// whole, becomes the spare, and the spare when it is this one (`spareSame`)
+// is laid back whole in its place. True when it was.
+bool SwapBackdrops(Screen& screen, bool spareSame) {
+  Screen::BackdropMemo& memo = screen.backdrop;
+  Screen::BackdropMemo& spare = screen.spareBackdrop;
+  const bool swapIn = spareSame && spare.kept && spare.whole;
+  if (!swapIn && !(memo.kept && memo.whole)) return false;
+  // The back buffer is painted whole now: no tile of it holds the
+  // picture darkened.
+  const bool darkened = !memo.dark.bands.empty();
+  DropDarkTiles(screen);
+  std::swap(memo, spare);
+  spare.kept = spare.kept && spare.whole;
+  spare.known = spare.kept;
+  spare.darkened = darkened;
+  if (!swapIn) return false;
+  Surface& back = screen.back;
+  // Laid darkened for the box that came over it before, to wait for it.
+  if (memo.darkened) {
+    LayBackDarkened(screen);
+  } else {
+    std::copy(memo.picture.pixels.begin(), memo.picture.pixels.end(), back.pixels.begin());
+    DropDarkTiles(screen);
+  }
+  memo.drawn.Reset(back.height);
+  screen.pendingFills.clear();
+  memo.chain = Chain::kLaidBack;
+  memo.current.clear();
+  return true;
+}
+
 }  // namespace
 
 void MaskBlitProc(World& world, Single x, Single y, Single offsetXPx, Single offsetYPx, Single widthPx, Single heightPx,
@@ -873,10 +908,13 @@ void MaskBlitProc(World& world, Single x, Single y, Single offsetXPx, Single off
   EndChain(screen);
   // A backdrop may paint anywhere.
   MarkCoverDrawn(screen, 0, 0, back.width - 1, back.height - 1, false);
-  const bool again = memo.known && memo.place == place && memo.mask == mask.pixels.data() &&
-                     memo.image == image.pixels.data() && memo.back == back.pixels.data() &&
-                     memo.backWidth == back.width && memo.backHeight == back.height &&
-                     memo.fills == screen.pendingFills;
+  auto same = [&](const Screen::BackdropMemo& m) {
+    return m.known && m.place == place && m.mask == mask.pixels.data() && m.image == image.pixels.data() &&
+           m.back == back.pixels.data() && m.backWidth == back.width && m.backHeight == back.height &&
+           m.fills == screen.pendingFills;
+  };
+  const bool again = same(memo);
+  if (!again && !opaque && SwapBackdrops(screen, same(screen.spareBackdrop))) return;
   if (again && memo.kept) {
     DarkTilesLaidBack(screen);
     RestoreDrawnTiles(screen);
