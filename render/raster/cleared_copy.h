@@ -31,6 +31,19 @@ inline void FillPixels(uint32_t* to, int n, uint32_t colour) {
   }
 }
 
+// The pixels [x0, x1] of rows [y0, y1] set to colour; rows as wide as the
+// surface lie end to end and are filled as one run.
+inline void FillRows(Surface& surface, int x0, int y0, int x1, int y1, uint32_t colour) {
+  const size_t width = static_cast<size_t>(surface.width);
+  const int n = x1 - x0 + 1;
+  uint32_t* const first = surface.pixels.data() + static_cast<size_t>(y0) * width + static_cast<size_t>(x0);
+  if (n == surface.width) {
+    FillPixels(first, n * (y1 - y0 + 1), colour);
+    return;
+  }
+  for (int y = y0; y <= y1; ++y) FillPixels(first + static_cast<size_t>(y - y0) * width, n, colour);
+}
+
 // Where the pair's source columns [c0, c1) and rows [r0, r1) land at
 // shiftX, shiftY, the pixels of the back buffer after the clear `clear` (a
 // box as wide as the buffer) and the masked copy, the rows outside the copy

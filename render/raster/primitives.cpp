@@ -1428,6 +1428,10 @@ void FillBoxProc(World& world, Single x1, Single y1, Single x2, Single y2, uint3
     DarkenRows(s, ax, ay, bx, by, colour);
     return;
   }
+  if (screen.drawMode == DrawMode::Copy) {
+    FillRows(s, ax, ay, bx, by, colour);
+    return;
+  }
   for (int y = ay; y <= by; ++y)
     FillSpan(&s.pixels[static_cast<size_t>(y) * s.width], ax, bx, world.screen.drawMode, colour);
 }
