@@ -82,13 +82,14 @@ inline CapsuleSpan* Put(CapsuleSpan* out, int y, int32_t lo, int32_t hi, int32_t
 // in registers over the stores.
 template <bool kMirror, bool kCaps, bool kKeep>
 CapsuleSpan* PenRows(const PenWalk& p, int y0, int y1, CapsuleSpan* out) {
-  const WalkRow* const rows = p.rows - p.base;
-  std::array<int32_t, 2>* const kept = p.kept - p.base;
+  const WalkRow* const rows = p.rows;
+  std::array<int32_t, 2>* const kept = p.kept;
+  const int base = p.base;
   const int32_t* const cap = p.cap;
   const int32_t cmQ = p.cmQ, cmR = p.cmR, cmEdge = p.cmEdge, ax = p.ax, bx = p.bx;
   const int32_t clipLo = p.clipLo, clipHi = p.clipHi;
   for (int y = y0; y <= y1; ++y) {
-    const WalkRow& r = rows[y];
+    const WalkRow& r = rows[y - base];
     // Across: M - cm <= x dy <= M + cm.
     int32_t lo = std::max(r.alo, r.aq - cmQ + (r.ar > cmR ? 1 : 0));
     int32_t hi = std::min(r.ahi, r.aq + cmQ + (r.ar >= cmEdge ? 1 : 0));
@@ -100,7 +101,7 @@ CapsuleSpan* PenRows(const PenWalk& p, int y0, int y1, CapsuleSpan* out) {
       lo = std::min(band ? lo : INT32_MAX, std::min(ax - hA, bx - hB));
       hi = std::max(band ? hi : INT32_MIN, std::max(ax + hA, bx + hB));
     }
-    if constexpr (kKeep) kept[y] = {lo, hi};
+    if constexpr (kKeep) kept[y - base] = {lo, hi};
     out = Put<kMirror>(out, y, lo, hi, clipLo, clipHi);
   }
   return out;
@@ -124,10 +125,11 @@ CapsuleSpan* PenRowsSplit(const PenWalk& p, int y0, int y1, int bareFrom, int ba
 // ySum - y with its columns x taken to xSum - x.
 template <bool kMirror>
 CapsuleSpan* MirroredRows(const PenWalk& p, int y0, int y1, int ySum, int32_t xSum, CapsuleSpan* out) {
-  const std::array<int32_t, 2>* const kept = p.kept - p.base;
+  const std::array<int32_t, 2>* const kept = p.kept;
+  const int base = p.base;
   const int32_t clipLo = p.clipLo, clipHi = p.clipHi;
   for (int y = y0; y <= y1; ++y) {
-    const std::array<int32_t, 2>& k = kept[ySum - y];
+    const std::array<int32_t, 2>& k = kept[ySum - y - base];
     out = Put<kMirror>(out, y, xSum - k[1], xSum - k[0], clipLo, clipHi);
   }
   return out;
