@@ -106,11 +106,22 @@ TEST(ThickLines, CapsuleRowsHoldThePixelsNearTheSegment) {
       std::array<int, 4> widths{};
       for (int i = 0; i < n; ++i) widths[i] = 2 + random.Below(c.maxWidth - 1);
       if (kind == 4) widths[1] = widths[0];
-      std::array<Rows, 4> shared;
+      // Each pen's spans in room for its rows alone, guarded on both sides.
+      constexpr CapsuleSpan kGuard{-7, -7, -7};
+      std::array<std::vector<CapsuleSpan>, 4> room;
+      std::array<CapsuleSpan*, 4> out{};
+      for (int i = 0; i < n; ++i) {
+        room[i].assign(static_cast<size_t>(CapsuleRowCount(kH, ay, by, widths[i])) + 2, kGuard);
+        out[i] = room[i].data() + 1;
+      }
       std::array<bool, 4> real{};
-      CapsuleRowsShared(kW, kH, ax, ay, bx, by, widths.data(), n, real.data(), [&](int pen, int y, int x0, int x1) {
-        shared[pen].push_back({y, x0, x1});
-      });
+      CapsuleSpansShared(kW, kH, ax, ay, bx, by, widths.data(), n, real.data(), out.data());
+      std::array<Rows, 4> shared;
+      for (int i = 0; i < n; ++i) {
+        for (const CapsuleSpan* s = room[i].data() + 1; s != out[i]; ++s) shared[i].push_back({s->y, s->x0, s->x1});
+        EXPECT_TRUE(room[i].front().y == kGuard.y && room[i].back().y == kGuard.y)
+            << "pen " << i << " wrote past its room";
+      }
       for (int i = 0; i < n; ++i) {
         SCOPED_TRACE(testing::Message() << "pen " << widths[i] << " of " << n);
         Rows expected, alone;

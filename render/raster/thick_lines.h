@@ -222,187 +222,45 @@ constexpr int32_t kNoCapRow = -(1 << 29);
 constexpr int kCapRows = 34;
 const int32_t* CapHalfRows(int width);
 
-// The most pens CapsuleRowsShared takes on one segment in one go.
+// The most pens CapsuleSpansShared takes on one segment in one go.
 constexpr int kMaxSharedPens = 8;
 
-// The rows CapsuleRowsWide gives for pens widths[0 .. n) on one segment, as
-// emit(i, y, x0, x1) for pen i, from the top row down; real[i] is set, and
-// nothing emitted, for the pens whose lines CapsuleRealRows draws. The
-// band's bound along the segment and the rows' steps are worked out once for
-// all the pens. Slanted lines near the buffer are walked in 32 bits, turned
-// so that they run down and to the right (a capsule is the same from either
-// end, and mirrored with its ends).
-template <typename Emit>
-void CapsuleRowsShared(int w, int h, int ax, int ay, int bx, int by, const int* widths, int n, bool* real,
-                       Emit&& emit) {
-  int maxWidth = 0;
-  for (int i = 0; i < n; ++i) maxWidth = std::max(maxWidth, widths[i]);
-  constexpr int kNear = 4096;  // every number below then fits 31 bits
-  const bool slanted = ax != bx && ay != by;
-  const bool near = std::max({std::abs(ax), std::abs(ay), std::abs(bx), std::abs(by)}) <= kNear;
-  if (!slanted || !near || n > kMaxSharedPens || CapHalfRows(maxWidth) == nullptr) {
-    for (int i = 0; i < n; ++i) {
-      real[i] = !CapsuleRowsWide(w, h, ax, ay, bx, by, widths[i], [&](int y, int x0, int x1) { emit(i, y, x0, x1); });
-    }
-    return;
-  }
-  // Rows and columns beyond width / 2 of both ends hold nothing.
-  const int left = std::min(ax, bx), right = std::max(ax, bx), top = std::min(ay, by), bottom = std::max(ay, by);
-  auto off = [&](int width) {
-    const int r = width / 2 + 1;
-    return bottom + r < 0 || top - r >= h || right + r < 0 || left - r >= w;
-  };
-  const int reach = maxWidth / 2 + 1;
-  if (off(maxWidth)) {
-    for (int i = 0; i < n; ++i) real[i] = false;
-    return;
-  }
-  if (by < ay) std::swap(ax, bx), std::swap(ay, by);
-  const bool mirror = bx < ax;  // x is walked as -x
-  if (mirror) ax = -ax, bx = -bx;
-  const int64_t dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
-  const int yTop = std::max(ay - reach, 0), yBottom = std::min(by + reach, h - 1);
-  // Per pen: its cap's rows and the band's half width across, |q x d| <= cm,
-  // as cm = cmQ dy + cmR.
-  struct Pen {
-    const int32_t* cap;
-    int32_t cmQ, cmR;
-    int index;
-  };
-  std::array<Pen, kMaxSharedPens> pens;
-  int used = 0;
-  for (int i = 0; i < n; ++i) {
-    const int64_t w2 = static_cast<int64_t>(widths[i]) * widths[i];
-    const int64_t cm = ISqrt(w2 * len2 / 4);
-    // As CapsuleRowsWide: a pen off the buffer draws nothing, whatever its band.
-    const bool gone = off(widths[i]);
-    real[i] = !gone && 4 * cm * cm == w2 * len2;
-    if (!gone && !real[i]) {
-      pens[static_cast<size_t>(used++)] = {CapHalfRows(widths[i]), static_cast<int32_t>(cm / dy),
-                                           static_cast<int32_t>(cm % dy), i};
-    }
-  }
-  // With q = (x, y) - a: the band holds 0 <= q.d <= len2, that is
-  // P <= x dx <= P + len2 with P = ax dx - (y - ay) dy, and |q x d| <= cm,
-  // that is M - cm <= x dy <= M + cm with M = ax dy + (y - ay) dx. P / dx and
-  // M / dy are kept as quotients and remainders from row to row.
-  struct Step {
-    int32_t q, r, d, stepQ, stepR;
-    Step(int64_t n0, int64_t den, int64_t step)
-        : q(static_cast<int32_t>(FloorDiv(n0, den))),
-          r(static_cast<int32_t>(n0 - FloorDiv(n0, den) * den)),
-          d(static_cast<int32_t>(den)),
-          stepQ(static_cast<int32_t>(FloorDiv(step, den))),
-          stepR(static_cast<int32_t>(step - FloorDiv(step, den) * den)) {}
-    void Next() {
-      r += stepR;
-      const int32_t carry = r >= d ? 1 : 0;
-      q += stepQ + carry;
-      r -= d & -carry;
-    }
-  };
-  // The walk's state at row y.
-  auto stepsAt = [&](int y) {
-    const int64_t qy = y - ay;
-    return std::array<Step, 2>{Step(ax * dx - qy * dy, dx, -dy), Step(ax * dy + qy * dx, dy, dx)};
-  };
-  const int32_t l2Q = static_cast<int32_t>(len2 / dx), l2R = static_cast<int32_t>(len2 % dx);
-  const int32_t ax32 = ax, bx32 = bx, l2Edge = static_cast<int32_t>(dx) - l2R, dy32 = static_cast<int32_t>(dy);
-  // Mirrored, a row's [lo, hi] is [-hi, -lo] on the buffer: clipped to [1 - w, 0] first.
-  const int32_t clipLo = mirror ? 1 - w : 0, clipHi = mirror ? 0 : w - 1;
-  // The capsule is the same turned half a turn about its middle: row y is row
-  // ay + by - y with its columns x taken to ax + bx - x. The rows down to the
-  // middle are walked and kept, unclipped, and the ones below it mirrored
-  // from them; the rows whose mirror lies above the buffer are walked too.
-  const int ySum = ay + by, xSum = ax + bx, yMid = std::min(ySum >> 1, yBottom);
-  // Only rows within capReach of an end's row can hold a cap's pixels.
-  const int capReach = maxWidth / 2;
-  static thread_local std::vector<std::array<int32_t, 2>> kept;
-  // Only grown: a shrunk vector would clear what it grows back into.
-  const size_t keptSize = static_cast<size_t>(std::max(yMid - yTop + 1, 0)) * static_cast<size_t>(used);
-  if (kept.size() < keptSize) kept.resize(keptSize);
-  auto walk = [=, &pens, &emit]<bool kMirror>() {
-    auto out = [&](const Pen& pen, int y, int32_t lo, int32_t hi) {
-      lo = std::max(lo, clipLo);
-      hi = std::min(hi, clipHi);
-      if (lo > hi) return;
-      if constexpr (kMirror) {
-        emit(pen.index, y, -hi, -lo);
-      } else {
-        emit(pen.index, y, lo, hi);
-      }
-    };
-    // Rows y0 .. y1 walked from the steps at y0; kept from row yTop on when keep is set.
-    auto rows = [&]<bool kCaps>(int y0, int y1, std::array<Step, 2>& steps, bool keep) {
-      Step& along = steps[0];
-      Step& across = steps[1];
-      std::array<int32_t, 2>* slot =
-          keep ? kept.data() + static_cast<size_t>(y0 - yTop) * static_cast<size_t>(used) : nullptr;
-      for (int y = y0; y <= y1; ++y) {
-        // x dx >= P: x >= ceil(P / dx); x dx <= P + len2: x <= floor((P + len2) / dx).
-        const int32_t alo = along.q + (along.r > 0 ? 1 : 0);
-        const int32_t ahi = along.q + l2Q + (along.r >= l2Edge ? 1 : 0);
-        const int dA = std::min(std::abs(y - ay), kCapRows - 1), dB = std::min(std::abs(y - by), kCapRows - 1);
-        for (int k = 0; k < used; ++k) {
-          const Pen& pen = pens[static_cast<size_t>(k)];
-          const int32_t clo = across.q - pen.cmQ + (across.r > pen.cmR ? 1 : 0);
-          const int32_t chi = across.q + pen.cmQ + (across.r >= dy32 - pen.cmR ? 1 : 0);
-          int32_t lo = std::max(alo, clo), hi = std::min(ahi, chi);
-          if constexpr (kCaps) {
-            const int32_t hA = pen.cap[dA], hB = pen.cap[dB];
-            const int32_t capLo = std::min(ax32 - hA, bx32 - hB), capHi = std::max(ax32 + hA, bx32 + hB);
-            if (lo <= hi) {
-              lo = std::min(lo, capLo), hi = std::max(hi, capHi);
-            } else {
-              lo = capLo, hi = capHi;
-            }
-          }
-          if (keep) *slot++ = {lo, hi};
-          out(pen, y, lo, hi);
-        }
-        along.Next();
-        across.Next();
-      }
-    };
-    // Rows y0 .. y1 walked, with the cap lookups left out on the rows no cap reaches.
-    auto walkRows = [&](int y0, int y1, bool keep) {
-      if (y0 > y1) return;
-      std::array<Step, 2> steps = stepsAt(y0);
-      const int bareFrom = ay + capReach + 1, bareTo = by - capReach - 1;
-      for (int y = y0; y <= y1;) {
-        if (y >= bareFrom && y <= bareTo) {
-          const int e = std::min(y1, bareTo);
-          rows.template operator()<false>(y, e, steps, keep);
-          y = e + 1;
-        } else {
-          const int e = y < bareFrom ? std::min(y1, bareFrom - 1) : y1;
-          rows.template operator()<true>(y, e, steps, keep);
-          y = e + 1;
-        }
-      }
-    };
-    walkRows(yTop, yMid, true);
-    // Below the middle: the rows mirrored from kept ones, then any walked.
-    const int yFrom = std::max(yMid + 1, yTop), yMirrored = std::min(yBottom, ySum - yTop);
-    for (int y = yFrom; y <= yMirrored; ++y) {
-      const std::array<int32_t, 2>* slot =
-          kept.data() + static_cast<size_t>(ySum - y - yTop) * static_cast<size_t>(used);
-      for (int k = 0; k < used; ++k, ++slot) out(pens[static_cast<size_t>(k)], y, xSum - (*slot)[1], xSum - (*slot)[0]);
-    }
-    walkRows(std::max(yFrom, yMirrored + 1), yBottom, false);
-  };
-  if (mirror) {
-    walk.template operator()<true>();
-  } else {
-    walk.template operator()<false>();
-  }
+// A row of a capsule: pixels x0 .. x1 of row y.
+struct CapsuleSpan {
+  int y, x0, x1;
+};
+
+// The rows a pen of the given width can touch on a segment between rows ay
+// and by of a buffer h pixels high: a capsule has at most one span on each.
+inline int CapsuleRowCount(int h, int ay, int by, int width) {
+  const int reach = width / 2 + 1;
+  return std::max(std::min(std::max(ay, by) + reach, h - 1) - std::max(std::min(ay, by) - reach, 0) + 1, 0);
 }
+
+// The rows CapsuleRowsWide gives for pens widths[0 .. n) on one segment,
+// written from the top row down at out[i] for pen i, which is moved past
+// them; out[i] needs room for CapsuleRowCount spans of that pen (each may be
+// written over even where no span is kept). real[i] is set, and nothing
+// written, for the pens whose lines CapsuleRealRows draws. The band's bounds
+// along the segment and the rows' steps are worked out once for all the
+// pens, then each pen walks its own rows. Slanted lines near the buffer are
+// walked in 32 bits, turned so that they run down and to the right (a
+// capsule is the same from either end, and mirrored with its ends).
+void CapsuleSpansShared(int w, int h, int ax, int ay, int bx, int by, const int* widths, int n, bool* real,
+                        CapsuleSpan** out);
+
+// CapsuleSpansShared for one pen, into a buffer kept until the next call;
+// the end of its spans, and real set as there.
+const CapsuleSpan* CapsuleSpansAlone(int w, int h, int ax, int ay, int bx, int by, int width, bool& real,
+                                     const CapsuleSpan** begin);
 
 // CapsuleRowsWide's rows, in 32 bits where the line allows.
 template <typename Emit>
 bool CapsuleRows(int w, int h, int ax, int ay, int bx, int by, int width, Emit&& emit) {
   bool real = false;
-  CapsuleRowsShared(w, h, ax, ay, bx, by, &width, 1, &real, [&](int, int y, int x0, int x1) { emit(y, x0, x1); });
+  const CapsuleSpan* span = nullptr;
+  const CapsuleSpan* const end = CapsuleSpansAlone(w, h, ax, ay, bx, by, width, real, &span);
+  for (; span != end; ++span) emit(span->y, span->x0, span->x1);
   return !real;
 }
 
