@@ -53,6 +53,24 @@ std::pair<int, int> PaintedRows(const Surface& s, int x) {
   return {first, last};
 }
 
+// A 10 x 7 picture with its mask: transparent, opaque and half-masked
+// pixels side by side.
+void SmallMaskedPicture(RgbaImage& image, RgbaImage& mask) {
+  image = Solid(10, 7, 0xFF000000u);
+  mask = Solid(10, 7, 0xFF000000u);
+  for (int i = 0; i < 70; ++i) {
+    mask.pixels[i] = (i % 3 == 0) ? 0xFFFFFFFFu : (i % 5 == 0 ? 0xFF7F7F7Fu : 0xFF000000u);
+    image.pixels[i] = mask.pixels[i] == 0xFFFFFFFFu ? 0xFF000000u : 0xFF000000u | (i * 0x0A0B0Cu);
+  }
+}
+
+// Fills the buffer with a pattern of colours (pixel i gets i * step) and
+// returns what it holds.
+std::vector<uint32_t> FillWithPattern(Surface& back, uint32_t step) {
+  for (size_t i = 0; i < back.pixels.size(); ++i) back.pixels[i] = static_cast<uint32_t>(i * step) & 0xFFFFFFu;
+  return back.pixels;
+}
+
 }  // namespace
 
 // A sprite spans x - 225 .. x + 255 units, mirrored x - 240 .. x + 240, 15
@@ -582,11 +600,8 @@ TEST(Primitives, MaskedCopyOfAFilledPairIsTheAndAndXorOfItsBuffers) {
 // The growing title picture scaled straight into the screen shows what
 // filling a pair with it and copying the whole pair shows.
 TEST(Primitives, ScaledMaskedCopyMatchesAFilledPairCopied) {
-  RgbaImage image = Solid(10, 7, 0xFF000000u), mask = Solid(10, 7, 0xFF000000u);
-  for (int i = 0; i < 70; ++i) {
-    mask.pixels[i] = (i % 3 == 0) ? 0xFFFFFFFFu : (i % 5 == 0 ? 0xFF7F7F7Fu : 0xFF000000u);
-    image.pixels[i] = mask.pixels[i] == 0xFFFFFFFFu ? 0xFF000000u : 0xFF000000u | (i * 0x0A0B0Cu);
-  }
+  RgbaImage image, mask;
+  SmallMaskedPicture(image, mask);
   const struct {
     Single w, h, x, y;
     bool flipX, flipY;
@@ -624,11 +639,8 @@ TEST(Primitives, ScaledMaskedCopyMatchesAFilledPairCopied) {
 // back): the two rows of each picture row laid together show what the pair
 // copied shows, wherever the pairs start and wherever the screen cuts them.
 TEST(Primitives, DoubledPictureOverADrawnScreenMatchesAFilledPairCopied) {
-  RgbaImage image = Solid(10, 7, 0xFF000000u), mask = Solid(10, 7, 0xFF000000u);
-  for (int i = 0; i < 70; ++i) {
-    mask.pixels[i] = (i % 3 == 0) ? 0xFFFFFFFFu : (i % 5 == 0 ? 0xFF7F7F7Fu : 0xFF000000u);
-    image.pixels[i] = mask.pixels[i] == 0xFFFFFFFFu ? 0xFF000000u : 0xFF000000u | (i * 0x0A0B0Cu);
-  }
+  RgbaImage image, mask;
+  SmallMaskedPicture(image, mask);
   const struct {
     Single h, x, y;
     bool flipY;
@@ -1004,8 +1016,7 @@ TEST(Primitives, ADarkeningBoxAndsExactlyThePixelsOfItsBox) {
   for (const auto& b : boxes) {
     TestWorld t;
     Surface& back = t->screen.back;
-    for (size_t i = 0; i < back.pixels.size(); ++i) back.pixels[i] = static_cast<uint32_t>(i * 0x9E3779B1u) & 0xFFFFFFu;
-    const std::vector<uint32_t> before = back.pixels;
+    const std::vector<uint32_t> before = FillWithPattern(back, 0x9E3779B1u);
     const uint32_t pen = Rgb(240, 120, 96);
     SetDrawModeProc(*t, DrawMode::MaskPen);
     FillBoxProc(*t, static_cast<Single>(15 * b.x0), static_cast<Single>(15 * b.y0), static_cast<Single>(15 * b.x1),
@@ -1054,8 +1065,7 @@ TEST(Primitives, ThickLinesCoverThePixelsWithinHalfThePenOfTheSegment) {
                                       << l.by);
       TestWorld t;
       Surface& back = t->screen.back;
-      for (size_t i = 0; i < back.pixels.size(); ++i) back.pixels[i] = static_cast<uint32_t>(i * 0x9E3779u) & 0xFFFFFFu;
-      const std::vector<uint32_t> before = back.pixels;
+      const std::vector<uint32_t> before = FillWithPattern(back, 0x9E3779u);
       const uint32_t pen = Rgb(200, 100, 50);
       SetDrawModeProc(*t, DrawMode::MaskPenNot);
       SetPenWidthProc(*t, width);
