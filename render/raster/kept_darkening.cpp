@@ -151,11 +151,12 @@ void LayBackDarkened(Screen& screen) {
   memo.stains.clear();
   memo.dark.Reset(back.height);
   const int x0 = memo.darkBox[0], y0 = memo.darkBox[1], x1 = memo.darkBox[2], y1 = memo.darkBox[3];
-  const uint64_t columns = TileBits(x0, x1);
+  const uint64_t columns = TileBits(x0, x1), everyTile = TileBits(0, back.width - 1);
   for (int band = 0; band < static_cast<int>(memo.dark.bands.size()); ++band) {
     const int ya = band * DrawnTiles::kTileHeight, yb = std::min(ya + DrawnTiles::kTileHeight, back.height);
     const uint64_t inBox = band >= y0 / DrawnTiles::kTileHeight && band <= y1 / DrawnTiles::kTileHeight ? columns : 0;
-    ForRuns(~inBox, back.width, [&](int a, int e) { LayPicture(screen, a, e, ya, yb); });
+    // Only the tiles the buffer has: a run past its right edge would be empty.
+    ForRuns(everyTile & ~inBox, back.width, [&](int a, int e) { LayPicture(screen, a, e, ya, yb); });
     if (inBox != 0) LayDarkened(screen, band, inBox);
     memo.dark.bands[static_cast<size_t>(band)] = inBox;
     memo.darkWaiting = memo.darkWaiting || inBox != 0;
