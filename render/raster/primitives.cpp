@@ -151,12 +151,17 @@ const ScaledSprite& ScaledSpriteOf(Screen& screen, const RgbaImage& img, int w, 
 }
 
 // Copies n > 0 pixels between buffers that do not overlap: the short runs
-// of sprites in two overlapping block moves each, rather than a call.
+// of sprites in a few block moves, the last one overlapping, rather than a
+// call.
 inline void CopyRun(uint32_t* dst, const uint32_t* src, int n) {
-  if (n >= 16) {
+  if (n > 32) {
     std::memcpy(dst, src, static_cast<size_t>(n) * 4);
   } else if (n >= 8) {
     std::memcpy(dst, src, 32);
+    if (n > 16) {
+      std::memcpy(dst + 8, src + 8, 32);
+      if (n > 24) std::memcpy(dst + 16, src + 16, 32);
+    }
     std::memcpy(dst + n - 8, src + n - 8, 32);
   } else if (n >= 4) {
     std::memcpy(dst, src, 16);
