@@ -163,6 +163,37 @@ TEST(Primitives, KeptScaledSpritesShowWhatAFirstDrawShows) {
   }
 }
 
+// A sprite drawn at its own size copies exactly its opaque pixels, runs of
+// every length from one pixel to more than the block moves cover, whole
+// across and clipped at either edge.
+TEST(Primitives, SpriteRunsOfEveryLengthCopyTheirPixels) {
+  constexpr int kWidth = 48, kHeight = 42;
+  RgbaImage picture = Solid(kWidth, kHeight, 0x00000000u);
+  for (int r = 0; r < kHeight; ++r) {
+    const int start = r % 5, length = r + 1;
+    const int second = start + length + 1, secondLength = std::min(r * 3 % 9 + 1, kWidth - second);
+    for (int c = start; c < start + length; ++c) picture.At(c, r) = 0xFF000000u | (r * 0x010203u + c * 0x030101u);
+    for (int c = second; c < second + secondLength; ++c) picture.At(c, r) = 0xFF800000u | (c * 0x000507u);
+  }
+  for (const int left : {100, -10, kBackBufferWidth - 30}) {
+    SCOPED_TRACE(left);
+    TestWorld t;
+    SetBackColourProc(*t, Rgb(7, 8, 9));
+    std::vector<uint32_t> expected = t->screen.back.pixels;
+    const int top = 50;
+    for (int r = 0; r < kHeight; ++r) {
+      for (int c = 0; c < kWidth; ++c) {
+        const int x = left + c;
+        if (picture.At(c, r) >= 0x80000000u && x >= 0 && x < kBackBufferWidth) {
+          expected[static_cast<size_t>(top + r) * kBackBufferWidth + x] = picture.At(c, r) & 0xFFFFFFu;
+        }
+      }
+    }
+    DrawPicProc2(*t, picture, left * 15.0f, top * 15.0f, true, 0, 0, kWidth * 15.0f, kHeight * 15.0f);
+    EXPECT_TRUE(t->screen.back.pixels == expected);
+  }
+}
+
 TEST(Primitives, MaskedCopyThroughAWhiteMaskLeavesTheBufferUnchanged) {
   TestWorld t;
   SetBackColourProc(*t, Rgb(10, 20, 30));

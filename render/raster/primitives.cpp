@@ -150,6 +150,30 @@ const ScaledSprite& ScaledSpriteOf(Screen& screen, const RgbaImage& img, int w, 
   return s;
 }
 
+// Copies n > 0 pixels between buffers that do not overlap: the short runs
+// of sprites in a few block moves, the last one overlapping, rather than a
+// call.
+inline void CopyRun(uint32_t* dst, const uint32_t* src, int n) {
+  if (n > 32) {
+    std::memcpy(dst, src, static_cast<size_t>(n) * 4);
+  } else if (n >= 8) {
+    std::memcpy(dst, src, 32);
+    if (n > 16) {
+      std::memcpy(dst + 8, src + 8, 32);
+      if (n > 24) std::memcpy(dst + 16, src + 16, 32);
+    }
+    std::memcpy(dst + n - 8, src + n - 8, 32);
+  } else if (n >= 4) {
+    std::memcpy(dst, src, 16);
+    std::memcpy(dst + n - 4, src + n - 4, 16);
+  } else if (n >= 2) {
+    std::memcpy(dst, src, 8);
+    std::memcpy(dst + n - 2, src + n - 2, 8);
+  } else {
+    *dst = *src;
+  }
+}
+
 // Draws img scaled into the pixel columns [x0, x1) and rows [y0, y1) of the
 // back buffer, mirrored when asked; only opaque pixels are copied, from the
 // picture kept scaled at that size and facing.
@@ -169,6 +193,17 @@ void StretchSprite(Screen& screen, const RgbaImage& img, int x0, int y0, int x1,
   const ScaledSprite& s = ScaledSpriteOf(screen, img, w, h, mirror);
   // Visible columns of the scaled picture: [c0, c1).
   const int c0 = cx0 - x0, c1 = cx1 - x0;
+  if (cover == nullptr && c0 == 0 && c1 == w) {
+    // Whole across: every run is copied as it is.
+    const uint32_t* const colours = s.colours.data();
+    for (int y = cy0; y < cy1; ++y) {
+      uint32_t* const dstRow = &dst.pixels[static_cast<size_t>(y) * dst.width + x0];
+      const ScaledSprite::Run* run = s.runs.data() + s.rowStart[static_cast<size_t>(y - y0)];
+      const ScaledSprite::Run* const end = s.runs.data() + s.rowStart[static_cast<size_t>(y - y0) + 1];
+      for (; run != end; ++run) CopyRun(dstRow + run->begin, colours + run->at, run->end - run->begin);
+    }
+    return;
+  }
   for (int y = cy0; y < cy1; ++y) {
     const int r = y - y0;
     uint32_t* const dstRow = &dst.pixels[static_cast<size_t>(y) * dst.width];
@@ -179,7 +214,7 @@ void StretchSprite(Screen& screen, const RgbaImage& img, int x0, int y0, int x1,
       if (a >= b) continue;
       const uint32_t* colours = s.colours.data() + run->at + (a - run->begin);
       if (cover == nullptr) {
-        std::copy(colours, colours + (b - a), dstRow + x0 + a);
+        CopyRun(dstRow + x0 + a, colours, b - a);
       } else {
         AroundCover(*cover, y, x0 + a, x0 + b, [&](int from, int to) {
           std::copy(colours + (from - x0 - a), colours + (to - x0 - a), dstRow + from);
