@@ -6,6 +6,7 @@
 #include "render/raster/text_compose.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -210,6 +211,10 @@ void LayTextPicture(Surface& target, TextPicture& picture, uint32_t shift) {
   // pixels changed, all four are blended again, each channel in a 16-bit
   // lane as BlendSingle works it (an unchanged one gets the value it has).
   const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1);
+  // A layer's ink and keeps are read together, as one 16-byte load.
+  static_assert(offsetof(TextPicture::SingleBlend, keeps) == offsetof(TextPicture::SingleBlend, ink) + 8);
+  static_assert(offsetof(TextPicture::DoubleBlend, keeps) == offsetof(TextPicture::DoubleBlend, ink) + 8);
+  static_assert(offsetof(TextPicture::DoubleBlend, overKeeps) == offsetof(TextPicture::DoubleBlend, overInk) + 8);
   // Reads the four blends' screen pixels into d: false where all four are as
   // they were, else they are noted as the ones laid over.
   const auto changed = [&](const auto* b, uint32_t* was, __m128i& d) {
