@@ -6,17 +6,11 @@
 #include <cstdlib>
 
 #include "render/raster/dark_box.h"
+#include "render/raster/fill_run.h"
 #include "render/raster/thin_line.h"
 
 void DarkenRows(Surface& surface, int x0, int y0, int x1, int y1, uint32_t pen) {
-  const size_t width = static_cast<size_t>(surface.width), n = static_cast<size_t>(x1 - x0 + 1);
-  uint32_t* const first = surface.pixels.data() + static_cast<size_t>(y0) * width + static_cast<size_t>(x0);
-  // Rows as wide as the surface lie end to end: one run.
-  if (n == width) {
-    DarkenRun(first, n * static_cast<size_t>(y1 - y0 + 1), pen);
-    return;
-  }
-  for (int y = y0; y <= y1; ++y) DarkenRun(first + static_cast<size_t>(y - y0) * width, n, pen);
+  ForEachBoxRun(surface, x0, y0, x1, y1, [pen](uint32_t* p, size_t n) { DarkenRun(p, n, pen); });
 }
 
 void DarkenCopy(const uint32_t* from, uint32_t* to, int n, uint32_t pen) {
